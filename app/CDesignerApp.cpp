@@ -1,0 +1,54 @@
+#include "CDesignerApp.h"
+
+#include "CAboutDlg.h"
+#include "CMainFrame.h"
+
+#include <QFile>
+#include <QMessageBox>
+
+CDesignerApp::CDesignerApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+QString CDesignerApp::ProgramFolder()
+{
+    // Resolved from the executable itself, never from the current folder.
+    return QCoreApplication::applicationDirPath();
+}
+
+QString CDesignerApp::TemplatePath()
+{
+    return ProgramFolder() + QStringLiteral("/resources/file.dat");
+}
+
+bool CDesignerApp::InitInstance()
+{
+    QFile templateFile(TemplatePath());
+    QByteArray templateText;
+    bool readWhole = templateFile.open(QIODevice::ReadOnly);
+    if (readWhole) {
+        templateText = templateFile.readAll();
+        // A template that was opened but could not be read whole is as unusable as a missing one.
+        readWhole = templateFile.error() == QFileDevice::NoError;
+        templateFile.close();
+    }
+    if (!readWhole) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillory"),
+                        QStringLiteral("Error while opening .dat file"), QMessageBox::Ok);
+        box.exec();
+        return false;
+    }
+
+    setOrganizationName(QStringLiteral("Quillory"));
+    setApplicationName(QStringLiteral("Quillory v1.0"));
+
+    m_mainFrame = new CMainFrame;
+    m_mainFrame->SetTemplateText(templateText);
+    connect(m_mainFrame, &CMainFrame::AboutRequested, this, &CDesignerApp::OnAppAbout);
+    m_mainFrame->show();
+    return true;
+}
+
+void CDesignerApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_mainFrame);
+    dialog.exec();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QPointer>
+
+#include "CMainFrame.h"
+
+// The application: reads the script template beside the program, sets up the settings root and
+// opens the main frame.
+class CDesignerApp : public QApplication
+{
+    Q_OBJECT
+public:
+    CDesignerApp(int& argc, char** argv);
+
+    // True when the event loop is to run; false when start-up failed and the program must end.
+    bool InitInstance();
+
+    CMainFrame* MainFrame() const { return m_mainFrame; }
+
+    // The folder that holds the running executable; the data files lie beside it.
+    static QString ProgramFolder();
+    static QString TemplatePath();
+
+public slots:
+    void OnAppAbout();
+
+private:
+    QPointer<CMainFrame> m_mainFrame;
+};

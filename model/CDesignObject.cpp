@@ -1,0 +1,48 @@
+#include "CDesignObject.h"
+
+CDesignObject::CDesignObject(ObjectListener* listener) : m_listener(listener) {}
+
+CDesignObject::~CDesignObject() = default;
+
+bool CDesignObject::GetAreaMarkup(QString&) const
+{
+    return false;
+}
+
+bool CDesignObject::Edit(ObjectEditHost&, QPoint)
+{
+    return false;
+}
+
+void CDesignObject::EndEdit(bool) {}
+
+void CDesignObject::ApplyStyle(int) {}
+
+bool CDesignObject::SupportsStyle(int) const
+{
+    return false;
+}
+
+bool CDesignObject::IsStyleOn(int) const
+{
+    return false;
+}
+
+QString CDesignObject::GetFaceName() const
+{
+    return {};
+}
+
+void CDesignObject::SetFaceName(const QString&) {}
+
+int CDesignObject::GetPointSize() const
+{
+    return 0;
+}
+
+void CDesignObject::SetPointSize(int) {}
+
+QSize CDesignObject::GetDefaultSize() const
+{
+    return {20, 20};
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class CPopupDocument;
+class DrawingSurface;
+class ObjectEditHost;
+class ObjectListener;
+
+// Something placed on the popup picture. Rectangles are picture pixels, origin at the picture's
+// top-left pixel. The base versions of the virtual operations do nothing.
+class CDesignObject
+{
+public:
+    explicit CDesignObject(ObjectListener* listener);
+    virtual ~CDesignObject();
+    CDesignObject(const CDesignObject&) = delete;
+    CDesignObject& operator=(const CDesignObject&) = delete;
+
+    QRect GetRect() const { return m_rect; }
+    void SetRect(const QRect& rect) { m_rect = rect; }
+    CPopupDocument* GetDocument() const { return m_document; }
+    void SetDocument(CPopupDocument* document) { m_document = document; }
+    QString GetAddress() const { return m_address; }
+
+    // origin is where the picture's top-left corner lies on the surface.
+    virtual void Draw(bool designMode, DrawingSurface& surface, QPoint origin) = 0;
+    virtual QString GetName() const = 0;
+    virtual bool GetAreaMarkup(QString& markup) const;
+    // origin is the canvas position of the picture's top-left corner. True when an edit stays open.
+    virtual bool Edit(ObjectEditHost& canvas, QPoint origin);
+    virtual void EndEdit(bool keep);
+    virtual void ApplyStyle(int commandId);
+    virtual bool SupportsStyle(int commandId) const;
+    virtual bool IsStyleOn(int commandId) const;
+    virtual QString GetFaceName() const;
+    virtual void SetFaceName(const QString& name);
+    virtual int GetPointSize() const;
+    virtual void SetPointSize(int points);
+    virtual QSize GetDefaultSize() const;
+
+protected:
+    ObjectListener* Listener() const { return m_listener; }
+
+    QRect m_rect;
+    QString m_address;
+    CPopupDocument* m_document = nullptr;
+
+private:
+    ObjectListener* m_listener;
+};

@@ -1,0 +1,135 @@
+#include "CPopupDocument.h"
+
+#include "DrawingSurface.h"
+#include "PictureLoader.h"
+#include "TickCount.h"
+
+#include <QPainter>
+#include <QRegion>
+
+#include <cstring>
+
+CPopupDocument::CPopupDocument() : m_objects(this)
+{
+    NewName();
+}
+
+CPopupDocument::~CPopupDocument()
+{
+    // Objects may still reach the document while they go (an open editor ending), so they go first.
+    m_objects.RemoveAll();
+}
+
+void CPopupDocument::NewName()
+{
+    m_name = QStringLiteral("KV_%1").arg(TickCount());
+}
+
+bool CPopupDocument::SetBackgroundPicture(const QString& path)
+{
+    m_picturePath = path;
+    return LoadBackground();
+}
+
+void CPopupDocument::ClearPicture()
+{
+    m_pictureSize = QSize(0, 0);
+    m_backgroundBitmap = QImage();
+    m_canvasBitmap = QImage();
+    m_backgroundBrush = QBrush();
+    m_image = QImage();
+    m_pristineImage = QImage();
+}
+
+bool CPopupDocument::LoadBackground()
+{
+    QImage picture;
+    if (!PictureLoader::Load(m_picturePath, picture)) {
+        // Until a load succeeds the document has no picture: nothing is drawn or written from the
+        // previous one under the new path.
+        ClearPicture();
+        return false;
+    }
+
+    // The picture is kept as loaded; each final rendering draws into a fresh copy of it, so the
+    // output never depends on the file changing on disk after it was chosen.
+    m_pristineImage = picture;
+    m_image = QImage();
+    m_pictureSize = picture.size();
+    m_canvasBitmap = QImage();
+
+    m_backgroundBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
+    m_backgroundBitmap.fill(Qt::white);
+    {
+        QPainter painter(&m_backgroundBitmap);
+        painter.drawImage(0, 0, picture);
+    }
+    m_backgroundBrush = QBrush(m_backgroundBitmap);
+    return true;
+}
+
+void CPopupDocument::DrawObjects(bool designMode, QImage& target, const std::optional<QRegion>& clip)
+{
+    DrawingSurface surface(target, clip);
+    for (int i = 0; i < m_objects.GetCount(); ++i) {
+        CDesignObject* object = m_objects.GetAt(i);
+        // Drawing an object outside the restored pixels would draw it over itself.
+        if (surface.Touches(object->GetRect()))
+            object->Draw(designMode, surface, QPoint(0, 0));
+    }
+}
+
+bool CPopupDocument::Render(bool designMode, const QList<QRect>& dirtyRects)
+{
+    if (!HasPicture())
+        return false;
+
+    if (!designMode) {
+        m_image = m_pristineImage.copy();
+        DrawObjects(false, m_image, std::nullopt);
+        return true;
+    }
+
+    const bool full = m_canvasBitmap.isNull() || dirtyRects.isEmpty();
+    if (m_canvasBitmap.isNull())
+        m_canvasBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
+
+    QRegion dirty;
+    if (full) {
+        dirty = m_canvasBitmap.rect();
+    } else {
+        for (const QRect& rect : dirtyRects)
+            dirty += rect.normalized().intersected(m_canvasBitmap.rect());
+    }
+    RestoreBackground(dirty);
+    DrawObjects(true, m_canvasBitmap, full ? std::nullopt : std::optional<QRegion>(dirty));
+    return true;
+}
+
+void CPopupDocument::RestoreBackground(const QRegion& region)
+{
+    constexpr size_t bytesPerPixel = 4;
+    for (const QRect& part : region) {
+        const size_t offset = size_t(part.left()) * bytesPerPixel;
+        const size_t length = size_t(part.width()) * bytesPerPixel;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(m_canvasBitmap.scanLine(y) + offset, m_backgroundBitmap.constScanLine(y) + offset,
+                        length);
+    }
+}
+
+void CPopupDocument::PaintCanvas(QPainter& painter, QPoint origin) const
+{
+    if (m_canvasBitmap.isNull())
+        return;
+    painter.drawImage(origin, m_canvasBitmap);
+}
+
+int CPopupDocument::HitTest(QPoint point) const
+{
+    for (int i = m_objects.GetCount() - 1; i >= 0; --i) {
+        if (m_objects.GetAt(i)->GetRect().contains(point))
+            return i;
+    }
+    return -1;
+}

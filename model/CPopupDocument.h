@@ -1,0 +1,72 @@
+#pragma once
+
+#include "CObjectList.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+// One popup design: the background picture, the objects on it and the name its files are written
+// under. It composes them for the canvas (design mode, over white) and for the popup picture (final
+// mode, keeping the picture's own transparency).
+class CPopupDocument
+{
+public:
+    CPopupDocument();
+    ~CPopupDocument();
+    CPopupDocument(const CPopupDocument&) = delete;
+    CPopupDocument& operator=(const CPopupDocument&) = delete;
+
+    void NewName();
+    QString GetName() const { return m_name; }
+    QString GetPicturePath() const { return m_picturePath; }
+
+    bool SetBackgroundPicture(const QString& path);
+    bool LoadBackground();
+
+    // Dirty rectangles limit a design rendering to the pixels inside them; none means everything.
+    bool Render(bool designMode, const QList<QRect>& dirtyRects = {});
+    bool RenderDesign(const QList<QRect>& dirtyRects = {}) { return Render(true, dirtyRects); }
+    bool RenderFinal() { return Render(false); }
+
+    // Copies the design composition with its top-left corner at origin.
+    void PaintCanvas(QPainter& painter, QPoint origin) const;
+
+    // The topmost object containing point (picture coordinates), or -1.
+    int HitTest(QPoint point) const;
+
+    QSize GetPictureSize() const { return m_pictureSize; }
+    bool HasPicture() const { return m_pictureSize.width() != 0 && m_pictureSize.height() != 0; }
+
+    const QImage& GetCanvasBitmap() const { return m_canvasBitmap; }
+    const QImage& GetBackgroundBitmap() const { return m_backgroundBitmap; }
+    const QBrush& GetBackgroundBrush() const { return m_backgroundBrush; }
+    // The final composition and the picture as loaded, for the output writer.
+    const QImage& GetImage() const { return m_image; }
+    const QImage& GetPristineImage() const { return m_pristineImage; }
+
+    CObjectList m_objects;
+
+private:
+    void ClearPicture();
+    void RestoreBackground(const QRegion& region);
+    void DrawObjects(bool designMode, QImage& target, const std::optional<QRegion>& clip);
+
+    QString m_name;
+    QString m_picturePath;
+    QImage m_backgroundBitmap;
+    QImage m_canvasBitmap;
+    QSize m_pictureSize;
+    QBrush m_backgroundBrush;
+    QImage m_image;
+    QImage m_pristineImage;
+};

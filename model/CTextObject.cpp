@@ -1,0 +1,141 @@
+#include "CTextObject.h"
+
+#include "CPopupDocument.h"
+#include "CommandIds.h"
+#include "DrawingSurface.h"
+#include "MulDiv.h"
+#include "ObjectEditHost.h"
+#include "ObjectListener.h"
+#include "ScreenDpi.h"
+#include "TextRenderer.h"
+
+CTextObject::CTextObject(ObjectListener* listener) : CDesignObject(listener)
+{
+    m_name = QStringLiteral("Text #%1").arg(++s_textCounter);
+    if (Listener())
+        Listener()->AddObjectToList(this);
+}
+
+CTextObject::~CTextObject() = default;
+
+void CTextObject::Draw(bool, DrawingSurface& surface, QPoint origin)
+{
+    const QRect rect = m_rect.translated(origin);
+    if (!surface.Touches(rect))
+        return;
+    if (m_style.m_filled)
+        surface.Painter().fillRect(rect.normalized(), m_style.m_backColor);
+    if (!m_text.isEmpty())
+        TextRenderer::DrawText(surface.Painter(), TextRect(rect), m_text, m_style.m_font.Font(),
+                               m_style.m_textColor);
+}
+
+bool CTextObject::Edit(ObjectEditHost& canvas, QPoint origin)
+{
+    if (!m_document)
+        return false;
+    m_edit = canvas.OpenTextEditor(*this, TextRect(m_rect.translated(origin)), m_style.m_font.Font());
+    if (!m_edit)
+        return false;
+    m_edit->SetText(m_text);
+    m_edit->SelectAllAndFocus();
+    return true;
+}
+
+void CTextObject::EndEdit(bool keep)
+{
+    if (!m_edit)
+        return;
+    if (keep)
+        m_text = m_edit->Text();
+    m_edit.reset();
+    if (m_document)
+        m_document->RenderDesign();
+}
+
+void CTextObject::ChangeFont(const FontDescription& description)
+{
+    m_style.m_font.Recreate(description);
+    if (m_edit)
+        m_edit->ApplyFont(m_style.m_font.Font());
+    if (Listener())
+        Listener()->OnObjectChanged(this);
+}
+
+void CTextObject::ApplyStyle(int commandId)
+{
+    FontDescription description = m_style.m_font.Description();
+    switch (commandId) {
+    case Id::StyleBold:
+        // Any weight but normal counts as bold and turns back to normal.
+        description.weight = description.weight == 400 ? 700 : 400;
+        break;
+    case Id::StyleItalic:
+        description.italic = !description.italic;
+        break;
+    case Id::StyleUnderline:
+        description.underline = !description.underline;
+        break;
+    case Id::StyleStrikeOut:
+        description.strikeOut = !description.strikeOut;
+        break;
+    case Id::StyleTextColor:
+        if (Listener()) {
+            if (const auto chosen = Listener()->ChooseColor(m_style.m_textColor)) {
+                m_style.m_textColor = *chosen;
+                Listener()->OnObjectChanged(this);
+            }
+        }
+        return;
+    default:
+        return;
+    }
+    ChangeFont(description);
+}
+
+bool CTextObject::SupportsStyle(int commandId) const
+{
+    return commandId >= Id::StyleBold && commandId <= Id::StyleTextColor;
+}
+
+bool CTextObject::IsStyleOn(int commandId) const
+{
+    const FontDescription& description = m_style.m_font.Description();
+    switch (commandId) {
+    case Id::StyleBold:
+        return description.weight != 400;
+    case Id::StyleItalic:
+        return description.italic;
+    case Id::StyleUnderline:
+        return description.underline;
+    case Id::StyleStrikeOut:
+        return description.strikeOut;
+    default:
+        return false;
+    }
+}
+
+QString CTextObject::GetFaceName() const
+{
+    return m_style.m_font.Description().faceName;
+}
+
+void CTextObject::SetFaceName(const QString& name)
+{
+    FontDescription description = m_style.m_font.Description();
+    description.SetFaceName(name);
+    ChangeFont(description);
+}
+
+int CTextObject::GetPointSize() const
+{
+    const int height = m_style.m_font.Description().height;
+    return height < 0 ? -MulDiv(height, 72, ScreenDpi()) : height;
+}
+
+void CTextObject::SetPointSize(int points)
+{
+    FontDescription description = m_style.m_font.Description();
+    description.height = -MulDiv(points, ScreenDpi(), 72);
+    ChangeFont(description);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CDesignObject.h"
+#include "CTextStyle.h"
+#include "InPlaceEditor.h"
+
+#include <memory>
+
+// A rectangle of word-wrapped text painted into the popup picture.
+class CTextObject : public CDesignObject
+{
+public:
+    explicit CTextObject(ObjectListener* listener = nullptr);
+    ~CTextObject() override;
+
+    void Draw(bool designMode, DrawingSurface& surface, QPoint origin) override;
+    QString GetName() const override { return m_name; }
+    bool Edit(ObjectEditHost& canvas, QPoint origin) override;
+    void EndEdit(bool keep) override;
+    void ApplyStyle(int commandId) override;
+    bool SupportsStyle(int commandId) const override;
+    bool IsStyleOn(int commandId) const override;
+    QString GetFaceName() const override;
+    void SetFaceName(const QString& name) override;
+    int GetPointSize() const override;
+    void SetPointSize(int points) override;
+    QSize GetDefaultSize() const override { return {120, 40}; }
+
+    // Line breaks are CR LF pairs.
+    QString GetText() const { return m_text; }
+    void SetText(const QString& text) { m_text = text; }
+    const CTextStyle& GetStyle() const { return m_style; }
+    InPlaceEditor* GetEditor() const { return m_edit.get(); }
+    bool IsEditing() const { return m_edit != nullptr; }
+
+    static void ResetTextCounter() { s_textCounter = 0; }
+
+    // The rectangle the text is drawn in: the object's, 2 pixels in from each side.
+    static QRect TextRect(const QRect& objectRect) { return objectRect.adjusted(2, 2, -2, -2); }
+
+private:
+    void ChangeFont(const FontDescription& description);
+
+    static inline int s_textCounter = 0;
+
+    QString m_text;
+    CTextStyle m_style;
+    QString m_name;
+    std::unique_ptr<InPlaceEditor> m_edit;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+// What a link area does when the visitor clicks it.
+enum class LinkKind : int
+{
+    Close = 0,
+    Web = 1,
+    Mail = 2,
+};

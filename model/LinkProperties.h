@@ -1,0 +1,14 @@
+#pragma once
+
+#include "LinkKind.h"
+
+#include <QString>
+
+// The values the link properties dialog shows and returns.
+struct LinkProperties
+{
+    LinkKind kind = LinkKind::Close;
+    QString webAddress;
+    QString mailAddress;
+    QString target;
+};

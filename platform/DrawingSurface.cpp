@@ -1,0 +1,80 @@
+#include "DrawingSurface.h"
+
+#include <QRect>
+
+#include <algorithm>
+
+DrawingSurface::DrawingSurface(QImage& image, std::optional<QRegion> clip)
+    : m_image(image), m_clip(std::move(clip))
+{}
+
+DrawingSurface::~DrawingSurface()
+{
+    if (m_painter)
+        m_painter->end();
+}
+
+QPainter& DrawingSurface::Painter()
+{
+    if (!m_painter) {
+        m_painter.emplace(&m_image);
+        m_painter->setRenderHint(QPainter::TextAntialiasing);
+        if (m_clip)
+            m_painter->setClipRegion(*m_clip);
+    }
+    return *m_painter;
+}
+
+bool DrawingSurface::Touches(const QRect& rect) const
+{
+    const QRect area = rect.normalized().intersected(m_image.rect());
+    if (area.isEmpty())
+        return false;
+    return !m_clip || m_clip->intersects(area);
+}
+
+void DrawingSurface::InvertFocusRect(const QRect& rect)
+{
+    const QRect outline = rect.normalized();
+    if (outline.isEmpty() || m_image.depth() != 32)
+        return;
+    if (!m_clip) {
+        InvertDots(outline, m_image.rect());
+        return;
+    }
+    // The region's rectangles never overlap, so no pixel is inverted twice.
+    for (const QRect& part : *m_clip)
+        InvertDots(outline, part.intersected(m_image.rect()));
+}
+
+void DrawingSurface::InvertDots(const QRect& outline, const QRect& clip)
+{
+    if (clip.isEmpty())
+        return;
+    const int left = outline.left(), right = outline.right(), top = outline.top(), bottom = outline.bottom();
+    auto invertRow = [&](int y, int fromX, int toX) {
+        if (y < clip.top() || y > clip.bottom())
+            return;
+        fromX = std::max(fromX, clip.left());
+        toX = std::min(toX, clip.right());
+        auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
+        for (int x = fromX + ((fromX + y) & 1); x <= toX; x += 2)
+            pixels[x] ^= 0x00FFFFFFu;
+    };
+    auto invertColumn = [&](int x, int fromY, int toY) {
+        if (x < clip.left() || x > clip.right())
+            return;
+        fromY = std::max(fromY, clip.top());
+        toY = std::min(toY, clip.bottom());
+        for (int y = fromY + ((fromY + x) & 1); y <= toY; y += 2)
+            reinterpret_cast<quint32*>(m_image.scanLine(y))[x] ^= 0x00FFFFFFu;
+    };
+    invertRow(top, left, right);
+    if (bottom != top)
+        invertRow(bottom, left, right);
+    if (bottom - top >= 2) {
+        invertColumn(left, top + 1, bottom - 1);
+        if (right != left)
+            invertColumn(right, top + 1, bottom - 1);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QByteArray;
+
+// Reads picture files (BMP, GIF, JPEG, PNG and whatever else the image plugins read) into 32-bit
+// pictures: ARGB32, not premultiplied, when the file has an alpha channel, RGB32 otherwise.
+// A corrupt, truncated or oversized file is refused; nothing ever allocates without bound.
+class PictureLoader
+{
+public:
+    // Largest decoded picture accepted, in megabytes of 32-bit pixels (about 67 megapixels).
+    static constexpr int kAllocationLimitMB = 256;
+    // Largest file read.
+    static constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
+
+    static bool Load(const QString& path, QImage& picture, QString* error = nullptr);
+    static bool LoadFromData(const QByteArray& data, QImage& picture, QString* error = nullptr);
+
+private:
+    static bool IsComplete(const QByteArray& data, const QByteArray& format);
+};

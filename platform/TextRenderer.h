@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+class QColor;
+class QPainter;
+class QRect;
+
+// Word-wrapped text as the canvas, the popup picture and the in-place editor all show it: each
+// paragraph (text between line breaks) is laid out on its own, lines break at word boundaries or
+// inside a word that does not fit, there are no margins, "&" is an ordinary character, and the
+// leading is part of every line's height. A last line that would not be wholly visible is not drawn.
+class TextRenderer
+{
+public:
+    struct Line
+    {
+        QString text;  // the characters of the line as laid out, trailing blanks included
+        qreal top = 0; // relative to the top of the text
+        qreal height = 0;
+    };
+
+    TextRenderer(const QString& text, const QFont& font, qreal width);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    QList<Line> Lines() const;
+    qreal Height() const { return m_height; }
+
+    // Draws the lines that fit wholly into rect, clipped to it, in the painter's current clip.
+    void Draw(QPainter& painter, const QRect& rect, const QColor& color) const;
+
+    static void DrawText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                         const QColor& color);
+
+    // CR LF, lone CR and lone LF all end a paragraph.
+    static QStringList SplitParagraphs(const QString& text);
+
+private:
+    std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
+    qreal m_height = 0;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// Milliseconds since the system started, wrapping at 32 bits.
+std::uint32_t TickCount();

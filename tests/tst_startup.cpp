@@ -1,0 +1,141 @@
+// Start-up as a real process: this test copies its own executable into a folder laid out like the
+// program's, with or without a template file, starts it from elsewhere and reads what it reports.
+
+#include "CDesignerApp.h"
+#include "CMainFrame.h"
+
+#include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kChildFlag[] = "--start-as-program";
+
+// Runs the program's start-up in this process and prints what a user would have seen.
+int RunAsProgram(int argc, char** argv)
+{
+    CDesignerApp app(argc, argv);
+    QStringList seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << QStringLiteral("box=%1|%2|%3").arg(box->windowTitle(), box->text()).arg(int(box->icon()));
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watcher.start(5);
+
+    const bool started = app.InitInstance();
+    watcher.stop();
+    QStringList report = seen;
+    report << QStringLiteral("started=%1").arg(started);
+    int visibleWindows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        visibleWindows += widget->isVisible() ? 1 : 0;
+    report << QStringLiteral("windows=%1").arg(visibleWindows);
+    if (CMainFrame* frame = app.MainFrame()) {
+        const QByteArray text = frame->TemplateText();
+        report << QStringLiteral("title=%1").arg(frame->windowTitle());
+        report << QStringLiteral("template=%1:%2")
+                      .arg(text.size())
+                      .arg(QString::fromLatin1(
+                          QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()));
+        report << QStringLiteral("settings=%1/%2").arg(app.organizationName(), app.applicationName());
+    }
+    std::fputs(qPrintable(report.join('\n') + '\n'), stdout);
+    return started ? 0 : 1;
+}
+
+QString Sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsFromTheProgramFolder_data();
+    void startsFromTheProgramFolder();
+};
+
+void TestStartup::startsFromTheProgramFolder_data()
+{
+    QTest::addColumn<bool>("templatePresent");
+    QTest::addColumn<QByteArray>("templateBytes");
+
+    QTest::newRow("missing template") << false << QByteArray();
+    QTest::newRow("empty template") << true << QByteArray();
+    QTest::newRow("text template") << true << QByteArray("var a = 'IMAGE_URL';\r\nvar b = IMAGE_WIDTH;\n");
+    QTest::newRow("binary template") << true << QByteArray("MZ\0\x01\xff\xfe\r\n\r\0\x80 tail\0", 16);
+}
+
+void TestStartup::startsFromTheProgramFolder()
+{
+    QFETCH(bool, templatePresent);
+    QFETCH(QByteArray, templateBytes);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QDir folders(root.path());
+    QVERIFY(folders.mkpath(QStringLiteral("program/resources")));
+    QVERIFY(folders.mkpath(QStringLiteral("elsewhere/resources")));
+    const QString program = root.filePath(QStringLiteral("program/quillory"));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+
+    if (templatePresent) {
+        QFile file(root.filePath(QStringLiteral("program/resources/file.dat")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(templateBytes), templateBytes.size());
+    }
+    // A decoy in the working folder: the program must never read it.
+    QFile decoy(root.filePath(QStringLiteral("elsewhere/resources/file.dat")));
+    QVERIFY(decoy.open(QIODevice::WriteOnly));
+    decoy.write("decoy");
+    decoy.close();
+
+    QProcess process;
+    process.setWorkingDirectory(root.filePath(QStringLiteral("elsewhere")));
+    process.start(program, {QString::fromLatin1(kChildFlag)});
+    QVERIFY(process.waitForFinished(60000));
+    const QStringList report =
+        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+
+    if (!templatePresent) {
+        QCOMPARE(process.exitCode(), 1);
+        const QString box =
+            QStringLiteral("box=Quillory|Error while opening .dat file|%1").arg(int(QMessageBox::Critical));
+        QCOMPARE(report, QStringList({box, QStringLiteral("started=0"), QStringLiteral("windows=0")}));
+        return;
+    }
+    QVERIFY2(process.exitCode() == 0, qPrintable(errors));
+    const QStringList expected = {
+        QStringLiteral("started=1"),
+        QStringLiteral("windows=1"),
+        QStringLiteral("title=Quillory v1.0"),
+        QStringLiteral("template=%1:%2").arg(templateBytes.size()).arg(Sha256(templateBytes)),
+        QStringLiteral("settings=Quillory/Quillory v1.0"),
+    };
+    QCOMPARE(report, expected);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], kChildFlag) == 0)
+        return RunAsProgram(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
