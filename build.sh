@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Quillory on Debian 12.
+#   ./build.sh run    install what is missing, build, start the program
+#   ./build.sh test   install what is missing (test tools too), build, run every test, then again
+#                     under AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$(readlink -f "$0")")"
+
+BUILD_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-image-formats-plugins
+    fonts-liberation
+)
+TEST_PACKAGES=(
+    zlib1g-dev libbenchmark-dev
+)
+
+say() { printf '%s\n' "$*" >&2; }
+
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    say "Installing: ${missing[*]}"
+    local runner=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            runner=(sudo)
+        else
+            say "These Debian packages are missing: ${missing[*]}"
+            say "Install them as root (apt-get install ${missing[*]}) or install sudo, then run this again."
+            exit 1
+        fi
+    fi
+    if ! "${runner[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q ||
+        ! "${runner[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+        say "Could not install: ${missing[*]}. Install them by hand (apt-get install ${missing[*]}) and run this again."
+        exit 1
+    fi
+}
+
+cores() { nproc 2>/dev/null || echo 2; }
+
+build() { # folder, extra cmake options...
+    local folder=$1
+    shift
+    cmake -S . -B "$folder" -G Ninja "$@" >/dev/null
+    cmake --build "$folder" --parallel "$(cores)"
+}
+
+run_tests() { # folder
+    ctest --test-dir "$1" --output-on-failure --parallel "$(cores)" --timeout 600
+}
+
+case "${1:-}" in
+run)
+    install_missing "${BUILD_PACKAGES[@]}"
+    build build -DQUILLORY_BUILD_TESTS=OFF -DQUILLORY_BUILD_BENCH=OFF
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        say "Quillory is built (build/quillory), but it needs a desktop session to show its window:"
+        say "no display was found (DISPLAY and WAYLAND_DISPLAY are not set). Run this again from a desktop session."
+        exit 1
+    fi
+    exec build/quillory
+    ;;
+test)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    build build
+    run_tests build
+    say "Again under AddressSanitizer and UndefinedBehaviorSanitizer:"
+    build build-sanitize -DQUILLORY_SANITIZE=ON -DQUILLORY_BUILD_BENCH=OFF
+    run_tests build-sanitize
+    ;;
+*)
+    say "usage: $0 run | test"
+    exit 2
+    ;;
+esac
