@@ -65,7 +65,7 @@ private:
     QString m_picturePath;
     QImage m_backgroundBitmap;
     QImage m_canvasBitmap;
-    QSize m_pictureSize;
+    QSize m_pictureSize{0, 0};
     QBrush m_backgroundBrush;
     QImage m_image;
     QImage m_pristineImage;

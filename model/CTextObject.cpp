@@ -25,9 +25,18 @@ void CTextObject::Draw(bool, DrawingSurface& surface, QPoint origin)
         return;
     if (m_style.m_filled)
         surface.Painter().fillRect(rect.normalized(), m_style.m_backColor);
-    if (!m_text.isEmpty())
-        TextRenderer::DrawText(surface.Painter(), TextRect(rect), m_text, m_style.m_font.Font(),
-                               m_style.m_textColor);
+    const QRect textRect = TextRect(rect);
+    if (m_text.isEmpty() || textRect.isEmpty())
+        return;
+    const FontDescription& font = m_style.m_font.Description();
+    if (!m_layout.renderer || m_layout.text != m_text || m_layout.width != textRect.width() ||
+        !(m_layout.font == font)) {
+        m_layout.renderer = std::make_unique<TextRenderer>(m_text, m_style.m_font.Font(), textRect.width());
+        m_layout.text = m_text;
+        m_layout.font = font;
+        m_layout.width = textRect.width();
+    }
+    m_layout.renderer->Draw(surface.Painter(), textRect, m_style.m_textColor);
 }
 
 bool CTextObject::Edit(ObjectEditHost& canvas, QPoint origin)

@@ -3,6 +3,7 @@
 #include "CDesignObject.h"
 #include "CTextStyle.h"
 #include "InPlaceEditor.h"
+#include "TextRenderer.h"
 
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
     QString GetText() const { return m_text; }
     void SetText(const QString& text) { m_text = text; }
     const CTextStyle& GetStyle() const { return m_style; }
+    // Takes a whole font at once, as a font chooser returns it.
+    void SetFontDescription(const FontDescription& description) { ChangeFont(description); }
     InPlaceEditor* GetEditor() const { return m_edit.get(); }
     bool IsEditing() const { return m_edit != nullptr; }
 
@@ -42,6 +45,17 @@ private:
     void ChangeFont(const FontDescription& description);
 
     static inline int s_textCounter = 0;
+
+    // The laid-out text of the last drawing, kept while text, font and width stay the same: a drag
+    // redraws the objects under it many times.
+    struct Layout
+    {
+        std::unique_ptr<TextRenderer> renderer;
+        QString text;
+        FontDescription font;
+        int width = -1;
+    };
+    Layout m_layout;
 
     QString m_text;
     CTextStyle m_style;

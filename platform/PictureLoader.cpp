@@ -35,11 +35,8 @@ bool JpegIsComplete(const QByteArray& data)
         }
         const int length = (bytes[pos + 2] << 8) | bytes[pos + 3];
         if (marker == 0xDA) {
-            for (qsizetype i = pos + 2 + length; i + 1 < size; ++i) {
-                if (bytes[i] == 0xFF && bytes[i + 1] == 0xD9)
-                    return true;
-            }
-            return false;
+            // Searched from the end, where a whole file has it.
+            return data.lastIndexOf(QByteArray("\xFF\xD9", 2)) >= pos + 2 + length;
         }
         if (length < 2)
             return false;

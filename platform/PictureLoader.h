@@ -19,6 +19,7 @@ public:
     static bool Load(const QString& path, QImage& picture, QString* error = nullptr);
     static bool LoadFromData(const QByteArray& data, QImage& picture, QString* error = nullptr);
 
-private:
+    // Whether the file data of a picture in the given format (as QImageReader names it) is whole:
+    // decoders pad or keep what they have of a truncated file and report success.
     static bool IsComplete(const QByteArray& data, const QByteArray& format);
 };
