@@ -1,0 +1,124 @@
+// One step of dragging a text object on a crowded design, as the canvas does it on a mouse move:
+// the tracker moves the object, and the document re-composes only the frames before and after.
+// The baseline is a full design rendering of the same design, measured in the same run.
+
+#include "CObjectTracker.h"
+#include "CPopupDocument.h"
+#include "CTextObject.h"
+#include "ScreenDpi.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr QSize kPictureSize(1920, 1080);
+constexpr QSize kTextSize(240, 80);
+constexpr int kTextCount = 50;
+
+QString MakePicture(const QTemporaryDir& folder)
+{
+    QImage picture(kPictureSize, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, kPictureSize.width(), kPictureSize.height());
+    gradient.setColorAt(0, QColor(30, 90, 160));
+    gradient.setColorAt(1, QColor(240, 180, 90));
+    painter.fillRect(picture.rect(), gradient);
+    painter.end();
+    const QString path = folder.filePath(QStringLiteral("background.png"));
+    picture.save(path);
+    return path;
+}
+
+// A design of text objects spread over the picture, as the document benchmarks make it.
+struct Design
+{
+    QTemporaryDir folder;
+    CPopupDocument document;
+    CObjectTracker tracker{&document, nullptr};
+    QPoint grab;
+
+    Design()
+    {
+        SetScreenDpi(96);
+        document.SetBackgroundPicture(MakePicture(folder));
+        QRandomGenerator random(7);
+        for (int i = 0; i < kTextCount; ++i) {
+            auto text = std::make_unique<CTextObject>();
+            const QPoint at(random.bounded(kPictureSize.width() - kTextSize.width()),
+                            random.bounded(kPictureSize.height() - kTextSize.height()));
+            text->SetRect(QRect(at, kTextSize));
+            text->SetText(QStringLiteral("Summer sale %1\r\nEverything must go, today only!").arg(i));
+            document.m_objects.Add(std::move(text));
+        }
+        document.RenderDesign();
+    }
+
+    // A mouse move of a few pixels. Every object in turn is dragged back and forth along a short
+    // path, so that the steps meet crowded and empty parts of the design alike.
+    void DragStep(int step)
+    {
+        const int phase = step % kStepsPerObject;
+        if (phase == 0) {
+            tracker.Select((step / kStepsPerObject) % kTextCount);
+            grab = tracker.GetSelected()->GetRect().center();
+            tracker.BeginTrack(grab);
+        }
+        const int out = phase < kStepsPerObject / 2 ? phase : kStepsPerObject - phase;
+        QRect before, after;
+        tracker.GetFrameRect(before);
+        tracker.Track(grab + QPoint(out * 3, out));
+        tracker.GetFrameRect(after);
+        if (before != after)
+            document.RenderDesign({before, after});
+    }
+
+    static constexpr int kStepsPerObject = 16;
+};
+
+double SecondsPerFullRender(Design& design, int repeats)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeats; ++i) {
+        design.document.RenderDesign();
+        benchmark::DoNotOptimize(design.document.GetCanvasBitmap().constBits());
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+}
+
+void FullDesignRender1080p(benchmark::State& state)
+{
+    Design design;
+    for (auto _ : state) {
+        design.document.RenderDesign();
+        benchmark::DoNotOptimize(design.document.GetCanvasBitmap().constBits());
+    }
+}
+BENCHMARK(FullDesignRender1080p)->Unit(benchmark::kMillisecond);
+
+void DragStep1080p(benchmark::State& state)
+{
+    Design design;
+    const double full = SecondsPerFullRender(design, 20);
+    int step = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        design.DragStep(step++);
+        benchmark::DoNotOptimize(design.document.GetCanvasBitmap().constBits());
+    }
+    const double drag = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                        double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["full_render_ms"] = full * 1e3;
+    state.counters["drag_step_ms"] = drag * 1e3;
+    // The target is 5 % or less.
+    state.counters["percent_of_full"] = 100.0 * drag / full;
+}
+BENCHMARK(DragStep1080p)->Unit(benchmark::kMicrosecond);
+
+} // namespace

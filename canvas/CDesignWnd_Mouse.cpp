@@ -1,0 +1,256 @@
+// The canvas's mouse and keyboard handling: selecting, tracking, the rubber band and creation.
+
+#include "CAreaObject.h"
+#include "CDesignWnd.h"
+#include "CTextObject.h"
+#include "CanvasHost.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinimumDrag = 12;
+
+} // namespace
+
+void CDesignWnd::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // A press while a drag still runs means its release never came.
+    if (m_dragging || m_tracker.IsTracking())
+        OnCaptureLost();
+
+    setFocus(Qt::MouseFocusReason);
+    if (!HasPicture())
+        return;
+
+    const QPoint point = event->position().toPoint();
+    if (m_tool == DesignTool::Area || m_tool == DesignTool::Text) {
+        EndEditing(true);
+        m_dragging = true;
+        m_dragStart = point;
+        m_dragEnd = point;
+        // The mouse stays with the viewport until release (Qt's implicit grab).
+        DrawRubberBand(false, true, point);
+        return;
+    }
+    PressWithSelectTool(point - m_origin);
+}
+
+void CDesignWnd::PressWithSelectTool(QPoint inPicture)
+{
+    if (CDesignObject* editing = m_editing) {
+        m_editing = nullptr;
+        editing->EndEdit(true);
+        m_document.RenderDesign();
+        viewport()->update(ToWindow(editing->GetRect()));
+    }
+
+    QRect frame;
+    if (m_tracker.GetFrameRect(frame)) {
+        // Inside its own frame the selection keeps the press, even under another object.
+        if (frame.contains(inPicture)) {
+            m_tracker.BeginTrack(inPicture);
+            return;
+        }
+        viewport()->update(ToWindow(frame));
+    }
+
+    m_tracker.Select(m_document.HitTest(inPicture));
+    if (m_tracker.GetFrameRect(frame)) {
+        viewport()->update(ToWindow(frame));
+        if (frame.contains(inPicture))
+            m_tracker.BeginTrack(inPicture);
+    }
+}
+
+void CDesignWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    // A drag whose button is up was ended elsewhere: a popup or a modal window took the mouse.
+    if ((m_dragging || m_tracker.IsTracking()) && !event->buttons().testFlag(Qt::LeftButton))
+        OnCaptureLost();
+
+    if (m_dragging)
+        DrawRubberBand(true, true, point);
+
+    if (m_tracker.IsTracking()) {
+        QRect before, after;
+        m_tracker.GetFrameRect(before);
+        m_tracker.Track(point - m_origin);
+        m_tracker.GetFrameRect(after);
+        if (before != after) {
+            // Only the two frames change: the rest of the composition and the window stay.
+            m_document.RenderDesign({before, after});
+            viewport()->update(ToWindow(before));
+            viewport()->update(ToWindow(after));
+        }
+    }
+    UpdateCursor(point);
+    event->accept();
+}
+
+void CDesignWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (m_dragging) {
+        m_dragging = false;
+        DrawRubberBand(true, false, event->position().toPoint());
+        FinishCreate(m_dragStart, m_dragEnd);
+    }
+    if (m_tracker.IsTracking())
+        m_tracker.EndTrack();
+}
+
+void CDesignWnd::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    // Qt sends this instead of the second press, so the press before it has already selected.
+    CDesignObject* selected = m_tracker.GetSelected();
+    if (selected && selected != m_editing && selected->Edit(*this, m_origin))
+        m_editing = selected;
+}
+
+void CDesignWnd::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        if (CDesignObject* selected = m_tracker.GetSelected()) {
+            m_tracker.SetSelected(nullptr);
+            DeleteDesignObject(selected);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    // The canvas has no keyboard scrolling or moving: the keys go on as to any plain window.
+    QFrame::keyPressEvent(event);
+}
+
+bool CDesignWnd::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::UngrabMouse)
+        OnCaptureLost();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CDesignWnd::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        OnCaptureLost();
+    QAbstractScrollArea::changeEvent(event);
+}
+
+void CDesignWnd::hideEvent(QHideEvent* event)
+{
+    OnCaptureLost();
+    QAbstractScrollArea::hideEvent(event);
+}
+
+void CDesignWnd::OnCaptureLost()
+{
+    if (m_tracker.IsTracking())
+        m_tracker.CancelTrack();
+    if (m_dragging) {
+        m_dragging = false;
+        viewport()->update(OutlineRegion(RubberBandRect()));
+    }
+}
+
+void CDesignWnd::UpdateCursor(QPoint point)
+{
+    const Qt::CursorShape shape = m_tracker.GetCursor(point - m_origin).value_or(Qt::ArrowCursor);
+    if (viewport()->cursor().shape() != shape)
+        viewport()->setCursor(shape);
+}
+
+QRect CDesignWnd::RubberBandRect() const
+{
+    const int left = std::min(m_dragStart.x(), m_dragEnd.x());
+    const int top = std::min(m_dragStart.y(), m_dragEnd.y());
+    return QRect(left, top, std::abs(m_dragEnd.x() - m_dragStart.x()),
+                 std::abs(m_dragEnd.y() - m_dragStart.y()));
+}
+
+QRegion CDesignWnd::OutlineRegion(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return {};
+    QRegion outline(rect);
+    if (rect.width() > 2 && rect.height() > 2)
+        outline -= QRegion(rect.adjusted(1, 1, -1, -1));
+    return outline;
+}
+
+void CDesignWnd::DrawRubberBand(bool erase, bool draw, QPoint pointer)
+{
+    // The band is drawn over the composition in the paint event, so taking it away is repainting
+    // where it was; nothing is composed again.
+    if (erase)
+        viewport()->update(OutlineRegion(RubberBandRect()));
+    m_dragEnd = pointer;
+    if (draw)
+        viewport()->update(OutlineRegion(RubberBandRect()));
+}
+
+void CDesignWnd::PaintRubberBand(QPainter& painter) const
+{
+    const QRegion outline = OutlineRegion(RubberBandRect());
+    if (outline.isEmpty())
+        return;
+    painter.save();
+    // Every other pixel inverted, like a focus rectangle; the outline's parts never overlap.
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const QBrush dots(Qt::white, Qt::Dense4Pattern);
+    for (const QRect& part : outline)
+        painter.fillRect(part, dots);
+    painter.restore();
+}
+
+void CDesignWnd::FinishCreate(QPoint from, QPoint to)
+{
+    std::unique_ptr<CDesignObject> object;
+    if (m_tool == DesignTool::Area)
+        object = std::make_unique<CAreaObject>(m_host);
+    else if (m_tool == DesignTool::Text)
+        object = std::make_unique<CTextObject>(m_host);
+    else
+        return;
+
+    QRect rect(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::abs(to.x() - from.x()),
+               std::abs(to.y() - from.y()));
+    rect.translate(-m_origin);
+    // A click or a tiny drag gives the default size; a thin but long drag keeps its own.
+    if (rect.width() < kMinimumDrag && rect.height() < kMinimumDrag)
+        rect.setSize(object->GetDefaultSize());
+    object->SetRect(rect);
+
+    CDesignObject* created = object.get();
+    const int index = m_document.m_objects.Add(std::move(object));
+    m_document.RenderDesign();
+    m_tracker.Select(index);
+    // A link area runs its dialog before this returns; a text object leaves its editor open.
+    created->Edit(*this, m_origin);
+    m_editing = created;
+    viewport()->update();
+
+    m_tool = DesignTool::Select;
+    if (m_host)
+        m_host->UpdateToolButtons();
+}

@@ -1,0 +1,272 @@
+#include "CObjectTracker.h"
+
+#include "CDesignObject.h"
+#include "CPopupDocument.h"
+#include "CanvasHost.h"
+
+#include <QPainter>
+
+namespace {
+
+// Rectangles here are handled by their exclusive right and bottom edges, as the sizing rules are.
+struct Edges
+{
+    int left, top, right, bottom;
+
+    explicit Edges(const QRect& rect)
+        : left(rect.left()), top(rect.top()), right(rect.left() + rect.width()),
+          bottom(rect.top() + rect.height())
+    {}
+    QRect ToRect() const { return QRect(left, top, right - left, bottom - top); }
+};
+
+bool MovesLeft(TrackerHit hit)
+{
+    return hit == TrackerHit::Left || hit == TrackerHit::TopLeft || hit == TrackerHit::BottomLeft;
+}
+bool MovesRight(TrackerHit hit)
+{
+    return hit == TrackerHit::Right || hit == TrackerHit::TopRight || hit == TrackerHit::BottomRight;
+}
+bool MovesTop(TrackerHit hit)
+{
+    return hit == TrackerHit::Top || hit == TrackerHit::TopLeft || hit == TrackerHit::TopRight;
+}
+bool MovesBottom(TrackerHit hit)
+{
+    return hit == TrackerHit::Bottom || hit == TrackerHit::BottomLeft || hit == TrackerHit::BottomRight;
+}
+
+} // namespace
+
+CObjectTracker::CObjectTracker(CPopupDocument* document, CanvasHost* host)
+    : m_document(document), m_host(host)
+{}
+
+void CObjectTracker::Report() const
+{
+    if (m_host)
+        m_host->SyncSelection(m_selected);
+}
+
+void CObjectTracker::Select(int index)
+{
+    m_selected = index < 0 || !m_document ? nullptr : m_document->m_objects.GetAt(index);
+    Report();
+}
+
+void CObjectTracker::SetSelected(CDesignObject* object)
+{
+    m_selected = object;
+    Report();
+}
+
+bool CObjectTracker::GetFrameRect(QRect& frame) const
+{
+    if (!m_selected) {
+        frame = QRect();
+        return false;
+    }
+    frame = m_selected->GetRect().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
+    return true;
+}
+
+void CObjectTracker::GetHandleRect(TrackerHit hit, QRect& handle) const
+{
+    QRect frameRect;
+    if (!GetFrameRect(frameRect))
+        return;
+    const Edges frame(frameRect);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    // Integer division truncates toward zero, also for frames narrower than a handle.
+    const int middleX = frame.left + (width - kHandleSize) / 2;
+    const int middleY = frame.top + (height - kHandleSize) / 2;
+    const int farX = frame.right - kHandleSize;
+    const int farY = frame.bottom - kHandleSize;
+
+    QPoint corner;
+    switch (hit) {
+    case TrackerHit::TopLeft:
+        corner = {frame.left, frame.top};
+        break;
+    case TrackerHit::Left:
+        corner = {frame.left, middleY};
+        break;
+    case TrackerHit::BottomLeft:
+        corner = {frame.left, farY};
+        break;
+    case TrackerHit::Bottom:
+        corner = {middleX, farY};
+        break;
+    case TrackerHit::BottomRight:
+        corner = {farX, farY};
+        break;
+    case TrackerHit::Right:
+        corner = {farX, middleY};
+        break;
+    case TrackerHit::TopRight:
+        corner = {farX, frame.top};
+        break;
+    case TrackerHit::Top:
+        corner = {middleX, frame.top};
+        break;
+    default:
+        return;
+    }
+    handle = QRect(corner, QSize(kHandleSize, kHandleSize));
+}
+
+TrackerHit CObjectTracker::HitTest(QPoint point) const
+{
+    if (m_selected) {
+        for (int value = int(TrackerHit::TopLeft); value <= int(TrackerHit::Top); ++value) {
+            QRect handle;
+            GetHandleRect(TrackerHit(value), handle);
+            if (handle.contains(point))
+                return TrackerHit(value);
+        }
+    }
+    return TrackerHit::Move;
+}
+
+bool CObjectTracker::BeginTrack(QPoint point)
+{
+    if (!m_selected)
+        return false;
+    m_hit = HitTest(point);
+    m_tracking = true;
+    m_grabOffset = point - m_selected->GetRect().topLeft();
+    return true;
+}
+
+void CObjectTracker::Track(QPoint point)
+{
+    if (!m_tracking || !m_selected)
+        return;
+    QRect rect = m_selected->GetRect();
+    if (m_hit == TrackerHit::Move) {
+        rect.moveTopLeft(point - m_grabOffset);
+    } else {
+        // The dragged edge goes to the pointer itself, wherever on the handle it was grabbed.
+        Edges edges(rect);
+        if (MovesLeft(m_hit))
+            edges.left = point.x();
+        if (MovesRight(m_hit))
+            edges.right = point.x();
+        if (MovesTop(m_hit))
+            edges.top = point.y();
+        if (MovesBottom(m_hit))
+            edges.bottom = point.y();
+        rect = edges.ToRect();
+    }
+    Constrain(rect);
+    m_selected->SetRect(rect);
+}
+
+void CObjectTracker::Constrain(QRect& rect) const
+{
+    const QSize picture = m_document ? m_document->GetPictureSize() : QSize(0, 0);
+    const int width = picture.width();
+    const int height = picture.height();
+    Edges r(rect);
+
+    if (m_hit == TrackerHit::Move) {
+        // In this order, so that a rectangle larger than the picture ends on its right and bottom.
+        auto shift = [&r](int dx, int dy) {
+            r.left += dx;
+            r.right += dx;
+            r.top += dy;
+            r.bottom += dy;
+        };
+        if (r.left < 0)
+            shift(-r.left, 0);
+        if (r.top < 0)
+            shift(0, -r.top);
+        if (r.right > width)
+            shift(width - r.right, 0);
+        if (r.bottom > height)
+            shift(0, height - r.bottom);
+    }
+    // An edge dragged over the opposite one stops short of it; the opposite edge stays put.
+    if (MovesRight(m_hit)) {
+        if (r.right > width)
+            r.right = width;
+        if (r.right - r.left < kMinimumSize)
+            r.right = r.left + kMinimumSize;
+    }
+    if (MovesLeft(m_hit)) {
+        if (r.left < 0)
+            r.left = 0;
+        if (r.right - r.left < kMinimumSize)
+            r.left = r.right - kMinimumSize;
+    }
+    if (MovesTop(m_hit)) {
+        if (r.top < 0)
+            r.top = 0;
+        if (r.bottom - r.top < kMinimumSize)
+            r.top = r.bottom - kMinimumSize;
+    }
+    if (MovesBottom(m_hit)) {
+        if (r.bottom > height)
+            r.bottom = height;
+        if (r.bottom - r.top < kMinimumSize)
+            r.bottom = r.top + kMinimumSize;
+    }
+    rect = r.ToRect();
+}
+
+void CObjectTracker::Draw(QPainter& painter, QPoint origin) const
+{
+    if (!m_selected)
+        return;
+    painter.save();
+    // XOR with white inverts the colour and leaves alpha alone, whatever the surface.
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const QColor invert = Qt::white;
+
+    for (int value = int(TrackerHit::TopLeft); value <= int(TrackerHit::Top); ++value) {
+        QRect handle;
+        GetHandleRect(TrackerHit(value), handle);
+        // A filled rectangle without outline leaves out its last column and row.
+        painter.fillRect(handle.translated(origin).adjusted(0, 0, -1, -1), invert);
+    }
+
+    // The outline as four strips that never overlap, so every pixel of it is inverted once.
+    const QRect r = m_selected->GetRect().normalized().translated(origin);
+    if (r.isEmpty()) {
+        painter.restore();
+        return;
+    }
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), invert);
+    if (r.height() > 1)
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), invert);
+    if (r.height() > 2) {
+        painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), invert);
+        if (r.width() > 1)
+            painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), invert);
+    }
+    painter.restore();
+}
+
+std::optional<Qt::CursorShape> CObjectTracker::GetCursor(QPoint point) const
+{
+    if (!m_selected)
+        return std::nullopt;
+    switch (m_tracking ? m_hit : HitTest(point)) {
+    case TrackerHit::TopLeft:
+    case TrackerHit::BottomRight:
+        return Qt::SizeFDiagCursor;
+    case TrackerHit::Left:
+    case TrackerHit::Right:
+        return Qt::SizeHorCursor;
+    case TrackerHit::BottomLeft:
+    case TrackerHit::TopRight:
+        return Qt::SizeBDiagCursor;
+    case TrackerHit::Bottom:
+    case TrackerHit::Top:
+        return Qt::SizeVerCursor;
+    default:
+        return std::nullopt;
+    }
+}

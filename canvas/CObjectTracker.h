@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TrackerHit.h"
+
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+
+class CDesignObject;
+class CPopupDocument;
+class CanvasHost;
+class QPainter;
+
+// The canvas's selection: at most one object, drawn as an inverted frame with eight sizing handles,
+// moved and resized by the mouse and kept inside the picture at 12 x 12 pixels or more. Every
+// point and rectangle is in picture coordinates.
+class CObjectTracker
+{
+public:
+    // Neither is owned; host may be null.
+    CObjectTracker(CPopupDocument* document, CanvasHost* host);
+    CObjectTracker(const CObjectTracker&) = delete;
+    CObjectTracker& operator=(const CObjectTracker&) = delete;
+
+    // Both report the new selection, also none, to the host.
+    void Select(int index);
+    void SetSelected(CDesignObject* object);
+    CDesignObject* GetSelected() const { return m_selected; }
+
+    // The selected object's rectangle grown by 3 on every side; empty and false without selection.
+    bool GetFrameRect(QRect& frame) const;
+    // The 6 x 6 square of a handle; frame is left as it was without selection or for Move and None.
+    void GetHandleRect(TrackerHit hit, QRect& handle) const;
+    TrackerHit HitTest(QPoint point) const;
+
+    bool BeginTrack(QPoint point);
+    void Track(QPoint point);
+    void EndTrack() { m_tracking = false; }
+    // The mouse was taken away: the object keeps the rectangle it has reached.
+    void CancelTrack() { m_tracking = false; }
+    bool IsTracking() const { return m_tracking; }
+    TrackerHit GetHit() const { return m_hit; }
+
+    // Keeps the edges being dragged (by the current hit) inside the picture and 12 pixels apart.
+    void Constrain(QRect& rect) const;
+
+    // Inverts the handles and the outline with the picture's top-left corner at origin, so drawing
+    // twice at the same place restores the pixels.
+    void Draw(QPainter& painter, QPoint origin) const;
+
+    // A sizing cursor over a handle, or that of the grabbed handle while tracking.
+    std::optional<Qt::CursorShape> GetCursor(QPoint point) const;
+
+    static constexpr int kFrameMargin = 3;
+    static constexpr int kHandleSize = 6;
+    static constexpr int kMinimumSize = 12;
+
+private:
+    void Report() const;
+
+    TrackerHit m_hit = TrackerHit::None;
+    bool m_tracking = false;
+    QPoint m_grabOffset;
+    CPopupDocument* m_document;
+    CDesignObject* m_selected = nullptr;
+    CanvasHost* m_host;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ObjectListener.h"
+
+class CDesignObject;
+
+// What the canvas and its selection tracker tell the main window. The main window implements it,
+// together with what the objects it creates tell it; the canvas never sees the main window itself.
+class CanvasHost : public ObjectListener
+{
+public:
+    // Every change of the selection, also to none.
+    virtual void SyncSelection(CDesignObject* object) = 0;
+    // After an object was created (the tool is back to Select).
+    virtual void UpdateToolButtons() = 0;
+    // After an object was deleted from the design.
+    virtual void RemoveObjectFromList(CDesignObject* object) = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+// The canvas's current tool; the tools toolbar's buttons are in the same order.
+enum class DesignTool : int
+{
+    Select = 0,
+    Area = 1,
+    Text = 2,
+};
