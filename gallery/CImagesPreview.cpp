@@ -1,0 +1,272 @@
+#include "CImagesPreview.h"
+
+#include "ThumbnailLoader.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kSlotPitch = 110;
+constexpr int kButtonWidth = 20;
+constexpr int kBorderWidth = 2;
+// The part of the strip that holds the slots, moved as a whole when scrolling or resizing.
+constexpr int kBandLeft = 20;
+constexpr int kBandTop = 10;
+constexpr int kBandHeight = 71;
+
+constexpr QRgb kSlotFrameColor = qRgb(221, 221, 221);
+constexpr QRgb kSlotInteriorColor = qRgb(255, 255, 255);
+constexpr QRgb kSelectionColor = qRgb(0, 0, 170);
+
+void DrawBorder(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    painter.fillRect(rect.x(), rect.y(), rect.width(), kBorderWidth, color);
+    painter.fillRect(rect.x(), rect.bottom() - kBorderWidth + 1, rect.width(), kBorderWidth, color);
+    painter.fillRect(rect.x(), rect.y(), kBorderWidth, rect.height(), color);
+    painter.fillRect(rect.right() - kBorderWidth + 1, rect.y(), kBorderWidth, rect.height(), color);
+}
+
+// The arrow glyphs are drawn rather than taken from a symbol font, which may not be installed.
+QIcon ArrowIcon(bool pointsLeft, const QColor& color)
+{
+    QPixmap pixmap(8, 13);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const QPolygonF triangle = pointsLeft ? QPolygonF({QPointF(8, 0), QPointF(8, 13), QPointF(0, 6.5)})
+                                          : QPolygonF({QPointF(0, 0), QPointF(0, 13), QPointF(8, 6.5)});
+    painter.drawPolygon(triangle);
+    return QIcon(pixmap);
+}
+
+QPushButton* MakeArrowButton(QWidget* parent, bool pointsLeft, int id)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(pointsLeft ? QStringLiteral("leftButton") : QStringLiteral("rightButton"));
+    button->setProperty("id", id);
+    button->setIcon(ArrowIcon(pointsLeft, parent->palette().color(QPalette::ButtonText)));
+    button->setIconSize(QSize(8, 13));
+    // The keyboard stays with the canvas.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+CImagesPreview::CImagesPreview(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    m_leftButton = MakeArrowButton(this, true, kScrollLeftId);
+    m_rightButton = MakeArrowButton(this, false, kScrollRightId);
+    connect(m_leftButton, &QPushButton::clicked, this, &CImagesPreview::OnScrollLeft);
+    connect(m_rightButton, &QPushButton::clicked, this, &CImagesPreview::OnScrollRight);
+    UpdateArrows();
+}
+
+void CImagesPreview::SetPictureList(const QString& folder, const QStringList& names)
+{
+    m_pictureNames = names;
+    m_folder = folder;
+    m_selectedIndex = -1;
+    UpdateArrows();
+}
+
+int CImagesPreview::SlotCount(int clientWidth)
+{
+    return (clientWidth - 40) / kSlotPitch;
+}
+
+QRect CImagesPreview::SlotFrameRect(int slot)
+{
+    return QRect(30 + kSlotPitch * slot, 10, 98, 71);
+}
+
+QRect CImagesPreview::ThumbnailRect(int slot, QSize pictureSize)
+{
+    const int w = pictureSize.width();
+    const int h = pictureSize.height();
+    if (w <= 0 || h <= 0)
+        return QRect();
+    // Fit into a 100 x 75 box, then leave the slot's margins.
+    int tw = 100, th = 75;
+    if (w * 75LL > h * 100LL)
+        th = int(h * 100LL / w);
+    else
+        tw = int(w * 75LL / h);
+    const int left = kSlotPitch * slot + 34 + (100 - tw) / 2;
+    const int top = 15 + (75 - th) / 2;
+    const int right = kSlotPitch * slot + 24 + tw + (100 - tw) / 2;
+    const int bottom = th + 1 + (75 - th) / 2;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void CImagesPreview::UpdateArrows()
+{
+    m_leftButton->setEnabled(m_firstVisible > 0);
+    m_rightButton->setEnabled(m_firstVisible + m_visibleCount < m_pictureNames.size());
+}
+
+void CImagesPreview::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    const QRect client = contentsRect();
+    OnSize(std::max(client.width(), 0), std::max(client.height(), 0));
+}
+
+void CImagesPreview::OnSize(int cx, int cy)
+{
+    if (cx == 0 || cy == 0)
+        return;
+    const int oldCount = m_visibleCount;
+    m_visibleCount = SlotCount(cx);
+    const QPoint origin = ClientOrigin();
+    m_leftButton->setGeometry(origin.x(), origin.y(), kButtonWidth, cy);
+    m_rightButton->setGeometry(origin.x() + cx - kButtonWidth, origin.y(), kButtonWidth, cy);
+    UpdateArrows();
+    RebuildStrip(cx, cy, oldCount, m_visibleCount, m_firstVisible, m_firstVisible);
+}
+
+void CImagesPreview::OnScrollRight()
+{
+    Scroll(1);
+}
+
+void CImagesPreview::OnScrollLeft()
+{
+    Scroll(-1);
+}
+
+// The arrow rule disables the button that would move past an end, so no bound is applied here.
+void CImagesPreview::Scroll(int step)
+{
+    const int oldFirst = m_firstVisible;
+    m_firstVisible += step;
+    const QRect client = contentsRect();
+    RebuildStrip(std::max(client.width(), 0), std::max(client.height(), 0), m_visibleCount, m_visibleCount,
+                 oldFirst, m_firstVisible);
+    update();
+    UpdateArrows();
+}
+
+void CImagesPreview::RebuildStrip(int cx, int cy, int oldCount, int newCount, int oldFirst, int newFirst)
+{
+    const QImage oldStrip = std::exchange(m_strip, QImage(cx, cy, QImage::Format_RGB32));
+    m_strip.fill(palette().color(QPalette::Base));
+    QPainter painter(&m_strip);
+
+    // Thumbnails already drawn move with the scroll instead of being loaded again.
+    const int shift = oldFirst - newFirst;
+    if (!oldStrip.isNull()) {
+        const QRect band =
+            QRect(kBandLeft, kBandTop, (std::min(oldCount, newCount) - shift) * kSlotPitch, kBandHeight)
+                .intersected(oldStrip.rect());
+        if (!band.isEmpty()) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(band.topLeft() + QPoint(kSlotPitch * shift, 0), oldStrip, band);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        if (newCount <= oldCount && newFirst == oldFirst)
+            return;
+    }
+
+    // The pictures that came in at the left after a scroll to the left; otherwise the slots that were
+    // not in the old strip (all of them at the first build).
+    const int begin = oldFirst > newFirst ? newFirst : oldFirst + oldCount;
+    const int end = oldFirst > newFirst ? newFirst + shift : newFirst + newCount;
+    for (int index = std::max(begin, 0); index < end && index < m_pictureNames.size(); ++index) {
+        // Only visible slots: with no slot at all a scroll would otherwise decode a picture for a
+        // slot that is not in the strip.
+        const int slot = index - newFirst;
+        if (slot >= 0 && slot < newCount)
+            DrawSlot(painter, slot, index);
+    }
+}
+
+void CImagesPreview::DrawSlot(QPainter& painter, int slot, int index)
+{
+    QString path = m_folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    path += m_pictureNames[index];
+
+    QRect target;
+    QImage thumbnail;
+    const auto targetFor = [&target, slot](QSize pictureSize) {
+        target = ThumbnailRect(slot, pictureSize);
+        return target.isValid() ? target.size() : QSize();
+    };
+    // A picture that cannot be read leaves its slot empty, but it keeps its place and index.
+    if (!ThumbnailLoader::LoadThumbnail(path, targetFor, thumbnail))
+        return;
+
+    const QRect frame = SlotFrameRect(slot);
+    painter.fillRect(frame, QColor(kSlotInteriorColor));
+    DrawBorder(painter, frame, QColor(kSlotFrameColor));
+    // Pictures with alpha blend over the white interior.
+    if (!thumbnail.isNull())
+        painter.drawImage(target.topLeft(), thumbnail);
+}
+
+void CImagesPreview::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPoint origin = ClientOrigin();
+    painter.drawImage(origin, m_strip);
+    if (m_selectedIndex >= m_firstVisible && m_selectedIndex < m_firstVisible + m_visibleCount)
+        DrawBorder(painter, SlotFrameRect(m_selectedIndex - m_firstVisible).translated(origin),
+                   QColor(kSelectionColor));
+    drawFrame(&painter);
+}
+
+int CImagesPreview::IndexAt(QPoint point) const
+{
+    for (int slot = 0; slot < m_visibleCount && m_firstVisible + slot < m_pictureNames.size(); ++slot) {
+        if (SlotFrameRect(slot).contains(point))
+            return m_firstVisible + slot;
+    }
+    return -1;
+}
+
+void CImagesPreview::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(event->position().toPoint() - ClientOrigin());
+    else
+        QFrame::mousePressEvent(event);
+}
+
+void CImagesPreview::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(event->position().toPoint() - ClientOrigin());
+    else
+        QFrame::mouseDoubleClickEvent(event);
+}
+
+void CImagesPreview::OnLButtonDown(QPoint point)
+{
+    const int index = IndexAt(point);
+    if (index < 0)
+        return;
+    m_selectedIndex = index;
+    update();
+}
+
+// The first click of a double click has already selected the slot under the pointer.
+void CImagesPreview::OnLButtonDblClk(QPoint point)
+{
+    const int index = IndexAt(point);
+    if (index < 0)
+        return;
+    m_selectedIndex = index;
+    update();
+    emit PictureChosen(m_pictureNames[m_selectedIndex]);
+}

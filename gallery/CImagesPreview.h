@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class QPushButton;
+
+// The thumbnail strip of the picture folder across the top panel: pictures side by side, one window
+// width at a time, with an arrow button at each end that moves the strip by one picture. A click
+// selects a thumbnail; a double click reports its picture through PictureChosen. The gallery only
+// displays and reports: it never changes the list, the picture files or the design.
+//
+// Thumbnails exist only as pixels of the strip, an off-screen picture of the client area: a scroll
+// or a resize keeps the part of the old strip still in view and decodes only the pictures that come
+// into it.
+class CImagesPreview : public QFrame
+{
+    Q_OBJECT
+
+public:
+    // Command ids of the arrow buttons, also kept as their "id" property.
+    static constexpr int kScrollRightId = 1004;
+    static constexpr int kScrollLeftId = 1005;
+
+    explicit CImagesPreview(QWidget* parent = nullptr);
+
+    // Takes the folder of the pictures and their file names in list order, and clears the selection.
+    // Called once, before the first non-empty size: it neither redraws nor scrolls.
+    void SetPictureList(const QString& folder, const QStringList& names);
+
+    // Geometry in client pixels; slot 0 is the leftmost visible one.
+    static int SlotCount(int clientWidth);
+    static QRect SlotFrameRect(int slot);
+    // Where a picture of the given size is drawn; right of its left edge or below its top only for
+    // pictures not too narrow or too flat.
+    static QRect ThumbnailRect(int slot, QSize pictureSize);
+
+    int SelectedIndex() const { return m_selectedIndex; }
+    int FirstVisible() const { return m_firstVisible; }
+    int VisibleCount() const { return m_visibleCount; }
+    QPushButton* LeftButton() const { return m_leftButton; }
+    QPushButton* RightButton() const { return m_rightButton; }
+    const QImage& Strip() const { return m_strip; }
+
+signals:
+    // The file name exactly as listed, without folder.
+    void PictureChosen(const QString& fileName);
+
+public slots:
+    void OnScrollRight();
+    void OnScrollLeft();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void OnSize(int cx, int cy);
+    void OnLButtonDown(QPoint point);
+    void OnLButtonDblClk(QPoint point);
+    void UpdateArrows();
+    void Scroll(int step);
+    void RebuildStrip(int cx, int cy, int oldCount, int newCount, int oldFirst, int newFirst);
+    void DrawSlot(QPainter& painter, int slot, int index);
+    // The list index of the listed slot under a client point, or -1.
+    int IndexAt(QPoint point) const;
+    QPoint ClientOrigin() const { return contentsRect().topLeft(); }
+
+    int m_selectedIndex = -1;
+    QPushButton* m_leftButton = nullptr;
+    QPushButton* m_rightButton = nullptr;
+    int m_firstVisible = 0;
+    int m_visibleCount = 0;
+    QStringList m_pictureNames;
+    QString m_folder;
+    QImage m_strip;
+};

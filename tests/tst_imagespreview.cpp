@@ -1,0 +1,562 @@
+#include "CImagesPreview.h"
+#include "PictureLoader.h"
+#include "ThumbnailLoader.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kClientHeight = 90;
+// The window colour differs from the white slot interior so that an empty slot shows.
+const QColor kWindowColor(0, 128, 0);
+const QColor kFrameColor(221, 221, 221);
+const QColor kSelectionColor(0, 0, 170);
+
+QColor PictureColor(int index)
+{
+    return QColor(QColor::fromHsv((index * 47) % 360, 255, 220).rgb());
+}
+
+QImage SolidPicture(QSize size, const QColor& color)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(color);
+    return picture;
+}
+
+// Orientation 6 (turned a quarter clockwise) as an Exif segment, placed right after the start marker.
+QByteArray WithQuarterTurnTag(const QByteArray& jpeg)
+{
+    static const QByteArray exif("\xFF\xE1\x00\x22"
+                                 "Exif\0\0"
+                                 "MM\x00\x2A\x00\x00\x00\x08"
+                                 "\x00\x01"
+                                 "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                                 "\x00\x00\x00\x00",
+                                 36);
+    return jpeg.left(2) + exif + jpeg.mid(2);
+}
+
+// A folder of pictures and their names in list order.
+class PictureFolder
+{
+public:
+    QString Path() const { return m_folder.path() + QLatin1Char('/'); }
+    const QStringList& Names() const { return m_names; }
+    QString FilePath(const QString& name) const { return m_folder.filePath(name); }
+
+    QString Add(const QString& name, const QImage& picture, int quality = -1)
+    {
+        if (!picture.save(m_folder.filePath(name), nullptr, quality))
+            qFatal("cannot write %s", qPrintable(name));
+        m_names << name;
+        return name;
+    }
+    QString AddBytes(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(m_folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+        m_names << name;
+        return name;
+    }
+    // Solid pictures of the given size, each in its own colour.
+    void AddSolid(int count, QSize size = QSize(40, 30))
+    {
+        for (int i = 0; i < count; ++i)
+            Add(QStringLiteral("picture%1.png").arg(m_names.size()), SolidPicture(size, PictureColor(i)));
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QStringList m_names;
+};
+
+void SetClientSize(CImagesPreview& gallery, int width, int height = kClientHeight)
+{
+    const int edge = 2 * gallery.frameWidth();
+    gallery.resize(width + edge, height + edge);
+}
+
+void Show(CImagesPreview& gallery, const PictureFolder& folder, int clientWidth)
+{
+    QPalette palette = gallery.palette();
+    palette.setColor(QPalette::Base, kWindowColor);
+    gallery.setPalette(palette);
+    gallery.SetPictureList(folder.Path(), folder.Names());
+    SetClientSize(gallery, clientWidth);
+    gallery.show();
+}
+
+QPoint ToWidget(const CImagesPreview& gallery, QPoint clientPoint)
+{
+    return clientPoint + gallery.contentsRect().topLeft();
+}
+
+QPoint SlotCentre(int slot)
+{
+    return CImagesPreview::SlotFrameRect(slot).center();
+}
+
+QColor StripColor(const CImagesPreview& gallery, QPoint point)
+{
+    return gallery.Strip().pixelColor(point);
+}
+
+// What slot shows: the colour at its centre, or the window colour when it has no frame.
+QColor SlotContent(const CImagesPreview& gallery, int slot)
+{
+    if (StripColor(gallery, CImagesPreview::SlotFrameRect(slot).topLeft()) != kFrameColor)
+        return kWindowColor;
+    return StripColor(gallery, SlotCentre(slot));
+}
+
+bool ShowsSelectionAnywhere(const QImage& shown)
+{
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixelColor(x, y) == kSelectionColor)
+                return true;
+        }
+    }
+    return false;
+}
+
+QImage Shown(CImagesPreview& gallery)
+{
+    return gallery.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int Gray(const QImage& image, QPoint point)
+{
+    return qGray(image.pixel(point));
+}
+
+} // namespace
+
+class TestImagesPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void slotsAndArrows_data();
+    void slotsAndArrows();
+    void clickSelectsListedSlotsOnly_data();
+    void clickSelectsListedSlotsOnly();
+    void thumbnailPlacement_data();
+    void thumbnailPlacement();
+    void decodesOnlyWhatComesIntoView_data();
+    void decodesOnlyWhatComesIntoView();
+    void selectionSurvivesScrolling();
+    void doubleClickReportsBareName();
+    void unreadablePictureKeepsEmptySlot_data();
+    void unreadablePictureKeepsEmptySlot();
+    void alphaBlendsOverWhiteInterior_data();
+    void alphaBlendsOverWhiteInterior();
+    void thumbnailAveragesThePicture_data();
+    void thumbnailAveragesThePicture();
+    void reducedDecodeMatchesFullDecode_data();
+    void reducedDecodeMatchesFullDecode();
+};
+
+void TestImagesPreview::slotsAndArrows_data()
+{
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("rightClicks");
+    QTest::addColumn<int>("visibleCount");
+    QTest::addColumn<int>("firstVisible");
+    QTest::addColumn<bool>("leftEnabled");
+    QTest::addColumn<bool>("rightEnabled");
+
+    QTest::newRow("seven pictures, five slots") << 7 << 590 << 0 << 5 << 0 << false << true;
+    QTest::newRow("one short of five slots") << 7 << 589 << 0 << 4 << 0 << false << true;
+    QTest::newRow("after one right click") << 7 << 590 << 1 << 5 << 1 << true << true;
+    QTest::newRow("after two right clicks") << 7 << 590 << 2 << 5 << 2 << true << false;
+    QTest::newRow("a third click is refused") << 7 << 590 << 3 << 5 << 2 << true << false;
+    QTest::newRow("three pictures") << 3 << 590 << 1 << 5 << 0 << false << false;
+    QTest::newRow("no pictures") << 0 << 590 << 1 << 5 << 0 << false << false;
+    QTest::newRow("one slot") << 7 << 150 << 0 << 1 << 0 << false << true;
+    QTest::newRow("no slot, right still enabled") << 7 << 149 << 0 << 0 << 0 << false << true;
+    QTest::newRow("narrower than the margins") << 7 << 30 << 0 << 0 << 0 << false << true;
+}
+
+void TestImagesPreview::slotsAndArrows()
+{
+    QFETCH(int, pictures);
+    QFETCH(int, clientWidth);
+    QFETCH(int, rightClicks);
+    QFETCH(int, visibleCount);
+    QFETCH(int, firstVisible);
+    QFETCH(bool, leftEnabled);
+    QFETCH(bool, rightEnabled);
+
+    PictureFolder folder;
+    folder.AddSolid(pictures);
+    CImagesPreview gallery;
+    Show(gallery, folder, clientWidth);
+    for (int i = 0; i < rightClicks; ++i)
+        QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+
+    QCOMPARE(gallery.VisibleCount(), visibleCount);
+    QCOMPARE(gallery.FirstVisible(), firstVisible);
+    QCOMPARE(gallery.LeftButton()->isEnabled(), leftEnabled);
+    QCOMPARE(gallery.RightButton()->isEnabled(), rightEnabled);
+    QCOMPARE(gallery.LeftButton()->geometry(),
+             QRect(ToWidget(gallery, QPoint(0, 0)), QSize(20, kClientHeight)));
+    QCOMPARE(gallery.RightButton()->geometry(),
+             QRect(ToWidget(gallery, QPoint(clientWidth - 20, 0)), QSize(20, kClientHeight)));
+    // Each slot shows the picture its list index names; slots past the end of the list stay empty.
+    for (int slot = 0; slot < visibleCount; ++slot) {
+        const int index = firstVisible + slot;
+        QCOMPARE(SlotContent(gallery, slot), index < pictures ? PictureColor(index) : kWindowColor);
+    }
+}
+
+void TestImagesPreview::clickSelectsListedSlotsOnly_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("slot 0") << SlotCentre(0) << 0;
+    QTest::newRow("slot 2") << SlotCentre(2) << 2;
+    QTest::newRow("slot 3, past the list") << SlotCentre(3) << -1;
+    QTest::newRow("slot 4, past the list") << SlotCentre(4) << -1;
+    QTest::newRow("top left corner inside") << QPoint(30, 10) << 0;
+    QTest::newRow("last column inside") << QPoint(127, 40) << 0;
+    QTest::newRow("right edge outside") << QPoint(128, 40) << -1;
+    QTest::newRow("last row inside") << QPoint(60, 80) << 0;
+    QTest::newRow("bottom edge outside") << QPoint(60, 81) << -1;
+    QTest::newRow("gap between slots") << QPoint(135, 40) << -1;
+    QTest::newRow("top margin") << QPoint(60, 5) << -1;
+}
+
+void TestImagesPreview::clickSelectsListedSlotsOnly()
+{
+    QFETCH(QPoint, point);
+    QFETCH(int, selected);
+
+    PictureFolder folder;
+    folder.AddSolid(3);
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+    QTest::mouseClick(&gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(gallery, point));
+    QCOMPARE(gallery.SelectedIndex(), selected);
+}
+
+void TestImagesPreview::thumbnailPlacement_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QRect>("expected");
+
+    QTest::newRow("4:3 fills the box") << QSize(400, 300) << 0 << QRect(34, 15, 90, 61);
+    QTest::newRow("wide") << QSize(800, 200) << 0 << QRect(34, 40, 90, 11);
+    QTest::newRow("tall, third slot") << QSize(300, 600) << 2 << QRect(220 + 65, 15, 27, 61);
+    QTest::newRow("too flat to draw") << QSize(2000, 100) << 1 << QRect();
+    QTest::newRow("too narrow to draw") << QSize(10, 600) << 0 << QRect();
+}
+
+void TestImagesPreview::thumbnailPlacement()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(int, slot);
+    QFETCH(QRect, expected);
+
+    const QRect computed = CImagesPreview::ThumbnailRect(slot, pictureSize);
+    if (expected.isValid())
+        QCOMPARE(computed, expected);
+    else
+        QVERIFY(!computed.isValid());
+
+    PictureFolder folder;
+    folder.AddSolid(slot);
+    folder.Add(QStringLiteral("measured.png"), SolidPicture(pictureSize, Qt::red));
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+
+    const QRect frame = CImagesPreview::SlotFrameRect(slot);
+    const QRect interior = frame.adjusted(2, 2, -2, -2);
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            const QPoint point(x, y);
+            const QColor want = !interior.contains(point)  ? kFrameColor
+                                : expected.contains(point) ? QColor(Qt::red)
+                                                           : QColor(Qt::white);
+            if (StripColor(gallery, point) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(StripColor(gallery, point).name(), want.name())));
+        }
+    }
+}
+
+void TestImagesPreview::decodesOnlyWhatComesIntoView_data()
+{
+    QTest::addColumn<int>("rightClicks");
+    QTest::addColumn<int>("leftClicks");
+    QTest::addColumn<int>("newClientWidth");
+    QTest::addColumn<int>("decodes");
+
+    QTest::newRow("first show") << 0 << 0 << 0 << 5;
+    QTest::newRow("scroll right by one") << 1 << 0 << 0 << 1;
+    QTest::newRow("scroll right and back") << 1 << 1 << 0 << 2;
+    QTest::newRow("resize keeping the slot count") << 0 << 0 << 640 << 0;
+    QTest::newRow("grow by one slot") << 0 << 0 << 700 << 1;
+    QTest::newRow("grow past the end of the list") << 0 << 0 << 1000 << 2;
+    QTest::newRow("shrink") << 0 << 0 << 480 << 0;
+    QTest::newRow("shrink to no slot") << 0 << 0 << 100 << 0;
+}
+
+void TestImagesPreview::decodesOnlyWhatComesIntoView()
+{
+    QFETCH(int, rightClicks);
+    QFETCH(int, leftClicks);
+    QFETCH(int, newClientWidth);
+    QFETCH(int, decodes);
+
+    PictureFolder folder;
+    folder.AddSolid(7, QSize(400, 300));
+    CImagesPreview gallery;
+    int before = ThumbnailLoader::DecodeCount();
+    Show(gallery, folder, 590);
+    if (rightClicks + leftClicks > 0 || newClientWidth > 0)
+        before = ThumbnailLoader::DecodeCount();
+
+    for (int i = 0; i < rightClicks; ++i)
+        QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+    for (int i = 0; i < leftClicks; ++i)
+        QTest::mouseClick(gallery.LeftButton(), Qt::LeftButton);
+    if (newClientWidth > 0)
+        SetClientSize(gallery, newClientWidth);
+    QCOMPARE(ThumbnailLoader::DecodeCount() - before, decodes);
+
+    // The strip kept from before and the slots drawn anew together show the right pictures.
+    for (int slot = 0; slot < gallery.VisibleCount(); ++slot) {
+        const int index = gallery.FirstVisible() + slot;
+        QCOMPARE(SlotContent(gallery, slot), index < 7 ? PictureColor(index) : kWindowColor);
+    }
+}
+
+void TestImagesPreview::selectionSurvivesScrolling()
+{
+    PictureFolder folder;
+    folder.AddSolid(7);
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+    QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+    QTest::mouseClick(&gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(gallery, SlotCentre(4)));
+    QCOMPARE(gallery.SelectedIndex(), 5);
+    const QPoint frameCorner = ToWidget(gallery, CImagesPreview::SlotFrameRect(4).topLeft());
+    QCOMPARE(Shown(gallery).pixelColor(frameCorner), kSelectionColor);
+
+    QTest::mouseClick(gallery.LeftButton(), Qt::LeftButton);
+    QCOMPARE(gallery.SelectedIndex(), 5);
+    QVERIFY(!ShowsSelectionAnywhere(Shown(gallery)));
+
+    QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+    QCOMPARE(Shown(gallery).pixelColor(frameCorner), kSelectionColor);
+}
+
+void TestImagesPreview::doubleClickReportsBareName()
+{
+    PictureFolder folder;
+    folder.AddSolid(7);
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+    QSignalSpy chosen(&gallery, &CImagesPreview::PictureChosen);
+
+    QTest::mouseDClick(&gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(gallery, QPoint(135, 40)));
+    QCOMPARE(chosen.count(), 0);
+
+    QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+    QTest::mouseDClick(&gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(gallery, SlotCentre(2)));
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), folder.Names().at(3));
+    QCOMPARE(gallery.SelectedIndex(), 3);
+}
+
+void TestImagesPreview::unreadablePictureKeepsEmptySlot_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QImage photo(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 90);
+
+    QTest::newRow("truncated jpeg") << jpeg.left(jpeg.size() / 2);
+    QTest::newRow("not a picture") << QByteArray("just some text, not a picture");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestImagesPreview::unreadablePictureKeepsEmptySlot()
+{
+    QFETCH(QByteArray, bytes);
+
+    PictureFolder folder;
+    folder.AddSolid(1);
+    const QString broken = folder.AddBytes(QStringLiteral("broken.jpg"), bytes);
+    folder.Add(QStringLiteral("after.png"), SolidPicture(QSize(40, 30), Qt::red));
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+
+    const QRect frame = CImagesPreview::SlotFrameRect(1);
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            QCOMPARE(StripColor(gallery, QPoint(x, y)), kWindowColor);
+    QCOMPARE(SlotContent(gallery, 2), QColor(Qt::red));
+
+    QSignalSpy chosen(&gallery, &CImagesPreview::PictureChosen);
+    QTest::mouseDClick(&gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(gallery, SlotCentre(1)));
+    QCOMPARE(gallery.SelectedIndex(), 1);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), broken);
+}
+
+void TestImagesPreview::alphaBlendsOverWhiteInterior_data()
+{
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<int>("gray");
+
+    QTest::newRow("transparent") << 0 << 255;
+    QTest::newRow("half transparent black") << 128 << 127;
+    QTest::newRow("opaque black") << 255 << 0;
+}
+
+void TestImagesPreview::alphaBlendsOverWhiteInterior()
+{
+    QFETCH(int, alpha);
+    QFETCH(int, gray);
+
+    PictureFolder folder;
+    folder.Add(QStringLiteral("alpha.png"), SolidPicture(QSize(400, 300), QColor(0, 0, 0, alpha)));
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+
+    const QRect rect = CImagesPreview::ThumbnailRect(0, QSize(400, 300));
+    for (const QPoint point : {rect.topLeft(), rect.center(), rect.bottomRight()}) {
+        const QColor color = StripColor(gallery, point);
+        QVERIFY2(qAbs(color.red() - gray) <= 2 && color.red() == color.green() &&
+                     color.green() == color.blue(),
+                 qPrintable(color.name()));
+    }
+}
+
+void TestImagesPreview::thumbnailAveragesThePicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("columns");
+
+    QTest::newRow("columns, png") << QStringLiteral("stripes.png") << true;
+    QTest::newRow("rows, png") << QStringLiteral("stripes.png") << false;
+    QTest::newRow("columns, jpeg") << QStringLiteral("stripes.jpg") << true;
+    QTest::newRow("rows, bmp") << QStringLiteral("stripes.bmp") << false;
+}
+
+// One-pixel stripes of black and white average to grey; a stretch that picks pixels shows
+// black or white.
+void TestImagesPreview::thumbnailAveragesThePicture()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, columns);
+
+    QImage stripes(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, ((columns ? x : y) % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    PictureFolder folder;
+    folder.Add(name, stripes, 95);
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+
+    const QRect rect = CImagesPreview::ThumbnailRect(0, stripes.size());
+    const QImage thumbnail = gallery.Strip().copy(rect);
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            const int gray = Gray(thumbnail, QPoint(x, y));
+            if (gray < 90 || gray > 165)
+                QFAIL(qPrintable(QStringLiteral("thumbnail pixel (%1, %2) is %3").arg(x).arg(y).arg(gray)));
+        }
+    }
+}
+
+void TestImagesPreview::reducedDecodeMatchesFullDecode_data()
+{
+    QTest::addColumn<QSize>("storedSize");
+    QTest::addColumn<bool>("quarterTurnTag");
+
+    QTest::newRow("a reduction of 8") << QSize(1600, 1200) << false;
+    QTest::newRow("a reduction of 4, sizes not multiples of it") << QSize(403, 301) << false;
+    QTest::newRow("turned by its orientation tag") << QSize(1600, 900) << true;
+}
+
+// The picture read at a reduced scale looks like the whole picture stretched, turned as it is shown.
+void TestImagesPreview::reducedDecodeMatchesFullDecode()
+{
+    QFETCH(QSize, storedSize);
+    QFETCH(bool, quarterTurnTag);
+
+    QImage picture(storedSize, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool leftHalf = x < picture.width() / 2;
+            picture.setPixel(
+                x, y, qRgb(leftHalf ? 230 : 20, y * 255 / picture.height(), x * 255 / picture.width()));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG", 90);
+    PictureFolder folder;
+    const QString name =
+        folder.AddBytes(QStringLiteral("photo.jpg"), quarterTurnTag ? WithQuarterTurnTag(jpeg) : jpeg);
+
+    QImage full;
+    QVERIFY(PictureLoader::Load(folder.FilePath(name), full));
+    const QSize shownSize = quarterTurnTag ? storedSize.transposed() : storedSize;
+    QCOMPARE(full.size(), shownSize);
+    const QRect rect = CImagesPreview::ThumbnailRect(0, shownSize);
+    const QImage expected = full.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    QImage thumbnail;
+    QSize seen;
+    QVERIFY(ThumbnailLoader::LoadThumbnail(
+        folder.FilePath(name),
+        [&](QSize pictureSize) {
+            seen = pictureSize;
+            return rect.size();
+        },
+        thumbnail));
+    QCOMPARE(seen, shownSize);
+    QCOMPARE(thumbnail.size(), rect.size());
+    QCOMPARE(thumbnail.format(), QImage::Format_RGB32);
+
+    qint64 total = 0;
+    int worst = 0;
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            const QRgb a = thumbnail.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                total += qAbs(d);
+                worst = qMax(worst, qAbs(d));
+            }
+        }
+    }
+    const double mean = double(total) / (3.0 * thumbnail.width() * thumbnail.height());
+    QVERIFY2(mean < 3.0 && worst < 48, qPrintable(QStringLiteral("mean %1, worst %2").arg(mean).arg(worst)));
+}
+
+QTEST_MAIN(TestImagesPreview)
+#include "tst_imagespreview.moc"
