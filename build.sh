@@ -8,11 +8,11 @@ cd "$(dirname "$(readlink -f "$0")")"
 
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins
+    qt6-base-dev qt6-image-formats-plugins libx11-dev
     fonts-liberation
 )
 TEST_PACKAGES=(
-    zlib1g-dev libbenchmark-dev
+    zlib1g-dev libbenchmark-dev libjpeg62-turbo-dev
 )
 
 say() { printf '%s\n' "$*" >&2; }

@@ -1,24 +1,113 @@
 #pragma once
 
-#include <QByteArray>
-#include <QMainWindow>
+#include "CanvasHost.h"
+#include "LogicalFont.h"
 
-// The main window of the program.
-class CMainFrame : public QMainWindow
+#include <QByteArray>
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+class CDesignWnd;
+class CImagesPreview;
+class CObjectListBox;
+class CPanelWnd;
+class QAction;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+
+// The program's only top-level window: the toolbars, the gallery, the object list, the canvas and
+// the status bar, laid out to fixed pixel positions; it routes every command and keeps the lists
+// and buttons in step with the canvas.
+class CMainFrame : public QMainWindow, public CanvasHost
 {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // programFolder is where the data files lie; by default the folder of the running executable.
+    explicit CMainFrame(QWidget* parent = nullptr, const QString& programFolder = {});
+    ~CMainFrame() override;
 
     const QByteArray& TemplateText() const { return m_templateText; }
     void SetTemplateText(const QByteArray& text) { m_templateText = text; }
 
+    // CanvasHost
+    void AddObjectToList(CDesignObject* object) override;
+    void OnObjectChanged(CDesignObject* object) override;
+    std::optional<QColor> ChooseColor(const QColor& initial) override;
+    void SyncSelection(CDesignObject* object) override;
+    void UpdateToolButtons() override;
+    void RemoveObjectFromList(CDesignObject* object) override;
+
+    void UpdateStyleBar();
+    void OnPictureChosen(const QString& fileName);
+    void ScanPictureFolder();
+    // The picture files of a folder, by name, in listing order.
+    static QStringList ListPictureFiles(const QString& folder);
+
+    CDesignWnd* Canvas() const { return m_canvas; }
+    CImagesPreview* Gallery() const { return m_gallery; }
+    CObjectListBox* ObjectList() const { return m_objectList; }
+    const QStringList& PictureFiles() const { return m_pictureFiles; }
+    const QString& PictureFolder() const { return m_pictureFolder; }
+    const QString& TransparentPicturePath() const { return m_transparentPicturePath; }
+    // The menu item or toolbar button of a command.
+    QAction* MenuAction(int commandId) const { return m_menuActions.value(commandId); }
+    QAction* ToolbarAction(int commandId) const { return m_toolbarActions.value(commandId); }
+    QPushButton* PublishButton() const { return m_publishButton; }
+    QPushButton* PreviewButton() const { return m_previewButton; }
+    QLabel* MessagePane() const { return m_messagePane; }
+
 signals:
     void AboutRequested();
 
-private:
-    void CreateMenu();
+public slots:
+    void OnPreview();
+    void OnPublish();
 
-    // The script template exactly as read from the data file.
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Window creation, split by concern.
+    void CreateMenu();
+    void CreateAccelerators();
+    void CreatePanels();
+    void CreateToolbars();
+    void CreateStatusBar();
+    QAction* AddCommand(QToolBar* toolbar, int commandId, const QIcon& icon);
+
+    void RecalcLayout();
+    void UpdateMenuStates();
+    void UpdateLockIndicators();
+    void OnTool(int tool);
+    void OnStyleCommand(int commandId);
+    void OnObjectListSelChange(CDesignObject* object);
+
+    CDesignWnd* m_canvas = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    LogicalFont m_font;
+    QPushButton* m_publishButton = nullptr;
+    QPushButton* m_previewButton = nullptr;
+    CPanelWnd* m_leftPanel = nullptr;
+    CPanelWnd* m_topPanel = nullptr;
+    CObjectListBox* m_objectList = nullptr;
+    CImagesPreview* m_gallery = nullptr;
+    QToolBar* m_toolsToolbar = nullptr;
+    QToolBar* m_mainToolbar = nullptr;
+    QToolBar* m_styleToolbar = nullptr;
     QByteArray m_templateText;
+    QStringList m_pictureFiles;
+    QString m_pictureFolder;
+    QString m_transparentPicturePath;
+
+    QWidget* m_client = nullptr;
+    QLabel* m_messagePane = nullptr;
+    QLabel* m_capsIndicator = nullptr;
+    QLabel* m_numIndicator = nullptr;
+    QLabel* m_scrollIndicator = nullptr;
+    QHash<int, QAction*> m_menuActions;
+    QHash<int, QAction*> m_toolbarActions;
 };

@@ -63,7 +63,8 @@ void HitTestThousandObjects(benchmark::State& state)
     QRandomGenerator random(11);
     for (int i = 0; i < 1000; ++i) {
         auto area = std::make_unique<CAreaObject>();
-        area->SetRect(QRect(random.bounded(1800), random.bounded(1000), 20 + random.bounded(100), 20 + random.bounded(60)));
+        area->SetRect(QRect(random.bounded(1800), random.bounded(1000), 20 + random.bounded(100),
+                            20 + random.bounded(60)));
         document.m_objects.Add(std::move(area));
     }
     int index = 0;

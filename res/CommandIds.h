@@ -34,4 +34,11 @@ constexpr int Preview = 32773;
 constexpr int AppAbout = 57664;
 constexpr int AppExit = 57665;
 
+// Strings of the status bar
+constexpr int IdleMessage = 57345;
+constexpr int IndicatorCaps = 59137;
+constexpr int IndicatorNum = 59138;
+constexpr int IndicatorScroll = 59139;
+constexpr int StatusBar = 59393;
+
 } // namespace Id

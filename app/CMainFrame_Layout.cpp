@@ -1,0 +1,202 @@
+// The main window's child windows: creation and their fixed pixel layout.
+
+#include "CMainFrame.h"
+
+#include "CDesignWnd.h"
+#include "CImagesPreview.h"
+#include "CObjectListBox.h"
+#include "CPanelWnd.h"
+#include "CommandIds.h"
+#include "KeyLockState.h"
+#include "StringTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QLabel>
+#include <QLayout>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+// Cuts a toolbar strip into its images, with key as the transparent colour.
+QList<QIcon> CutStrip(const QString& resource, QSize cell, QColor key)
+{
+    const QPixmap strip(resource);
+    QList<QIcon> icons;
+    for (int x = 0; x + cell.width() <= strip.width(); x += cell.width()) {
+        QPixmap image = strip.copy(QRect(QPoint(x, 0), cell));
+        image.setMask(image.createMaskFromColor(key, Qt::MaskInColor));
+        icons.append(QIcon(image));
+    }
+    return icons;
+}
+
+QToolBar* MakeToolbar(QWidget* parent, const QString& name, QSize iconSize)
+{
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setObjectName(name);
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(iconSize);
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    toolbar->layout()->setContentsMargins(0, 0, 0, 0);
+    toolbar->layout()->setSpacing(0);
+    return toolbar;
+}
+
+// Places a child by its edges; a window too small for the layout gives empty sizes, not negative ones.
+void Place(QWidget* widget, int left, int top, int right, int bottom)
+{
+    widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+QLabel* MakeIndicator(QStatusBar* bar, int stringId)
+{
+    auto* indicator = new QLabel(StringTable::Load(stringId), bar);
+    indicator->setObjectName(StringTable::Load(stringId));
+    indicator->setAlignment(Qt::AlignCenter);
+    indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
+    indicator->setEnabled(false);
+    bar->addPermanentWidget(indicator);
+    return indicator;
+}
+
+} // namespace
+
+QAction* CMainFrame::AddCommand(QToolBar* toolbar, int commandId, const QIcon& icon)
+{
+    QAction* action = toolbar->addAction(icon, StringTable::Tooltip(commandId));
+    action->setToolTip(StringTable::Tooltip(commandId));
+    action->setStatusTip(StringTable::Prompt(commandId));
+    action->setData(commandId);
+    m_toolbarActions.insert(commandId, action);
+    // The classic toolbar button: the image plus 7 pixels each way, so the fixed toolbar rectangles
+    // hold all their buttons.
+    if (QWidget* button = toolbar->widgetForAction(action))
+        button->setFixedSize(toolbar->iconSize() + QSize(7, 7));
+    return action;
+}
+
+void CMainFrame::CreatePanels()
+{
+    const QColor buttonFace = palette().color(QPalette::Button);
+    m_leftPanel = new CPanelWnd(buttonFace, m_client);
+    m_leftPanel->setObjectName(QStringLiteral("leftPanel"));
+    m_topPanel = new CPanelWnd(buttonFace, m_client);
+    m_topPanel->setObjectName(QStringLiteral("topPanel"));
+
+    m_objectList = new CObjectListBox(m_leftPanel);
+    m_objectList->setObjectName(QStringLiteral("objectList"));
+    m_objectList->setFont(m_font.Font());
+    connect(m_objectList, &CObjectListBox::ObjectSelected, this, &CMainFrame::OnObjectListSelChange);
+    connect(m_objectList, &CObjectListBox::DeleteRequested, this,
+            [this](CDesignObject* object) { m_canvas->DeleteDesignObject(object); });
+
+    m_publishButton = new QPushButton(QStringLiteral("Publish"), m_leftPanel);
+    m_publishButton->setObjectName(QStringLiteral("publishButton"));
+    m_publishButton->setFont(m_font.Font());
+    connect(m_publishButton, &QPushButton::clicked, this, &CMainFrame::OnPublish);
+    m_previewButton = new QPushButton(QStringLiteral("Preview"), m_leftPanel);
+    m_previewButton->setObjectName(QStringLiteral("previewButton"));
+    m_previewButton->setFont(m_font.Font());
+    connect(m_previewButton, &QPushButton::clicked, this, &CMainFrame::OnPreview);
+
+    m_gallery = new CImagesPreview(m_topPanel);
+    m_gallery->setObjectName(QStringLiteral("gallery"));
+    connect(m_gallery, &CImagesPreview::PictureChosen, this, &CMainFrame::OnPictureChosen);
+}
+
+void CMainFrame::CreateToolbars()
+{
+    m_mainToolbar = MakeToolbar(m_client, QStringLiteral("mainToolbar"), QSize(16, 16));
+    const QList<QIcon> mainImages = CutStrip(QStringLiteral(":/icons/main.png"), QSize(16, 16), Qt::black);
+    connect(AddCommand(m_mainToolbar, Id::Publish, mainImages.value(0)), &QAction::triggered, this,
+            &CMainFrame::OnPublish);
+    connect(AddCommand(m_mainToolbar, Id::Preview, mainImages.value(1)), &QAction::triggered, this,
+            &CMainFrame::OnPreview);
+    Place(m_mainToolbar, 0, 0, 76, 24);
+
+    m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
+    const QList<QIcon> toolImages = CutStrip(QStringLiteral(":/icons/tools.png"), QSize(16, 15), Qt::magenta);
+    const int toolIds[] = {Id::ToolSelect, Id::ToolArea, Id::ToolText};
+    for (int tool = 0; tool < 3; ++tool) {
+        QAction* action = AddCommand(m_toolsToolbar, toolIds[tool], toolImages.value(tool));
+        // Checkable for the look only: the checked state is always set by UpdateToolButtons.
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, tool] { OnTool(tool); });
+    }
+    Place(m_toolsToolbar, 5, 105, 76, 128);
+
+    m_styleToolbar = MakeToolbar(m_topPanel, QStringLiteral("styleToolbar"), QSize(16, 15));
+    const QList<QIcon> styleImages =
+        CutStrip(QStringLiteral(":/icons/style.png"), QSize(16, 15), Qt::magenta);
+    // Room for the font and size lists, which lie over the first and third entries.
+    auto* fontRoom = new QWidget(m_styleToolbar);
+    fontRoom->setObjectName(QStringLiteral("fontListRoom"));
+    fontRoom->setFixedWidth(180);
+    m_styleToolbar->addWidget(fontRoom);
+    m_styleToolbar->addSeparator();
+    auto* sizeRoom = new QWidget(m_styleToolbar);
+    sizeRoom->setObjectName(QStringLiteral("sizeListRoom"));
+    sizeRoom->setFixedWidth(70);
+    m_styleToolbar->addWidget(sizeRoom);
+    m_styleToolbar->addSeparator();
+    const int styleIds[] = {Id::StyleBold, Id::StyleItalic, Id::StyleUnderline, Id::StyleStrikeOut,
+                            Id::StyleTextColor};
+    for (int i = 0; i < 5; ++i) {
+        if (styleIds[i] == Id::StyleTextColor)
+            m_styleToolbar->addSeparator();
+        QAction* action = AddCommand(m_styleToolbar, styleIds[i], styleImages.value(i));
+        action->setCheckable(styleIds[i] != Id::StyleTextColor);
+        connect(action, &QAction::triggered, this, [this, id = styleIds[i]] { OnStyleCommand(id); });
+    }
+    Place(m_styleToolbar, 151, 105, 550, 128);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_statusBar = statusBar();
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_messagePane = new QLabel(StringTable::Load(Id::IdleMessage), m_statusBar);
+    m_messagePane->setObjectName(QStringLiteral("messagePane"));
+    m_statusBar->addWidget(m_messagePane, 1);
+    m_capsIndicator = MakeIndicator(m_statusBar, Id::IndicatorCaps);
+    m_numIndicator = MakeIndicator(m_statusBar, Id::IndicatorNum);
+    m_scrollIndicator = MakeIndicator(m_statusBar, Id::IndicatorScroll);
+    // Lock keys change state with any key press, whichever widget has the focus.
+    qApp->installEventFilter(this);
+    UpdateLockIndicators();
+}
+
+void CMainFrame::UpdateLockIndicators()
+{
+    const std::optional<KeyLockState::Locks> locks = KeyLockState::Query();
+    m_capsIndicator->setEnabled(locks && locks->capsLock);
+    m_numIndicator->setEnabled(locks && locks->numLock);
+    m_scrollIndicator->setEnabled(locks && locks->scrollLock);
+}
+
+void CMainFrame::RecalcLayout()
+{
+    // The client area already excludes the menu and the status bar.
+    const int width = m_client->width();
+    const int height = m_client->height();
+    const int panelHeight = height - 154;
+
+    Place(m_mainToolbar, 0, 0, width, 24);
+    Place(m_topPanel, 0, 24, width, 154);
+    Place(m_canvas, 150, 154, width, height);
+    Place(m_leftPanel, 0, 154, 150, height);
+
+    Place(m_objectList, 5, 0, 145, panelHeight - 35);
+    Place(m_publishButton, 5, panelHeight - 30, 5 + 68, panelHeight - 30 + 22);
+    Place(m_previewButton, 77, panelHeight - 30, 77 + 68, panelHeight - 30 + 22);
+    Place(m_gallery, 5, 6, width - 5, 100);
+}

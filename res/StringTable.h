@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The program's strings by id: tooltips and status prompts are looked up by command id.
+class StringTable
+{
+public:
+    // The string with that id, or nothing when there is none.
+    static QString Load(int id);
+    // The status-bar prompt of a command: its string up to the first line break.
+    static QString Prompt(int id);
+    // Tooltips are cut to what the classic tooltip buffer held: 79 characters.
+    static QString Tooltip(int id);
+};

@@ -1,0 +1,281 @@
+#include "CAreaObject.h"
+#include "CDesignWnd.h"
+#include "CImagesPreview.h"
+#include "CMainFrame.h"
+#include "CObjectListBox.h"
+#include "CommandIds.h"
+#include "DesignTool.h"
+#include "ScreenDpi.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A program folder with a picture folder holding two pictures.
+struct ProgramFolder
+{
+    QTemporaryDir root;
+
+    ProgramFolder()
+    {
+        QDir(root.path()).mkpath(QStringLiteral("CustomImages"));
+        QDir(root.path()).mkpath(QStringLiteral("resources"));
+        QImage picture(1000, 700, QImage::Format_RGB32);
+        picture.fill(QColor(40, 120, 200));
+        picture.save(root.filePath(QStringLiteral("CustomImages/Blue.png")));
+        picture.fill(QColor(200, 120, 40));
+        picture.save(root.filePath(QStringLiteral("CustomImages/Orange.JPG")));
+    }
+};
+
+QRect Edges(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+class TestMainFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetScreenDpi(96); }
+    void init();
+    void cleanup();
+
+    void laysOutChildren_data();
+    void laysOutChildren();
+    void listsPictureFiles();
+    void disablesToolsWithoutPicture();
+    void startsNewDesignOnChosenPicture();
+    void drawMenuChecksTheTool();
+    void deleteInListWithoutSelectionDoesNothing();
+    void deleteInListRemovesObject();
+    void selectingInListSelectsOnCanvas();
+    void tooltipsComeFromStringTable_data();
+    void tooltipsComeFromStringTable();
+    void statusBarShowsPromptsAndReady();
+    void focusGoesToCanvas();
+
+private:
+    ProgramFolder* m_folder = nullptr;
+    CMainFrame* m_frame = nullptr;
+};
+
+void TestMainFrame::init()
+{
+    m_folder = new ProgramFolder;
+    m_frame = new CMainFrame(nullptr, m_folder->root.path());
+    m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+}
+
+void TestMainFrame::cleanup()
+{
+    delete m_frame;
+    delete m_folder;
+}
+
+void TestMainFrame::laysOutChildren_data()
+{
+    QTest::addColumn<QSize>("clientSize");
+    QTest::newRow("narrow") << QSize(800, 560);
+    QTest::newRow("wide") << QSize(1600, 1000);
+    QTest::newRow("tall") << QSize(900, 1200);
+}
+
+void TestMainFrame::laysOutChildren()
+{
+    QFETCH(QSize, clientSize);
+    QWidget* client = m_frame->centralWidget();
+    m_frame->resize(m_frame->size() + clientSize - client->size());
+    QTRY_COMPARE(client->size(), clientSize);
+
+    const int width = clientSize.width();
+    const int height = clientSize.height();
+    const int panelHeight = height - 154;
+    auto geometryOf = [this](const char* name) {
+        return m_frame->findChild<QWidget*>(QLatin1String(name))->geometry();
+    };
+
+    QCOMPARE(geometryOf("mainToolbar"), Edges(0, 0, width, 24));
+    QCOMPARE(geometryOf("topPanel"), Edges(0, 24, width, 154));
+    QCOMPARE(geometryOf("canvas"), Edges(150, 154, width, height));
+    QCOMPARE(geometryOf("leftPanel"), Edges(0, 154, 150, height));
+    QCOMPARE(geometryOf("objectList"), Edges(5, 0, 145, panelHeight - 35));
+    QCOMPARE(geometryOf("publishButton"), QRect(5, panelHeight - 30, 68, 22));
+    QCOMPARE(geometryOf("previewButton"), QRect(77, panelHeight - 30, 68, 22));
+    QCOMPARE(geometryOf("gallery"), Edges(5, 6, width - 5, 100));
+    QCOMPARE(geometryOf("toolsToolbar"), Edges(5, 105, 76, 128));
+    QCOMPARE(geometryOf("styleToolbar"), Edges(151, 105, 550, 128));
+}
+
+void TestMainFrame::listsPictureFiles()
+{
+    QTemporaryDir folder;
+    for (const char* name : {"a.JPG", "b.jpeg", "c.txt", "d", "f.Gif", "g.png.txt", ".bmp"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("e.png")));
+
+    QStringList names = CMainFrame::ListPictureFiles(folder.path());
+    names.sort();
+    QCOMPARE(names, QStringList({".bmp", "a.JPG", "b.jpeg", "f.Gif"}));
+    QVERIFY(CMainFrame::ListPictureFiles(folder.filePath(QStringLiteral("missing"))).isEmpty());
+
+    QStringList programPictures = m_frame->PictureFiles();
+    programPictures.sort();
+    QCOMPARE(programPictures, QStringList({"Blue.png", "Orange.JPG"}));
+}
+
+void TestMainFrame::disablesToolsWithoutPicture()
+{
+    for (int id : {Id::ToolSelect, Id::ToolArea, Id::ToolText})
+        QVERIFY(!m_frame->ToolbarAction(id)->isEnabled());
+    for (int id : {32777, 32778, 32779, Id::Preview, Id::Publish})
+        QVERIFY(!m_frame->MenuAction(id)->isEnabled());
+    QVERIFY(!m_frame->PublishButton()->isEnabled());
+    QVERIFY(!m_frame->PreviewButton()->isEnabled());
+    QVERIFY(m_frame->ToolbarAction(Id::Publish)->isEnabled());
+    QVERIFY(m_frame->ToolbarAction(Id::Preview)->isEnabled());
+    for (int id = Id::StyleBold; id <= Id::StyleTextColor; ++id)
+        QVERIFY(!m_frame->ToolbarAction(id)->isEnabled());
+}
+
+void TestMainFrame::startsNewDesignOnChosenPicture()
+{
+    m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
+    QVERIFY(m_frame->Canvas()->HasPicture());
+    QVERIFY(m_frame->ToolbarAction(Id::ToolSelect)->isChecked());
+    QVERIFY(m_frame->PublishButton()->isEnabled());
+    QVERIFY(m_frame->MenuAction(32778)->isEnabled());
+
+    // Objects made on the first design are numbered on.
+    m_frame->Canvas()->SetTool(DesignTool::Area);
+    QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    m_frame->Canvas()->SetTool(DesignTool::Area);
+    QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, QPoint(200, 200));
+    QCOMPARE(m_frame->ObjectList()->count(), 2);
+
+    m_frame->OnPictureChosen(QStringLiteral("Orange.JPG"));
+    QCOMPARE(m_frame->ObjectList()->count(), 0);
+    QCOMPARE(m_frame->Canvas()->GetDocument().m_objects.GetCount(), 0);
+    QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Select);
+    m_frame->Canvas()->SetTool(DesignTool::Area);
+    QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(m_frame->ObjectList()->item(0)->text(), QStringLiteral("Link #1"));
+}
+
+void TestMainFrame::drawMenuChecksTheTool()
+{
+    m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
+    m_frame->MenuAction(32778)->trigger();
+    QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Area);
+    QVERIFY(!m_frame->ToolbarAction(Id::ToolSelect)->isChecked());
+    QVERIFY(m_frame->ToolbarAction(Id::ToolArea)->isChecked());
+    QVERIFY(!m_frame->ToolbarAction(Id::ToolText)->isChecked());
+    QVERIFY(m_frame->MenuAction(32778)->isChecked());
+    QVERIFY(!m_frame->MenuAction(32777)->isChecked());
+
+    // A toolbar click goes the same way.
+    m_frame->ToolbarAction(Id::ToolText)->trigger();
+    QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Text);
+    QVERIFY(!m_frame->ToolbarAction(Id::ToolArea)->isChecked());
+    QVERIFY(m_frame->ToolbarAction(Id::ToolText)->isChecked());
+}
+
+void TestMainFrame::deleteInListWithoutSelectionDoesNothing()
+{
+    m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
+    m_frame->Canvas()->SetTool(DesignTool::Area);
+    QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    m_frame->Canvas()->SetSelection(nullptr);
+    QVERIFY(m_frame->ObjectList()->selectedItems().isEmpty());
+
+    m_frame->ObjectList()->setFocus();
+    QTest::keyClick(m_frame->ObjectList(), Qt::Key_Delete);
+    QCOMPARE(m_frame->ObjectList()->count(), 1);
+    QCOMPARE(m_frame->Canvas()->GetDocument().m_objects.GetCount(), 1);
+}
+
+void TestMainFrame::deleteInListRemovesObject()
+{
+    m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
+    for (QPoint at : {QPoint(20, 20), QPoint(300, 300)}) {
+        m_frame->Canvas()->SetTool(DesignTool::Area);
+        QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, at);
+    }
+    // Creating selects the new object, and the list follows.
+    QCOMPARE(m_frame->ObjectList()->currentRow(), 1);
+
+    QTest::keyClick(m_frame->ObjectList(), Qt::Key_Delete);
+    QCOMPARE(m_frame->ObjectList()->count(), 1);
+    QCOMPARE(m_frame->ObjectList()->item(0)->text(), QStringLiteral("Link #1"));
+    QCOMPARE(m_frame->Canvas()->GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(m_frame->Canvas()->GetSelectedObject(), nullptr);
+}
+
+void TestMainFrame::selectingInListSelectsOnCanvas()
+{
+    m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
+    for (QPoint at : {QPoint(20, 20), QPoint(300, 300)}) {
+        m_frame->Canvas()->SetTool(DesignTool::Area);
+        QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, at);
+    }
+    CObjectListBox* list = m_frame->ObjectList();
+    const QRect firstEntry = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, firstEntry.center());
+    QCOMPARE(m_frame->Canvas()->GetSelectedObject(), m_frame->Canvas()->GetDocument().m_objects.GetAt(0));
+    QCOMPARE(list->currentRow(), 0);
+}
+
+void TestMainFrame::tooltipsComeFromStringTable_data()
+{
+    QTest::addColumn<int>("commandId");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("select") << int(Id::ToolSelect) << "Select";
+    QTest::newRow("area") << int(Id::ToolArea) << "Area map object";
+    QTest::newRow("text") << int(Id::ToolText) << "Text object";
+    QTest::newRow("bold") << int(Id::StyleBold) << "Bold text";
+    QTest::newRow("strikeout") << int(Id::StyleStrikeOut) << "Strikeout text";
+    QTest::newRow("colour") << int(Id::StyleTextColor) << "Foreground text color";
+    QTest::newRow("publish") << int(Id::Publish) << "Publish";
+    QTest::newRow("preview") << int(Id::Preview) << "Preview";
+}
+
+void TestMainFrame::tooltipsComeFromStringTable()
+{
+    QFETCH(int, commandId);
+    QFETCH(QString, tooltip);
+    QCOMPARE(m_frame->ToolbarAction(commandId)->toolTip(), tooltip);
+}
+
+void TestMainFrame::statusBarShowsPromptsAndReady()
+{
+    QCOMPARE(m_frame->MessagePane()->text(), QStringLiteral("Ready"));
+    QStatusTipEvent prompt(m_frame->MenuAction(Id::AppExit)->statusTip());
+    QApplication::sendEvent(m_frame, &prompt);
+    QCOMPARE(m_frame->MessagePane()->text(), QStringLiteral("Quit the application"));
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(m_frame, &none);
+    QCOMPARE(m_frame->MessagePane()->text(), QStringLiteral("Ready"));
+}
+
+void TestMainFrame::focusGoesToCanvas()
+{
+    m_frame->ObjectList()->setFocus();
+    m_frame->activateWindow();
+    m_frame->setFocus();
+    QTRY_VERIFY(m_frame->Canvas()->hasFocus() || m_frame->Canvas()->viewport()->hasFocus());
+}
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_mainframe.moc"
