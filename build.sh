@@ -51,7 +51,7 @@ build() { # folder, extra cmake options...
 }
 
 run_tests() { # folder
-    ctest --test-dir "$1" --output-on-failure --parallel "$(cores)" --timeout 600
+    ctest --test-dir "$1" --output-on-failure --no-tests=error --parallel "$(cores)" --timeout 600
 }
 
 case "${1:-}" in
@@ -67,10 +67,10 @@ run)
     ;;
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build build
+    build build -DQUILLORY_BUILD_TESTS=ON -DQUILLORY_BUILD_BENCH=ON
     run_tests build
     say "Again under AddressSanitizer and UndefinedBehaviorSanitizer:"
-    build build-sanitize -DQUILLORY_SANITIZE=ON -DQUILLORY_BUILD_BENCH=OFF
+    build build-sanitize -DQUILLORY_SANITIZE=ON -DQUILLORY_BUILD_TESTS=ON -DQUILLORY_BUILD_BENCH=OFF
     run_tests build-sanitize
     ;;
 *)
