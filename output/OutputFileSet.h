@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class CPopupDocument;
+
+// The names of the four files one design leaves the program as, all in one folder and all made from
+// the design's name: the popup picture (the background picture's extension), the demonstration page,
+// the transparent-picture copy and the script file. Everything that writes, uploads or lists them
+// takes the names from here.
+class OutputFileSet
+{
+public:
+    OutputFileSet(const QString& name, const QString& picturePath);
+    explicit OutputFileSet(const CPopupDocument& document);
+
+    QString PictureName() const { return m_name + m_extension; }
+    QString PageName() const { return m_name + QStringLiteral(".html"); }
+    // The copy is "<name>.gif" unless the popup picture itself has that name (a GIF background).
+    QString TransparentName() const;
+    QString ScriptName() const { return m_name + QStringLiteral(".dat"); }
+
+    QString PicturePath(const QString& folder) const { return Join(folder, PictureName()); }
+    QString PagePath(const QString& folder) const { return Join(folder, PageName()); }
+    QString TransparentPath(const QString& folder) const { return Join(folder, TransparentName()); }
+    QString ScriptPath(const QString& folder) const { return Join(folder, ScriptName()); }
+
+    // The picture file's extension with its dot, letter for letter, taken from the file name only;
+    // empty when the file name has no dot.
+    static QString PictureExtension(const QString& picturePath);
+    // folder, one "/" and the file name; trailing slashes of folder are dropped.
+    static QString Join(const QString& folder, const QString& fileName);
+
+private:
+    QString m_name;
+    QString m_extension;
+};

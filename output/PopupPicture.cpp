@@ -1,0 +1,181 @@
+#include "PopupPicture.h"
+
+#include "AtomicFile.h"
+#include "CPopupDocument.h"
+#include "DemoPage.h"
+#include "GifWriter.h"
+#include "OutputFileSet.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr quint32 kOpaque = 0xFF000000u; // the alpha byte of a 32-bit pixel
+
+QString FileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The encoder for a path, by its file name's extension; empty when there is none.
+QByteArray EncoderFor(const QString& path)
+{
+    const QString fileName = FileNameOf(path);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    const QString extension = fileName.mid(dot + 1);
+    const auto is = [&](const char* name) {
+        return extension.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("bmp"))
+        return "bmp";
+    if (is("jpg") || is("jpeg"))
+        return "jpeg";
+    if (is("gif"))
+        return "gif";
+    if (is("png"))
+        return "png";
+    return {};
+}
+
+void KeyRow(quint32* work, const quint32* pristine, int width)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time; a block the design did not touch is only read, never stored, so the
+    // pass costs little more than comparing the two pictures.
+    const __m128i opaque = _mm_set1_epi32(int(kOpaque));
+    for (; x + 16 <= width; x += 16) {
+        auto* w = reinterpret_cast<__m128i*>(work + x);
+        const auto* p = reinterpret_cast<const __m128i*>(pristine + x);
+        const __m128i w0 = _mm_loadu_si128(w), w1 = _mm_loadu_si128(w + 1);
+        const __m128i w2 = _mm_loadu_si128(w + 2), w3 = _mm_loadu_si128(w + 3);
+        const __m128i e0 = _mm_cmpeq_epi32(w0, _mm_loadu_si128(p));
+        const __m128i e1 = _mm_cmpeq_epi32(w1, _mm_loadu_si128(p + 1));
+        const __m128i e2 = _mm_cmpeq_epi32(w2, _mm_loadu_si128(p + 2));
+        const __m128i e3 = _mm_cmpeq_epi32(w3, _mm_loadu_si128(p + 3));
+        const __m128i all = _mm_and_si128(_mm_and_si128(e0, e1), _mm_and_si128(e2, e3));
+        if (_mm_movemask_epi8(all) == 0xFFFF)
+            continue;
+        _mm_storeu_si128(w, _mm_or_si128(w0, _mm_andnot_si128(e0, opaque)));
+        _mm_storeu_si128(w + 1, _mm_or_si128(w1, _mm_andnot_si128(e1, opaque)));
+        _mm_storeu_si128(w + 2, _mm_or_si128(w2, _mm_andnot_si128(e2, opaque)));
+        _mm_storeu_si128(w + 3, _mm_or_si128(w3, _mm_andnot_si128(e3, opaque)));
+    }
+#endif
+    for (; x < width; ++x) {
+        if (work[x] != pristine[x])
+            work[x] |= kOpaque;
+    }
+}
+
+// JPEG and BMP keep no alpha, and the encoders drop it without blending: a transparent pixel would
+// come out in whatever colour it hides, mostly black. Laid over white, as the canvas shows it.
+QImage OverWhite(const QImage& picture)
+{
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    if (flat.isNull())
+        return flat;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        auto* target = reinterpret_cast<QRgb*>(flat.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = source[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 255) {
+                target[x] = pixel;
+                continue;
+            }
+            const auto blend = [alpha](int channel) {
+                return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
+            };
+            target[x] = qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
+        }
+    }
+    return flat;
+}
+
+bool SavePicture(const QImage& picture, const QString& path, const QByteArray& format)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool encoded = false;
+    if (format == "gif") {
+        encoded = GifWriter::Write(picture, file);
+    } else {
+        QImageWriter writer(&file, format);
+        encoded = writer.write(picture);
+    }
+    // Without a commit the temporary file goes and an earlier picture stays.
+    return encoded && CommitWhole(file);
+}
+
+} // namespace
+
+bool KeyTransparency(QImage& work, const QImage& pristine)
+{
+    const auto is32Bit = [](const QImage& picture) {
+        return picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32;
+    };
+    if (work.size() != pristine.size() || !is32Bit(work) || !is32Bit(pristine))
+        return false;
+    const qsizetype workPitch = work.bytesPerLine();
+    const qsizetype pristinePitch = pristine.bytesPerLine();
+    uchar* workBits = work.bits(); // a picture shared with another is copied first
+    const uchar* pristineBits = pristine.constBits();
+    if (!workBits)
+        return false;
+    for (int y = 0; y < work.height(); ++y)
+        KeyRow(reinterpret_cast<quint32*>(workBits + y * workPitch),
+               reinterpret_cast<const quint32*>(pristineBits + y * pristinePitch), work.width());
+    return true;
+}
+
+bool SavePopupPicture(CPopupDocument& document, const QString& picturePath, const QString& pagePath)
+{
+    const QByteArray format = EncoderFor(picturePath);
+    if (format.isEmpty() || !document.RenderFinal())
+        return false;
+
+    QImage picture = document.GetImage();
+    const QImage& pristine = document.GetPristineImage();
+    // Without an alpha channel every pixel is opaque already and the pass would change nothing.
+    if (pristine.hasAlphaChannel()) {
+        if (!KeyTransparency(picture, pristine))
+            return false;
+        if (format == "jpeg" || format == "bmp")
+            picture = OverWhite(picture);
+        if (picture.isNull())
+            return false;
+    }
+    if (!SavePicture(picture, picturePath, format))
+        return false;
+
+    const QString fileName = FileNameOf(picturePath);
+    const QString scriptSource =
+        fileName.left(fileName.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".dat");
+    if (WriteDemoPage(scriptSource, pagePath))
+        return true;
+    QFile::remove(picturePath);
+    return false;
+}
+
+bool WriteOutputFiles(CPopupDocument& document, const QString& folder, QString* pictureName,
+                      QString* pageName)
+{
+    const OutputFileSet files(document);
+    if (pictureName)
+        *pictureName = files.PictureName();
+    if (pageName)
+        *pageName = files.PageName();
+    return SavePopupPicture(document, files.PicturePath(folder), files.PagePath(folder));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+class QIODevice;
+
+// Saves pictures as GIF, which the image plugins only read. The palette holds the picture's exact
+// colours when there are few enough of them; beyond that it is made by a variance-minimising median
+// cut, whose entries are the exact averages of the colours they stand for. A picture with an alpha
+// channel gives its pixels with alpha below 128 one palette index, marked transparent.
+class GifWriter
+{
+public:
+    // Pictures are limited by the format's 16-bit sizes.
+    static constexpr int kMaxSide = 65535;
+
+    static bool Write(const QImage& picture, QIODevice& device, QString* error = nullptr);
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+
+class CNumberEdit;
+class QLabel;
+class QRadioButton;
+
+// Wizard page 0: where the popup appears horizontally and how far from the top.
+class CPositionDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 149;
+    static constexpr int kLeftId = 1006;
+    static constexpr int kCenterId = 1007;
+    static constexpr int kRightId = 1009;
+    static constexpr int kHorizontalOffsetId = 1027;
+    static constexpr int kHorizontalTextId = 1028;
+    static constexpr int kTopOffsetId = 1029;
+    static constexpr int kTopTextId = 1030;
+
+    explicit CPositionDlg(QWidget* parent = nullptr);
+
+    // "left", "center" or "right" for the chosen radio, empty when none is chosen.
+    QString HorizontalAlign() const;
+    // Pixels, whether or not an alignment is chosen.
+    std::int32_t HorizontalOffset() const;
+    std::int32_t TopOffset() const;
+
+private:
+    void SetReference(const QString& text);
+
+    QRadioButton* m_left;
+    QRadioButton* m_center;
+    QRadioButton* m_right;
+    CNumberEdit* m_horizontalOffset;
+    QLabel* m_horizontalText;
+    CNumberEdit* m_topOffset;
+    QLabel* m_topText;
+};

@@ -1,0 +1,229 @@
+#include "CPopupDocument.h"
+#include "CTextObject.h"
+#include "Preview.h"
+#include "ScreenDpi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kTemplate = "IMAGE_URL|TRANS_SRC|COOKIE_NAME|TIMEOUT_ENABLED|COOKIE_ENABLED|COOKIE_TIMEOUT|"
+                             "TIME_OUT|AXIS_LEFT|AXIS_TOP|AXIS_CENTER|IMAGE_WIDTHxIMAGE_HEIGHT";
+const QString kTransparentPicture = QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif");
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
+QString PrivateName()
+{
+    return QStringLiteral("quillory-%1").arg(geteuid());
+}
+
+// The temporary folder is taken from TMPDIR for as long as an object lives.
+class TempDirectory
+{
+public:
+    explicit TempDirectory(const QString& path) : m_old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TempDirectory() { qputenv("TMPDIR", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+struct Opened
+{
+    QList<QUrl> urls;
+    Preview::Opener opener()
+    {
+        return [this](const QUrl& url) {
+            urls << url;
+            return true;
+        };
+    }
+};
+
+} // namespace
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_pictures;
+
+    QString Picture(const QString& fileName, const char* format)
+    {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(0xFF8040C0);
+        const QString path = m_pictures.filePath(fileName);
+        if (!picture.save(path, format))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void initTestCase() { SetScreenDpi(96); }
+
+    void writesFourFiles_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<QString>("pictureExtension");
+        QTest::addColumn<QString>("transparentSuffix");
+        QTest::addColumn<bool>("tempThroughLink");
+        QTest::newRow("png") << Picture("sky.png", "png") << ".png"
+                             << ".gif" << false;
+        QTest::newRow("TMPDIR through a link") << Picture("sky.png", "png") << ".png"
+                                               << ".gif" << true;
+        // A GIF background would give the popup picture the copy's name.
+        QTest::newRow("GIF background") << Picture("anim.GIF", "png") << ".GIF"
+                                        << "_trans.gif" << false;
+    }
+
+    void writesFourFiles()
+    {
+        QFETCH(QString, background);
+        QFETCH(QString, pictureExtension);
+        QFETCH(QString, transparentSuffix);
+        QFETCH(bool, tempThroughLink);
+        QTemporaryDir temp;
+        const QString root = QFileInfo(temp.path()).canonicalFilePath();
+        QString tmpdir = root;
+        if (tempThroughLink) {
+            QVERIFY(QDir(root).mkdir("real"));
+            QVERIFY(QFile::link(root + "/real", root + "/link"));
+            tmpdir = root + "/link";
+        }
+        const TempDirectory useTemp(tmpdir);
+        const QString folder = (tempThroughLink ? root + "/real/" : root + "/") + PrivateName();
+
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(background));
+        auto text = std::make_unique<CTextObject>();
+        text->SetRect(QRect(0, 0, 30, 20));
+        text->SetText(QStringLiteral("Hi"));
+        document.m_objects.Add(std::move(text));
+        const QString name = document.GetName();
+
+        Opened opened;
+        for (int run = 1; run <= 2; ++run) {
+            QVERIFY(Preview::Run(document, kTemplate, kTransparentPicture, opened.opener()));
+            QCOMPARE(opened.urls.size(), run);
+            QCOMPARE(opened.urls.last(), QUrl::fromLocalFile(folder + '/' + name + ".html"));
+        }
+
+        QFileInfo info(folder);
+        QVERIFY(info.isDir() && !info.isSymLink());
+        QCOMPARE(int(info.permissions() & 0x0077), 0); // nothing for group and others
+        QStringList expected{name + pictureExtension, name + ".html", name + transparentSuffix,
+                             name + ".dat"};
+        expected.sort();
+        QCOMPARE(Entries(folder), expected);
+        QCOMPARE(ReadAll(folder + '/' + name + transparentSuffix), ReadAll(kTransparentPicture));
+        QCOMPARE(QImage(folder + '/' + name + pictureExtension).size(), QSize(30, 20));
+        QCOMPARE(ReadAll(folder + '/' + name + ".dat"),
+                 (name + pictureExtension + '|' + name + transparentSuffix + '|' + name +
+                  "|false|false|0|0|0|0|center|30x20")
+                     .toUtf8());
+    }
+
+    void withoutPicture()
+    {
+        QTemporaryDir temp;
+        const TempDirectory useTemp(temp.path());
+        CPopupDocument document;
+        Opened opened;
+        QVERIFY(!Preview::Run(document, kTemplate, kTransparentPicture, opened.opener()));
+        QVERIFY(opened.urls.isEmpty());
+        QCOMPARE(Entries(temp.path()), QStringList());
+    }
+
+    // The page still opens, and its script is still written.
+    void missingTransparentPicture()
+    {
+        QTemporaryDir temp;
+        const TempDirectory useTemp(temp.path());
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(Picture("plain.bmp", "bmp")));
+        Opened opened;
+        QVERIFY(Preview::Run(document, kTemplate, temp.filePath("missing.gif"), opened.opener()));
+        QCOMPARE(opened.urls.size(), 1);
+        const QString name = document.GetName();
+        QCOMPARE(Entries(QFileInfo(temp.path()).canonicalFilePath() + '/' + PrivateName()),
+                 (QStringList{name + ".bmp", name + ".dat", name + ".html"}));
+    }
+
+    // Whatever stands in the private folder's place and is not a folder of the user's own, closed to
+    // everyone else, is refused: nothing is written, through it or anywhere, and nothing opened.
+    void refusedFolder_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("link to a private folder") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("open to the group") << "0750";
+        QTest::newRow("writable by others") << "0703";
+        QTest::newRow("file") << "file";
+        QTest::newRow("someone else's folder") << "foreign";
+    }
+
+    void refusedFolder()
+    {
+        QFETCH(QString, planted);
+        QTemporaryDir temp;
+        const QString root = QFileInfo(temp.path()).canonicalFilePath();
+        const QString place = root + '/' + PrivateName();
+        const QString elsewhere = root + "/elsewhere";
+        const QByteArray placeName = QFile::encodeName(place);
+        if (planted == "link" || planted == "dangling") {
+            if (planted == "link")
+                QVERIFY(::mkdir(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+            QVERIFY(QFile::link(elsewhere, place));
+        } else if (planted == "file") {
+            QFile file(place);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (planted == "foreign") {
+            if (geteuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QVERIFY(::mkdir(placeName.constData(), 0700) == 0);
+            QVERIFY(::chown(placeName.constData(), 65534, 65534) == 0);
+        } else {
+            QVERIFY(::mkdir(placeName.constData(), 0700) == 0);
+            QVERIFY(::chmod(placeName.constData(), mode_t(planted.toUInt(nullptr, 8))) == 0);
+        }
+        const QStringList before = Entries(root);
+
+        const TempDirectory useTemp(root);
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(Picture("sky.png", "png")));
+        Opened opened;
+        QVERIFY(!Preview::Run(document, kTemplate, kTransparentPicture, opened.opener()));
+        QVERIFY(opened.urls.isEmpty());
+        QCOMPARE(Entries(root), before);
+        if (QFileInfo(place).isDir())
+            QCOMPARE(Entries(place), QStringList());
+        if (QFileInfo::exists(elsewhere))
+            QCOMPARE(Entries(elsewhere), QStringList());
+    }
+};
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"

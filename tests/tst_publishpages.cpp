@@ -1,0 +1,272 @@
+#include "CPositionDlg.h"
+#include "CSettingsDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+template <typename T> T* Child(QWidget& page, const char* name)
+{
+    T* child = page.findChild<T*>(QLatin1String(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+// Clicks a radio or check box the way the user does, so that its handlers run.
+void Click(QWidget& page, const char* name)
+{
+    QAbstractButton* button = Child<QAbstractButton>(page, name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+} // namespace
+
+class TestPublishPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void optionsPageStartsWithDefaults();
+    void positionPageStartsWithDefaults();
+    void timeFieldsFollowTheirRadio_data();
+    void timeFieldsFollowTheirRadio();
+    void optionsGiveMilliseconds_data();
+    void optionsGiveMilliseconds();
+    void positionRadioChangesOnlyTheLabel_data();
+    void positionRadioChangesOnlyTheLabel();
+    void offsetsReadTheEditsNumber_data();
+    void offsetsReadTheEditsNumber();
+    void numberFieldsRefuseTypedNonDigits();
+};
+
+void TestPublishPages::optionsPageStartsWithDefaults()
+{
+    CSettingsDlg page;
+    page.show();
+    QCOMPARE(page.size(), QSize(345, 250));
+    QVERIFY(Child<QRadioButton>(page, "neverCloseRadio")->isChecked());
+    QVERIFY(Child<QRadioButton>(page, "showAlwaysRadio")->isChecked());
+    QCOMPARE(Child<QLineEdit>(page, "closeSecondsEdit")->text(), QStringLiteral("60"));
+    QCOMPARE(Child<QLineEdit>(page, "repeatMinutesEdit")->text(), QStringLiteral("5"));
+    for (const char* name : {"closeSecondsEdit", "secondsText", "repeatMinutesEdit", "minutesText"})
+        QVERIFY2(!Child<QWidget>(page, name)->isEnabled(), name);
+    QVERIFY(!Child<QCheckBox>(page, "doNotPublishCheck")->isChecked());
+
+    // The numbers in the disabled fields count only once their radio is chosen.
+    QCOMPARE(page.IsCloseAfter(), false);
+    QCOMPARE(page.CloseAfterMs(), 0);
+    QCOMPARE(page.IsRepeat(), false);
+    QCOMPARE(page.RepeatIntervalMs(), 0);
+    QCOMPARE(page.IsDoNotPublish(), false);
+}
+
+void TestPublishPages::positionPageStartsWithDefaults()
+{
+    CPositionDlg page;
+    page.show();
+    QCOMPARE(page.size(), QSize(345, 250));
+    QVERIFY(Child<QRadioButton>(page, "centerRadio")->isChecked());
+    QCOMPARE(Child<QLineEdit>(page, "horizontalOffsetEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(Child<QLineEdit>(page, "topOffsetEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(Child<QLabel>(page, "horizontalText")->text(), QStringLiteral("pixels from center."));
+    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels from top."));
+    QCOMPARE(page.HorizontalAlign(), QStringLiteral("center"));
+    QCOMPARE(page.HorizontalOffset(), 0);
+    QCOMPARE(page.TopOffset(), 0);
+}
+
+void TestPublishPages::timeFieldsFollowTheirRadio_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("secondsEnabled");
+    QTest::addColumn<bool>("minutesEnabled");
+
+    QTest::newRow("close after") << QStringList{"closeAfterRadio"} << true << false;
+    QTest::newRow("show every") << QStringList{"showEveryRadio"} << false << true;
+    QTest::newRow("both") << QStringList{"closeAfterRadio", "showEveryRadio"} << true << true;
+    QTest::newRow("close after, then never")
+        << QStringList{"closeAfterRadio", "neverCloseRadio"} << false << false;
+    QTest::newRow("both, then everytime")
+        << QStringList{"closeAfterRadio", "showEveryRadio", "showAlwaysRadio"} << true << false;
+    QTest::newRow("do not publish") << QStringList{"doNotPublishCheck"} << false << false;
+}
+
+void TestPublishPages::timeFieldsFollowTheirRadio()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, secondsEnabled);
+    QFETCH(bool, minutesEnabled);
+
+    CSettingsDlg page;
+    page.show();
+    for (const QString& name : clicks)
+        Click(page, qPrintable(name));
+
+    QCOMPARE(Child<QWidget>(page, "closeSecondsEdit")->isEnabled(), secondsEnabled);
+    QCOMPARE(Child<QWidget>(page, "secondsText")->isEnabled(), secondsEnabled);
+    QCOMPARE(Child<QWidget>(page, "repeatMinutesEdit")->isEnabled(), minutesEnabled);
+    QCOMPARE(Child<QWidget>(page, "minutesText")->isEnabled(), minutesEnabled);
+    // A disabled field keeps its number.
+    QCOMPARE(Child<QLineEdit>(page, "closeSecondsEdit")->text(), QStringLiteral("60"));
+    QCOMPARE(Child<QLineEdit>(page, "repeatMinutesEdit")->text(), QStringLiteral("5"));
+}
+
+void TestPublishPages::optionsGiveMilliseconds_data()
+{
+    QTest::addColumn<QString>("closeRadio");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<QString>("repeatRadio");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<bool>("closeAfterEnabled");
+    QTest::addColumn<std::int32_t>("closeAfterMs");
+    QTest::addColumn<bool>("repeatEnabled");
+    QTest::addColumn<std::int32_t>("repeatIntervalMs");
+
+    const QString never = QStringLiteral("neverCloseRadio");
+    const QString after = QStringLiteral("closeAfterRadio");
+    const QString always = QStringLiteral("showAlwaysRadio");
+    const QString every = QStringLiteral("showEveryRadio");
+
+    QTest::newRow("15 s, 10 min") << after << "15" << every << "10" << true << 15000 << true << 600000;
+    QTest::newRow("60 s, 5 min") << after << "60" << every << "5" << true << 60000 << true << 300000;
+    QTest::newRow("empty fields") << after << "" << every << "" << true << 0 << true << 0;
+    QTest::newRow("never, everytime") << never << "120" << always << "7" << false << 0 << false << 0;
+    QTest::newRow("blanks, sign, trailing text")
+        << after << " -12abc" << every << "\t+3 min" << true << -12000 << true << 180000;
+    QTest::newRow("no digits") << after << "abc" << every << "- 4" << true << 0 << true << 0;
+    QTest::newRow("plus sign") << after << "+7" << every << "12x5" << true << 7000 << true << 720000;
+    QTest::newRow("largest products that fit")
+        << after << "2147483" << every << "35791" << true << 2147483000 << true << 2147460000;
+    QTest::newRow("just too large") << after << "2147484" << every << "35792" << true << kMax << true << kMax;
+    QTest::newRow("huge") << after << "99999999999999999999999" << every << "4000000000" << true << kMax
+                          << true << kMax;
+    QTest::newRow("huge negative") << after << "-3000000" << every << "-99999999999999999999" << true << kMin
+                                   << true << kMin;
+    QTest::newRow("huge but off") << never << "99999999999" << always << "99999999999" << false << 0 << false
+                                  << 0;
+}
+
+void TestPublishPages::optionsGiveMilliseconds()
+{
+    QFETCH(QString, closeRadio);
+    QFETCH(QString, seconds);
+    QFETCH(QString, repeatRadio);
+    QFETCH(QString, minutes);
+
+    CSettingsDlg page;
+    page.show();
+    Click(page, qPrintable(closeRadio));
+    Click(page, qPrintable(repeatRadio));
+    // Set as text: the edits refuse such input only when typed.
+    Child<QLineEdit>(page, "closeSecondsEdit")->setText(seconds);
+    Child<QLineEdit>(page, "repeatMinutesEdit")->setText(minutes);
+
+    QTEST(page.IsCloseAfter(), "closeAfterEnabled");
+    QTEST(page.CloseAfterMs(), "closeAfterMs");
+    QTEST(page.IsRepeat(), "repeatEnabled");
+    QTEST(page.RepeatIntervalMs(), "repeatIntervalMs");
+    QCOMPARE(page.IsDoNotPublish(), false);
+
+    Click(page, "doNotPublishCheck");
+    QCOMPARE(page.IsDoNotPublish(), true);
+    QTEST(page.CloseAfterMs(), "closeAfterMs");
+}
+
+void TestPublishPages::positionRadioChangesOnlyTheLabel_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("align");
+
+    QTest::newRow("right") << QStringList{"rightRadio"} << "pixels from right."
+                           << "right";
+    QTest::newRow("left") << QStringList{"leftRadio"} << "pixels from left."
+                          << "left";
+    QTest::newRow("left, then center") << QStringList{"leftRadio", "centerRadio"} << "pixels from center."
+                                       << "center";
+    QTest::newRow("right, then left") << QStringList{"rightRadio", "leftRadio"} << "pixels from left."
+                                      << "left";
+}
+
+void TestPublishPages::positionRadioChangesOnlyTheLabel()
+{
+    QFETCH(QStringList, clicks);
+
+    CPositionDlg page;
+    page.show();
+    Child<QLineEdit>(page, "horizontalOffsetEdit")->setText(QStringLiteral("25"));
+    Child<QLineEdit>(page, "topOffsetEdit")->setText(QStringLiteral("40"));
+    for (const QString& name : clicks)
+        Click(page, qPrintable(name));
+
+    QTEST(Child<QLabel>(page, "horizontalText")->text(), "label");
+    QTEST(page.HorizontalAlign(), "align");
+    QCOMPARE(Child<QLineEdit>(page, "horizontalOffsetEdit")->text(), QStringLiteral("25"));
+    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels from top."));
+    QCOMPARE(page.HorizontalOffset(), 25);
+    QCOMPARE(page.TopOffset(), 40);
+}
+
+void TestPublishPages::offsetsReadTheEditsNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::int32_t>("number");
+
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("blanks, sign, trailing text") << " -12abc" << -12;
+    QTest::newRow("no digits") << "abc" << 0;
+    QTest::newRow("plus sign") << "+7" << 7;
+    QTest::newRow("tab and newline first") << "\t\n 42" << 42;
+    QTest::newRow("blank after the sign") << "- 5" << 0;
+    QTest::newRow("two signs") << "--5" << 0;
+    QTest::newRow("stops at a blank") << "12 34" << 12;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("not an ASCII digit") << QString::fromUtf8("\u0663") << 0;
+    QTest::newRow("largest") << "2147483647" << kMax;
+    QTest::newRow("smallest") << "-2147483648" << kMin;
+    QTest::newRow("beyond") << "2147483648" << kMax;
+    QTest::newRow("far beyond") << "-123456789012345678901234567890" << kMin;
+}
+
+void TestPublishPages::offsetsReadTheEditsNumber()
+{
+    QFETCH(QString, text);
+
+    CPositionDlg page;
+    Child<QLineEdit>(page, "horizontalOffsetEdit")->setText(text);
+    Child<QLineEdit>(page, "topOffsetEdit")->setText(text);
+    QTEST(page.HorizontalOffset(), "number");
+    QTEST(page.TopOffset(), "number");
+}
+
+void TestPublishPages::numberFieldsRefuseTypedNonDigits()
+{
+    CSettingsDlg options;
+    options.show();
+    Click(options, "closeAfterRadio");
+    auto* seconds = Child<QLineEdit>(options, "closeSecondsEdit");
+    seconds->clear();
+    QTest::keyClicks(seconds, QStringLiteral("-1a 2.5"));
+    QCOMPARE(seconds->text(), QStringLiteral("125"));
+    QCOMPARE(options.CloseAfterMs(), 125000);
+
+    CPositionDlg position;
+    position.show();
+    auto* top = Child<QLineEdit>(position, "topOffsetEdit");
+    top->clear();
+    QTest::keyClicks(top, QStringLiteral("+3x0"));
+    QCOMPARE(top->text(), QStringLiteral("30"));
+    QCOMPARE(position.TopOffset(), 30);
+}
+
+QTEST_MAIN(TestPublishPages)
+#include "tst_publishpages.moc"

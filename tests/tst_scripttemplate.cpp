@@ -1,0 +1,184 @@
+#include "CAreaObject.h"
+#include "CPopupDocument.h"
+#include "PublishOptions.h"
+#include "ScriptTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(PublishOptions)
+Q_DECLARE_METATYPE(FillOrder)
+
+namespace {
+
+// "Close after" and "Show every" as the wizard turns seconds and minutes into milliseconds.
+PublishOptions Timed(int closeSeconds, int repeatMinutes)
+{
+    PublishOptions options;
+    options.closeAfterEnabled = closeSeconds > 0;
+    options.closeAfterMs = closeSeconds * 1000;
+    options.repeatEnabled = repeatMinutes > 0;
+    options.repeatIntervalMs = repeatMinutes * 60 * 1000;
+    return options;
+}
+
+PublishOptions Placed(const QString& align, int left, int top)
+{
+    PublishOptions options;
+    options.horizontalAlign = align;
+    options.horizontalOffset = left;
+    options.topOffset = top;
+    return options;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray kTemplateFile = QByteArrayLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat");
+
+} // namespace
+
+class TestScriptTemplate : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    QString m_picture;
+    CPopupDocument m_document; // 468 x 60, one web link whose address holds placeholder names
+
+    QByteArray Substituted(QByteArray expected) const
+    {
+        return expected.replace("{N}", m_document.GetName().toUtf8());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QImage picture(468, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        m_picture = m_folder.filePath(QStringLiteral("banner.png"));
+        QVERIFY(picture.save(m_picture));
+        QVERIFY(m_document.SetBackgroundPicture(m_picture));
+        auto area = std::make_unique<CAreaObject>();
+        area->SetRect(QRect(1, 2, 10, 20));
+        area->SetKind(LinkKind::Web);
+        area->SetAddress(QStringLiteral("x/TRANS_SRC/IMAGE_URL"));
+        m_document.m_objects.Add(std::move(area));
+    }
+
+    void fill_data()
+    {
+        QTest::addColumn<QByteArray>("templateText");
+        QTest::addColumn<PublishOptions>("options");
+        QTest::addColumn<FillOrder>("order");
+        QTest::addColumn<QByteArray>("expected");
+        const PublishOptions defaults;
+        const auto publish = FillOrder::Publish;
+        const auto preview = FillOrder::Preview;
+
+        QTest::newRow("size") << QByteArray("IMAGE_WIDTHxIMAGE_HEIGHT") << defaults << publish
+                              << QByteArray("468x60");
+        QTest::newRow("cookie name twice")
+            << QByteArray("COOKIE_NAME=COOKIE_NAME") << defaults << publish << QByteArray("{N}={N}");
+        QTest::newRow("names") << QByteArray("IMAGE_URL TRANS_SRC") << defaults << publish
+                               << QByteArray("{N}.png {N}.gif");
+        QTest::newRow("back to back")
+            << QByteArray("AXIS_TOPAXIS_TOP") << Placed("left", 0, -7) << publish << QByteArray("-7-7");
+        // COOKIE_TIMEOUT runs into TIMEOUT_ENABLED: whichever comes first takes the shared letters.
+        QTest::newRow("overlap, publish order") << QByteArray("COOKIE_TIMEOUT_ENABLED") << Timed(15, 10)
+                                                << publish << QByteArray("600000_ENABLED");
+        QTest::newRow("overlap, preview order")
+            << QByteArray("COOKIE_TIMEOUT_ENABLED") << Timed(15, 10) << preview << QByteArray("COOKIE_true");
+        QTest::newRow("zero byte") << QByteArrayLiteral("IMAGE_\0URL|IMAGE_URL\0IMAGE_URL") << defaults
+                                   << publish << QByteArrayLiteral("IMAGE_\0URL|{N}.png\0{N}.png");
+        QTest::newRow("lower case stays") << QByteArray("image_url Image_Url axis_top") << defaults << publish
+                                          << QByteArray("image_url Image_Url axis_top");
+        // The address comes in with the map: the later TRANS_SRC is replaced in it, the earlier
+        // IMAGE_URL is not.
+        QTest::newRow("later name inside a value")
+            << QByteArray("MAP_PLACEHOLDER") << defaults << publish
+            << QByteArray("<map name='KV'><area shape='rect' coords='1,2,11,22' href='x/{N}.gif/IMAGE_URL' "
+                          "onClick='Hide();'></map>");
+        QTest::newRow("15 s and 10 min")
+            << QByteArray("TIMEOUT_ENABLED TIME_OUT COOKIE_ENABLED COOKIE_TIMEOUT") << Timed(15, 10)
+            << publish << QByteArray("true 15000 true 600000");
+        const QByteArray all =
+            "TIMEOUT_ENABLED COOKIE_TIMEOUT TIME_OUT COOKIE_ENABLED AXIS_LEFT AXIS_TOP AXIS_CENTER";
+        QTest::newRow("defaults, publish")
+            << all << defaults << publish << QByteArray("false 0 0 false 0 0 center");
+        QTest::newRow("defaults, preview")
+            << all << defaults << preview << QByteArray("false 0 0 false 0 0 center");
+        QTest::newRow("right, 20 pixels") << QByteArray("AXIS_CENTER AXIS_LEFT") << Placed("right", 20, 0)
+                                          << publish << QByteArray("right 20");
+        QTest::newRow("no alignment")
+            << QByteArray("[AXIS_CENTER]") << Placed("", -3, 0) << publish << QByteArray("[]");
+        QTest::newRow("bytes kept") << QByteArray("a\r\nb\n\xff\xfe\x01 AXIS_LEFT\r") << defaults << publish
+                                    << QByteArray("a\r\nb\n\xff\xfe\x01 0\r");
+        QTest::newRow("empty") << QByteArray() << defaults << publish << QByteArray();
+    }
+
+    void fill()
+    {
+        QFETCH(QByteArray, templateText);
+        QFETCH(PublishOptions, options);
+        QFETCH(FillOrder, order);
+        QFETCH(QByteArray, expected);
+        const QString name = m_document.GetName();
+        const QByteArray filled =
+            FillTemplate(templateText, name + ".png", name + ".gif", m_document, options, order);
+        QCOMPARE(filled, Substituted(expected));
+    }
+
+    // The template shipped with the program carries every placeholder, and filling leaves none.
+    void shippedTemplate()
+    {
+        const QByteArray templateText = ReadAll(QString::fromUtf8(kTemplateFile));
+        QVERIFY(!templateText.isEmpty());
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(m_picture));
+        auto area = std::make_unique<CAreaObject>();
+        area->SetRect(QRect(1, 2, 10, 20));
+        document.m_objects.Add(std::move(area));
+        const QByteArray filled =
+            FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
+        for (const char* name : {"IMAGE_URL", "COOKIE_NAME", "IMAGE_HEIGHT", "IMAGE_WIDTH", "COOKIE_TIMEOUT",
+                                 "COOKIE_ENABLED", "TIMEOUT_ENABLED", "TIME_OUT", "MAP_PLACEHOLDER",
+                                 "TRANS_SRC", "AXIS_LEFT", "AXIS_TOP", "AXIS_CENTER"}) {
+            QVERIFY2(templateText.contains(name), name);
+            QVERIFY2(!filled.contains(name), name);
+        }
+    }
+
+    void writeScriptFile()
+    {
+        const QString path = m_folder.filePath(QStringLiteral("script.dat"));
+        const QByteArray first(10000, 'x');
+        const QByteArray second("width=IMAGE_WIDTH\r\n");
+        for (const QByteArray& templateText : {first, second, QByteArray()}) {
+            QVERIFY(WriteScriptFile(path, templateText, "a.png", "a.gif", m_document, PublishOptions(),
+                                    FillOrder::Publish));
+            QCOMPARE(ReadAll(path), FillTemplate(templateText, "a.png", "a.gif", m_document, PublishOptions(),
+                                                 FillOrder::Publish));
+        }
+        QCOMPARE(QFileInfo(path).size(), 0);
+    }
+
+    void scriptNotWritten()
+    {
+        QTemporaryDir folder;
+        QVERIFY(!WriteScriptFile(folder.filePath(QStringLiteral("missing/KV_1.dat")), "x", "a.png", "a.gif",
+                                 m_document, PublishOptions(), FillOrder::Preview));
+        QVERIFY(QDir(folder.path()).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScriptTemplate)
+#include "tst_scripttemplate.moc"
