@@ -9,9 +9,11 @@
 #include <QStringList>
 
 class CDesignWnd;
+class CFontCombo;
 class CImagesPreview;
 class CObjectListBox;
 class CPanelWnd;
+class CSizeCombo;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -58,6 +60,8 @@ public:
     QPushButton* PublishButton() const { return m_publishButton; }
     QPushButton* PreviewButton() const { return m_previewButton; }
     QLabel* MessagePane() const { return m_messagePane; }
+    CFontCombo* FontList() const { return m_fontCombo; }
+    CSizeCombo* SizeList() const { return m_sizeCombo; }
 
 signals:
     void AboutRequested();
@@ -84,6 +88,8 @@ private:
     void UpdateLockIndicators();
     void OnTool(int tool);
     void OnStyleCommand(int commandId);
+    void OnFontChosen();
+    void OnSizeChosen();
     void OnObjectListSelChange(CDesignObject* object);
 
     CDesignWnd* m_canvas = nullptr;
@@ -98,6 +104,8 @@ private:
     QToolBar* m_toolsToolbar = nullptr;
     QToolBar* m_mainToolbar = nullptr;
     QToolBar* m_styleToolbar = nullptr;
+    CFontCombo* m_fontCombo = nullptr;
+    CSizeCombo* m_sizeCombo = nullptr;
     QByteArray m_templateText;
     QStringList m_pictureFiles;
     QString m_pictureFolder;

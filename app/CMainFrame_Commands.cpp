@@ -3,9 +3,13 @@
 #include "CMainFrame.h"
 
 #include "CDesignWnd.h"
+#include "CFontCombo.h"
 #include "CObjectListBox.h"
+#include "CPublishDlg.h"
+#include "CSizeCombo.h"
 #include "CommandIds.h"
 #include "DesignTool.h"
+#include "Preview.h"
 #include "StringTable.h"
 
 #include <QAction>
@@ -110,6 +114,14 @@ void CMainFrame::UpdateStyleBar()
         action->setEnabled(selected && selected->SupportsStyle(id));
         action->setChecked(selected && selected->IsStyleOn(id));
     }
+    // Disabled lists keep showing the last object's face and size.
+    const bool styled = selected && selected->SupportsStyle(Id::StyleTextColor);
+    if (styled) {
+        m_fontCombo->SelectFaceName(selected->GetFaceName());
+        m_sizeCombo->SelectPointSize(selected->GetPointSize());
+    }
+    m_fontCombo->setEnabled(styled);
+    m_sizeCombo->setEnabled(styled);
 }
 
 void CMainFrame::OnTool(int tool)
@@ -126,6 +138,23 @@ void CMainFrame::OnStyleCommand(int commandId)
     UpdateStyleBar();
 }
 
+void CMainFrame::OnFontChosen()
+{
+    CDesignObject* selected = m_canvas->GetSelectedObject();
+    FontDescription chosen;
+    if (selected && m_fontCombo->GetSelectedLogFont(chosen) >= 0)
+        selected->SetFaceName(chosen.faceName);
+}
+
+void CMainFrame::OnSizeChosen()
+{
+    CDesignObject* selected = m_canvas->GetSelectedObject();
+    if (!selected)
+        return;
+    if (const int points = m_sizeCombo->GetSelectedPointSize(); points != 0)
+        selected->SetPointSize(points);
+}
+
 void CMainFrame::OnObjectListSelChange(CDesignObject* object)
 {
     if (object)
@@ -134,10 +163,10 @@ void CMainFrame::OnObjectListSelChange(CDesignObject* object)
 
 void CMainFrame::OnPreview()
 {
-    // Writing the popup's files and opening them in the browser comes with the output writer.
+    Preview::Run(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath);
 }
 
 void CMainFrame::OnPublish()
 {
-    // The publish wizard comes with the publishing change.
+    CPublishDlg(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath, this).exec();
 }

@@ -3,9 +3,11 @@
 #include "CMainFrame.h"
 
 #include "CDesignWnd.h"
+#include "CFontCombo.h"
 #include "CImagesPreview.h"
 #include "CObjectListBox.h"
 #include "CPanelWnd.h"
+#include "CSizeCombo.h"
 #include "CommandIds.h"
 #include "KeyLockState.h"
 #include "StringTable.h"
@@ -55,6 +57,20 @@ QToolBar* MakeToolbar(QWidget* parent, const QString& name, QSize iconSize)
 void Place(QWidget* widget, int left, int top, int right, int bottom)
 {
     widget->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+// A list of the style toolbar between left and right: its closed field fits into the toolbar, and
+// its drop-down reaches down to about 120 pixels below the toolbar's top.
+void PlaceList(QComboBox* list, int left, int right)
+{
+    constexpr int kFieldHeight = 21;
+    constexpr int kDropDownBottom = 120;
+    Place(list, left, 0, right, kFieldHeight);
+    // A list that drops down below its field, a few entries high, rather than a menu over it.
+    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    const int itemHeight = std::max(1, list->fontMetrics().height() + 2);
+    list->setMaxVisibleItems(std::max(1, (kDropDownBottom - kFieldHeight) / itemHeight));
+    list->raise();
 }
 
 QLabel* MakeIndicator(QStatusBar* bar, int stringId)
@@ -158,6 +174,18 @@ void CMainFrame::CreateToolbars()
         connect(action, &QAction::triggered, this, [this, id = styleIds[i]] { OnStyleCommand(id); });
     }
     Place(m_styleToolbar, 151, 105, 550, 128);
+
+    // The two lists lie over their room on the toolbar, at fixed places; activated is the user's
+    // confirmed choice.
+    m_fontCombo = new CFontCombo(m_styleToolbar);
+    m_fontCombo->setObjectName(QStringLiteral("fontList"));
+    PlaceList(m_fontCombo, 0, 178);
+    connect(m_fontCombo, &QComboBox::activated, this, &CMainFrame::OnFontChosen);
+    m_sizeCombo = new CSizeCombo(m_styleToolbar);
+    m_sizeCombo->setObjectName(QStringLiteral("sizeList"));
+    m_sizeCombo->setFont(m_font.Font());
+    PlaceList(m_sizeCombo, 189, 257);
+    connect(m_sizeCombo, &QComboBox::activated, this, &CMainFrame::OnSizeChosen);
 }
 
 void CMainFrame::CreateStatusBar()

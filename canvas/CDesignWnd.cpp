@@ -1,6 +1,8 @@
 #include "CDesignWnd.h"
 
 #include "CDesignObject.h"
+#include "CRectAreaDlg.h"
+#include "CTextEdit.h"
 #include "CanvasHost.h"
 
 #include <QPaintEvent>
@@ -121,13 +123,18 @@ void CDesignWnd::InvalidateObject(CDesignObject* object)
 
 bool CDesignWnd::RunLinkDialog(LinkProperties& properties)
 {
-    return m_linkDialogRunner ? m_linkDialogRunner(properties) : false;
+    if (m_linkDialogRunner)
+        return m_linkDialogRunner(properties);
+    return CRectAreaDlg::Run(properties, window());
 }
 
 std::unique_ptr<InPlaceEditor> CDesignWnd::OpenTextEditor(CTextObject& owner, const QRect& rect,
                                                           const QFont& font)
 {
-    return m_textEditorFactory ? m_textEditorFactory(owner, rect, font) : nullptr;
+    if (m_textEditorFactory)
+        return m_textEditorFactory(owner, rect, font);
+    // The editor lies on the viewport, whose coordinates are the canvas's window coordinates.
+    return std::make_unique<CTextEdit>(&owner, rect, font, viewport());
 }
 
 void CDesignWnd::paintEvent(QPaintEvent* event)

@@ -49,7 +49,8 @@ public:
     // Re-composes the design and repaints the object's area.
     void InvalidateObject(CDesignObject* object);
 
-    // Without a runner the dialog counts as cancelled; without a factory no editor opens.
+    // By default the link properties dialog runs modally and a CTextEdit opens; a runner or a factory
+    // takes their place, as for tests that cannot answer a modal dialog.
     void SetLinkDialogRunner(LinkDialogRunner runner) { m_linkDialogRunner = std::move(runner); }
     void SetTextEditorFactory(TextEditorFactory factory) { m_textEditorFactory = std::move(factory); }
 

@@ -26,6 +26,12 @@ TextRenderer::TextRenderer(const QString& text, const QFont& font, qreal width)
                 m_height += std::ceil(line.leading());
         }
         layout->endLayout();
+        // The next paragraph starts at this one's last line bottom, without that line's negative
+        // leading, as the plain-text editor stacks its blocks.
+        if (layout->lineCount() > 0) {
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            m_height = last.y() + last.height();
+        }
         m_paragraphs.push_back(std::move(layout));
     }
 }

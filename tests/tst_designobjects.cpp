@@ -9,6 +9,8 @@
 #include "ObjectListener.h"
 #include "ScreenDpi.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -593,7 +595,10 @@ void TestDesignObjects::defaultSizeReadsTenPoints()
     CTextObject text;
     QCOMPARE(text.GetStyle().m_font.Description().height, -13);
     QCOMPARE(text.GetStyle().m_font.Description().weight, 400);
-    QCOMPARE(text.GetFaceName(), QStringLiteral("Arial"));
+    // Arial, or where it is not installed the family drawn in its place.
+    const bool hasArial = QFontDatabase::families().contains(QStringLiteral("Arial"), Qt::CaseInsensitive);
+    QCOMPARE(text.GetFaceName(),
+             hasArial ? QStringLiteral("Arial") : QFontInfo(QFont(QStringLiteral("Arial"))).family());
     QCOMPARE(text.GetPointSize(), 10);
 }
 

@@ -5,6 +5,7 @@
 #include "CObjectListBox.h"
 #include "CommandIds.h"
 #include "DesignTool.h"
+#include "LinkProperties.h"
 #include "ScreenDpi.h"
 
 #include <QAction>
@@ -73,6 +74,8 @@ void TestMainFrame::init()
     m_folder = new ProgramFolder;
     m_frame = new CMainFrame(nullptr, m_folder->root.path());
     m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The link areas made here would otherwise wait for an answer from the modal link dialog.
+    m_frame->Canvas()->SetLinkDialogRunner([](LinkProperties&) { return false; });
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame));
 }

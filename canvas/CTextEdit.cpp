@@ -1,0 +1,236 @@
+#include "CTextEdit.h"
+
+#include "CObjectTracker.h"
+#include "CPopupDocument.h"
+#include "CTextObject.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What Enter adds to the object's height besides its point size, as a number of pixels.
+constexpr int kLineStepExtra = 6;
+
+} // namespace
+
+CTextEdit::CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, QWidget* canvas)
+    : QPlainTextEdit(canvas), m_object(object),
+      m_origin(rect.topLeft() - CTextObject::TextRect(object->GetRect()).topLeft())
+{
+    setObjectName(QStringLiteral("inPlaceEdit"));
+    setFrameStyle(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setContentsMargins(0, 0, 0, 0);
+    setViewportMargins(0, 0, 0, 0);
+    document()->setDocumentMargin(0);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    // The editor never scrolls: its first line stays at its top, as the drawn text's does. The bars
+    // are hidden but still steer the view, so they are kept without range.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        connect(bar, &QAbstractSlider::rangeChanged, bar, [bar](int minimum, int maximum) {
+            if (minimum != 0 || maximum != 0)
+                bar->setRange(0, 0);
+        });
+    }
+
+    // The background is the picture, painted with the text in paintEvent.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+
+    setFont(font);
+    setGeometry(rect);
+    connect(document(), &QTextDocument::contentsChanged, this, &CTextEdit::OnContentsChanged);
+    // Glyphs are drawn without a background of their own: every change repaints the picture under them.
+    connect(this, &QPlainTextEdit::textChanged, viewport(), qOverload<>(&QWidget::update));
+    show();
+    RememberText();
+}
+
+CTextEdit::~CTextEdit()
+{
+    // The keys typed next belong to the canvas, as when the editor was never there.
+    if (hasFocus()) {
+        for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (ancestor->focusPolicy() & Qt::ClickFocus) {
+                ancestor->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+}
+
+QString CTextEdit::Text() const
+{
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    return text;
+}
+
+void CTextEdit::SetText(const QString& text)
+{
+    // What the object already holds is taken as it is, fitting or not.
+    m_reverting = true;
+    setPlainText(text);
+    m_reverting = false;
+    RememberText();
+}
+
+void CTextEdit::ApplyFont(const QFont& font)
+{
+    setFont(font);
+    setViewportMargins(0, 0, 0, 0);
+    // A larger font may leave the text taller than the editor; it stays, but may not grow further.
+    m_goodHeight = TextHeight();
+    viewport()->update();
+}
+
+void CTextEdit::SelectAllAndFocus()
+{
+    selectAll();
+    ensureCursorVisible();
+    setFocus(Qt::OtherFocusReason);
+}
+
+int CTextEdit::TextHeight() const
+{
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    qreal height = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        height += layout->blockBoundingRect(block).height();
+    return int(std::ceil(height));
+}
+
+void CTextEdit::RememberText()
+{
+    m_goodText = document()->toRawText();
+    m_goodHeight = TextHeight();
+}
+
+void CTextEdit::OnContentsChanged()
+{
+    if (m_reverting)
+        return;
+    const int height = TextHeight();
+    if (height <= viewport()->height() || height <= m_goodHeight) {
+        m_goodText = document()->toRawText();
+        m_goodHeight = height;
+        return;
+    }
+
+    // The change made the text taller than the editor: put back what it replaced. Only the changed
+    // middle is replaced, so the caret comes back to where the change was made.
+    const QString current = document()->toRawText();
+    const qsizetype shorter = std::min(current.size(), m_goodText.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && current[prefix] == m_goodText[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           current[current.size() - 1 - suffix] == m_goodText[m_goodText.size() - 1 - suffix])
+        ++suffix;
+
+    m_reverting = true;
+    // Undoing the put-back would bring the refused change back; the history goes with it.
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
+    cursor.setPosition(int(prefix));
+    cursor.setPosition(int(current.size() - suffix), QTextCursor::KeepAnchor);
+    cursor.insertText(m_goodText.mid(prefix, m_goodText.size() - suffix - prefix));
+    document()->setUndoRedoEnabled(undo);
+    m_reverting = false;
+}
+
+bool CTextEdit::GrowForNewLine()
+{
+    const CPopupDocument* picture = m_object->GetDocument();
+    const QRect rect = m_object->GetRect();
+    const int step = m_object->GetPointSize() + kLineStepExtra;
+    const int bottom = rect.y() + rect.height() + step;
+    if (!picture || bottom > picture->GetPictureSize().height())
+        return false;
+
+    const QRect grown(rect.topLeft(), QSize(rect.width(), rect.height() + step));
+    m_object->SetRect(grown);
+    resize(width(), height() + step);
+    // Where the selection frame and its handles are drawn around the grown object.
+    constexpr int margin = CObjectTracker::kFrameMargin;
+    if (QWidget* canvas = parentWidget())
+        canvas->update(grown.adjusted(-margin, -margin, margin, margin).translated(m_origin));
+    return true;
+}
+
+void CTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        event->accept();
+        if (!GrowForNewLine())
+            return;
+        // Every line break starts a new paragraph, as the drawn text has them; none stays inside one.
+        QKeyEvent lineBreak(QEvent::KeyPress, Qt::Key_Return, event->modifiers() & Qt::KeypadModifier,
+                            QStringLiteral("\r"), event->isAutoRepeat(), event->count());
+        QPlainTextEdit::keyPressEvent(&lineBreak);
+        return;
+    }
+    case Qt::Key_Escape: {
+        event->accept();
+        // Ending the edit destroys this editor, which must not happen inside its own event handler.
+        QPointer<CTextEdit> self(this);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self] {
+                if (self)
+                    self->m_object->EndEdit(false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    default:
+        QPlainTextEdit::keyPressEvent(event);
+    }
+}
+
+void CTextEdit::paintEvent(QPaintEvent* event)
+{
+    // A new text colour shows from the next repaint on.
+    const QColor textColor = m_object->GetStyle().m_textColor;
+    if (palette().color(QPalette::Text) != textColor) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Text, textColor);
+        setPalette(colours);
+    }
+    {
+        QPainter painter(viewport());
+        // The viewport's top-left pixel is the text rectangle's: the picture's corner lies up and left.
+        const QRect text = CTextObject::TextRect(m_object->GetRect());
+        painter.setBrushOrigin(-text.left(), -text.top());
+        const CPopupDocument* picture = m_object->GetDocument();
+        if (picture && picture->GetBackgroundBrush().style() != Qt::NoBrush)
+            painter.fillRect(event->rect(), picture->GetBackgroundBrush());
+        else
+            painter.fillRect(event->rect(), Qt::white);
+    }
+    QPlainTextEdit::paintEvent(event);
+}
+
+void CTextEdit::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    // Another width lays the text out anew.
+    m_goodHeight = TextHeight();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "InPlaceEditor.h"
+
+#include <QPlainTextEdit>
+#include <QPoint>
+
+class CTextObject;
+
+// The editor in which a text object is typed on the canvas. It lies over the rectangle in which the
+// object draws its text, with the object's font and colour and no frame, margins or scrolling, so
+// that it breaks lines where the drawn text will break them; its background is the plain picture.
+// It refuses every change after which the text would no longer fit its height.
+class CTextEdit : public QPlainTextEdit, public InPlaceEditor
+{
+    Q_OBJECT
+public:
+    // rect is the object's text rectangle in the coordinates of canvas, the window the editor lies on;
+    // object is not owned and must outlive the editor.
+    CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, QWidget* canvas);
+    ~CTextEdit() override;
+
+    // InPlaceEditor
+    QString Text() const override;
+    void SetText(const QString& text) override;
+    void ApplyFont(const QFont& font) override;
+    void SelectAllAndFocus() override;
+
+    // The height of the laid-out text.
+    int TextHeight() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool GrowForNewLine();
+    void OnContentsChanged();
+    void RememberText();
+
+    CTextObject* m_object;
+    // Where the picture's top-left corner lies on the canvas.
+    QPoint m_origin;
+    // The text as it was after the last change that was kept, and its height.
+    QString m_goodText;
+    int m_goodHeight = 0;
+    bool m_reverting = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "FontDescription.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QStringList>
+
+// The face list of the style toolbar: every installed scalable face once, sorted, each shown in its
+// own face at 9 points. Each item keeps a font description of its face. The list fills itself from
+// the event loop right after it was made, and only then.
+class CFontCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit CFontCombo(QWidget* parent = nullptr);
+
+    // Lists the installed faces (InstalledFaces).
+    void FillFontList();
+    // Lists faces as the font system reports them: a face beginning with "@" (for vertical writing)
+    // and one already listed, ignoring case, are left out. Nothing stays selected.
+    void FillFontList(const QStringList& faces);
+
+    // Selects the first item whose text is name, ignoring case; otherwise the selection stays.
+    void SelectFaceName(const QString& name);
+    // The selected item's index with its description in description, or -1 and description untouched.
+    int GetSelectedLogFont(FontDescription& description) const;
+
+    // The font system's scalable families by face name, in its order, without the generic names
+    // that only stand for another family.
+    static const QStringList& InstalledFaces();
+
+    // The colours items are drawn in, as the system had them when the list was made.
+    QColor SelectedBackColor() const { return m_selBackColor; }
+    QColor ItemTextColor() const { return m_itemTextColor; }
+    QColor SelectedTextColor() const { return m_selTextColor; }
+    QColor ItemBackColor() const { return m_itemBackColor; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_selBackColor;
+    QColor m_itemTextColor;
+    QColor m_selTextColor;
+    QColor m_itemBackColor;
+};

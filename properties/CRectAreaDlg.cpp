@@ -1,0 +1,173 @@
+#include "CRectAreaDlg.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+CRectAreaDlg::CRectAreaDlg(const LinkProperties& properties, QWidget* parent)
+    : QDialog(parent), m_url(properties.webAddress), m_target(properties.target), m_kind(properties.kind),
+      m_mail(properties.mailAddress)
+{
+    setObjectName(QStringLiteral("linkPropertiesDialog"));
+    setWindowTitle(QStringLiteral("Link Properties"));
+    // A fixed dialog frame: a caption and a close box, nothing to resize or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    CreateControls();
+
+    m_targetCombo->addItems(TargetNames());
+    // No target yet, or one the list does not know, shows the first entry.
+    int target = 0;
+    for (int i = 0; i < TargetValues().size(); ++i) {
+        if (m_target.compare(TargetValues().at(i), Qt::CaseInsensitive) == 0) {
+            target = i;
+            break;
+        }
+    }
+    m_targetCombo->setCurrentIndex(target);
+
+    if (m_url.isEmpty())
+        m_url = QStringLiteral("http://");
+    m_urlEdit->setText(m_url);
+    m_mailEdit->setText(m_mail);
+
+    m_closeRadio->setChecked(m_kind == LinkKind::Close);
+    m_webRadio->setChecked(m_kind == LinkKind::Web);
+    m_mailRadio->setChecked(m_kind == LinkKind::Mail);
+    UpdateEnabling();
+    // The address edit takes the focus when it can; disabled, the focus goes to the first button.
+    m_urlEdit->setFocus(Qt::OtherFocusReason);
+    setFixedSize(sizeHint());
+}
+
+const QStringList& CRectAreaDlg::TargetNames()
+{
+    static const QStringList names = {QStringLiteral("self"), QStringLiteral("blank"),
+                                      QStringLiteral("media"), QStringLiteral("parent"),
+                                      QStringLiteral("top")};
+    return names;
+}
+
+const QStringList& CRectAreaDlg::TargetValues()
+{
+    static const QStringList values = {QStringLiteral("_self"), QStringLiteral("_blank"),
+                                       QStringLiteral("_media"), QStringLiteral("_parent"),
+                                       QStringLiteral("_top")};
+    return values;
+}
+
+void CRectAreaDlg::CreateControls()
+{
+    // Created in tab order; only the buttons, the two edits and the list are reached by Tab.
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_urlLabel = new QLabel(QStringLiteral("Hyperlink URL:"), this);
+    m_urlLabel->setObjectName(QStringLiteral("urlLabel"));
+    m_urlEdit = new QLineEdit(this);
+    m_urlEdit->setObjectName(QStringLiteral("urlEdit"));
+    m_targetCombo = new QComboBox(this);
+    m_targetCombo->setObjectName(QStringLiteral("targetList"));
+    m_targetLabel = new QLabel(QStringLiteral("Target:"), this);
+    m_targetLabel->setObjectName(QStringLiteral("targetLabel"));
+    m_closeRadio = new QRadioButton(QStringLiteral("Close link"), this);
+    m_closeRadio->setObjectName(QStringLiteral("closeLinkRadio"));
+    m_webRadio = new QRadioButton(QStringLiteral("Web link"), this);
+    m_webRadio->setObjectName(QStringLiteral("webLinkRadio"));
+    m_mailRadio = new QRadioButton(QStringLiteral("Mail link"), this);
+    m_mailRadio->setObjectName(QStringLiteral("mailLinkRadio"));
+    m_mailLabel = new QLabel(QStringLiteral("Mail address:"), this);
+    m_mailLabel->setObjectName(QStringLiteral("mailLabel"));
+    m_mailEdit = new QLineEdit(this);
+    m_mailEdit->setObjectName(QStringLiteral("mailEdit"));
+
+    for (QRadioButton* radio : {m_closeRadio, m_webRadio, m_mailRadio})
+        radio->setFocusPolicy(Qt::ClickFocus);
+    setTabOrder(m_okButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_urlEdit);
+    setTabOrder(m_urlEdit, m_targetCombo);
+    setTabOrder(m_targetCombo, m_mailEdit);
+
+    m_kindGroup = new QButtonGroup(this);
+    m_kindGroup->addButton(m_closeRadio, int(LinkKind::Close));
+    m_kindGroup->addButton(m_webRadio, int(LinkKind::Web));
+    m_kindGroup->addButton(m_mailRadio, int(LinkKind::Mail));
+    connect(m_kindGroup, &QButtonGroup::buttonClicked, this, &CRectAreaDlg::UpdateEnabling);
+    connect(m_okButton, &QPushButton::clicked, this, &CRectAreaDlg::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &CRectAreaDlg::reject);
+
+    // Top to bottom: close; mail with its address; web with its address and target; the buttons.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_closeRadio);
+    layout->addSpacing(8);
+    layout->addWidget(m_mailRadio);
+    layout->addWidget(m_mailLabel);
+    layout->addWidget(m_mailEdit);
+    layout->addSpacing(8);
+    layout->addWidget(m_webRadio);
+    layout->addWidget(m_urlLabel);
+    layout->addWidget(m_urlEdit);
+    layout->addWidget(m_targetLabel);
+    layout->addWidget(m_targetCombo);
+    layout->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    layout->addLayout(buttons);
+
+    // Wide enough for a web address, as the classic form is.
+    m_urlEdit->setMinimumWidth(fontMetrics().averageCharWidth() * 44);
+}
+
+void CRectAreaDlg::UpdateEnabling()
+{
+    const bool web = m_webRadio->isChecked();
+    const bool mail = m_mailRadio->isChecked();
+    for (QWidget* control : {static_cast<QWidget*>(m_urlEdit), static_cast<QWidget*>(m_urlLabel),
+                             static_cast<QWidget*>(m_targetCombo), static_cast<QWidget*>(m_targetLabel)})
+        control->setEnabled(web);
+    m_mailEdit->setEnabled(mail);
+    m_mailLabel->setEnabled(mail);
+}
+
+void CRectAreaDlg::accept()
+{
+    m_url = m_urlEdit->text();
+    const int target = m_targetCombo->currentIndex();
+    if (target >= 0 && target < TargetValues().size())
+        m_target = TargetValues().at(target);
+    if (m_closeRadio->isChecked())
+        m_kind = LinkKind::Close;
+    else if (m_webRadio->isChecked())
+        m_kind = LinkKind::Web;
+    else if (m_mailRadio->isChecked())
+        m_kind = LinkKind::Mail;
+    m_mail = m_mailEdit->text();
+    QDialog::accept();
+}
+
+LinkProperties CRectAreaDlg::Properties() const
+{
+    LinkProperties properties;
+    properties.kind = m_kind;
+    properties.webAddress = m_url;
+    properties.mailAddress = m_mail;
+    properties.target = m_target;
+    return properties;
+}
+
+bool CRectAreaDlg::Run(LinkProperties& properties, QWidget* parent)
+{
+    CRectAreaDlg dialog(properties, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    properties = dialog.Properties();
+    return true;
+}

@@ -1,0 +1,266 @@
+#include "CPublishDlg.h"
+
+#include "AtomicFile.h"
+#include "CCompleteDlg.h"
+#include "CConnectDlg.h"
+#include "CPopupDocument.h"
+#include "CPositionDlg.h"
+#include "CSettingsDlg.h"
+#include "OutputFileSet.h"
+#include "PopupPicture.h"
+#include "PrivateTempFolder.h"
+#include "ScriptTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kExportError = QStringLiteral("Error while exporting files.");
+
+// Stands in for the remote folder page until uploading exists: the user can go back or cancel, but
+// never start an upload that nothing would carry out.
+class UnavailableFtpPage : public FtpPage
+{
+public:
+    explicit UnavailableFtpPage(CPublishDlg& wizard) : m_wizard(wizard)
+    {
+        setObjectName(QStringLiteral("ftpPage"));
+        auto* text = new QLabel(QStringLiteral("The FTP browser is not available yet. Go back and tick "
+                                               "\"Do not publish to web server\" to export the files."),
+                                this);
+        text->setObjectName(QStringLiteral("ftpUnavailableText"));
+        text->setWordWrap(true);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(text);
+        layout->addStretch();
+    }
+
+    void Connect(const QString&, const QString&, const QString&) override
+    {
+        m_wizard.EnableButtons(true, false);
+    }
+    void StartUpload(const QString&, const QString&, const QString&, const QString&, const QString&) override
+    {}
+
+private:
+    CPublishDlg& m_wizard;
+};
+
+} // namespace
+
+CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateText,
+                         const QString& transparentPicturePath, QWidget* parent,
+                         const FtpPageFactory& ftpPageFactory)
+    : QDialog(parent), m_templateText(templateText), m_document(&document),
+      m_transparentPicturePath(transparentPicturePath)
+{
+    setObjectName(QStringLiteral("publishDialog"));
+    setWindowTitle(QStringLiteral("Publish Popup"));
+
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("pageStack"));
+    m_stack->setFixedSize(kPageWidth, kPageHeight);
+
+    // Created in this order so that each page's own start-up (the stored account above all) runs before
+    // the later ones exist.
+    m_credentialsPage = new CConnectDlg(m_stack);
+    m_optionsPage = new CSettingsDlg(m_stack);
+    std::unique_ptr<FtpPage> ftpPage;
+    if (ftpPageFactory)
+        ftpPage = ftpPageFactory(*this);
+    if (!ftpPage)
+        ftpPage = std::make_unique<UnavailableFtpPage>(*this);
+    m_ftpPage = ftpPage.release();
+    m_positionPage = new CPositionDlg(m_stack);
+
+    m_pages[0] = m_positionPage;
+    m_pages[1] = m_optionsPage;
+    m_pages[2] = m_credentialsPage;
+    m_pages[3] = m_ftpPage;
+    for (QWidget* page : m_pages) {
+        page->setFixedSize(kPageWidth, kPageHeight);
+        m_stack->addWidget(page);
+    }
+
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setAutoDefault(false);
+    m_prev = new QPushButton(QStringLiteral("<< Prev"), this);
+    m_prev->setObjectName(QStringLiteral("prevButton"));
+    m_prev->setAutoDefault(false);
+    m_next = new QPushButton(QStringLiteral("Next>>"), this);
+    m_next->setObjectName(QStringLiteral("nextButton"));
+    m_next->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 0, 10, 10);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    buttons->addWidget(m_prev);
+    buttons->addWidget(m_next);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_next, &QPushButton::clicked, this, &CPublishDlg::OnNext);
+    connect(m_prev, &QPushButton::clicked, this, &CPublishDlg::OnPrev);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_credentialsPage, &CConnectDlg::EnableButtonsRequested, this, &CPublishDlg::EnableButtons);
+
+    m_chooseFolder = [this] {
+        return QFileDialog::getExistingDirectory(this,
+                                                 QStringLiteral("Please select folder for file exporting"),
+                                                 QString(), QFileDialog::ShowDirsOnly);
+    };
+    m_runCompletion = [this](bool saved, const QString& script, const QString& picture,
+                             const QString& transparent) {
+        // After an upload the wizard is already gone from the screen.
+        CCompleteDlg dialog(saved, saved ? this : parentWidget());
+        dialog.SetFiles(script, picture, transparent);
+        dialog.exec();
+    };
+    m_reportError = [this](const QString& text) {
+        QMessageBox::critical(this, QStringLiteral("Quillory"), text);
+    };
+
+    ShowPage();
+}
+
+CPublishDlg::~CPublishDlg()
+{
+    // The FTP page may still have a worker running; it has to stop while the wizard is whole.
+    delete m_ftpPage;
+}
+
+void CPublishDlg::ShowPage()
+{
+    m_stack->setCurrentWidget(m_pages[m_page]);
+    if (m_page == 0) {
+        m_prev->setEnabled(false);
+        m_next->setFocus();
+    }
+}
+
+void CPublishDlg::SetPage(int index)
+{
+    m_page = index;
+    ShowPage();
+}
+
+void CPublishDlg::EnableButtons(bool prev, bool next)
+{
+    m_next->setEnabled(next);
+    m_prev->setEnabled(prev);
+}
+
+PublishOptions CPublishDlg::GatherOptions() const
+{
+    PublishOptions options;
+    options.closeAfterEnabled = m_optionsPage->IsCloseAfter();
+    options.closeAfterMs = m_optionsPage->CloseAfterMs();
+    options.repeatEnabled = m_optionsPage->IsRepeat();
+    options.repeatIntervalMs = m_optionsPage->RepeatIntervalMs();
+    options.doNotPublish = m_optionsPage->IsDoNotPublish();
+    options.horizontalAlign = m_positionPage->HorizontalAlign();
+    options.horizontalOffset = m_positionPage->HorizontalOffset();
+    options.topOffset = m_positionPage->TopOffset();
+    return options;
+}
+
+void CPublishDlg::OnNext()
+{
+    if (m_page == 1 && m_optionsPage->IsDoNotPublish()) {
+        Export();
+        return;
+    }
+    if (m_page == 1)
+        m_next->setEnabled(!m_credentialsPage->ServerName().isEmpty());
+    if (m_page == 0)
+        m_prev->setEnabled(true);
+    if (m_page == 2) {
+        m_credentialsPage->SaveCredentials();
+        m_ftpPage->Connect(m_credentialsPage->ServerName(), m_credentialsPage->UserName(),
+                           m_credentialsPage->Password());
+    }
+    if (m_page < 3) {
+        ++m_page;
+        ShowPage();
+        return;
+    }
+    PrepareUpload();
+}
+
+void CPublishDlg::OnPrev()
+{
+    --m_page;
+    if (m_page == 0)
+        m_next->setEnabled(true);
+    ShowPage();
+}
+
+void CPublishDlg::Export()
+{
+    const QString chosen = m_chooseFolder ? m_chooseFolder() : QString();
+    if (chosen.isEmpty())
+        return;
+    if (!QDir::isAbsolutePath(chosen)) {
+        done(QDialog::Accepted);
+        return;
+    }
+    const QString folder = QDir::cleanPath(chosen);
+    const OutputFileSet files(*m_document);
+
+    QString pictureName;
+    QString pageName;
+    const bool written = WriteOutputFiles(*m_document, folder, &pictureName, &pageName);
+    // The page only shows the popup during a preview; it has no place on the user's site.
+    QFile::remove(OutputFileSet::Join(folder, pageName));
+    CopyFileAtomically(m_transparentPicturePath, files.TransparentPath(folder));
+    // A missing script would leave the completion dialog naming a file that is not there.
+    const bool scriptWritten =
+        WriteScriptFile(files.ScriptPath(folder), m_templateText, pictureName, files.TransparentName(),
+                        *m_document, GatherOptions(), FillOrder::Publish);
+
+    if (written && scriptWritten) {
+        if (m_runCompletion)
+            m_runCompletion(true, files.ScriptName(), pictureName, files.TransparentName());
+    } else if (m_reportError) {
+        m_reportError(kExportError);
+    }
+    done(QDialog::Accepted);
+}
+
+void CPublishDlg::PrepareUpload()
+{
+    const QString temp = PrivateTempFolder::Path();
+    if (temp.isEmpty())
+        return;
+    QString pictureName;
+    QString pageName;
+    if (!WriteOutputFiles(*m_document, temp, &pictureName, &pageName))
+        return;
+    const OutputFileSet files(*m_document);
+    CopyFileAtomically(m_transparentPicturePath, files.TransparentPath(temp));
+    if (!WriteScriptFile(files.ScriptPath(temp), m_templateText, pictureName, files.TransparentName(),
+                         *m_document, GatherOptions(), FillOrder::Publish))
+        return;
+    m_ftpPage->StartUpload(temp, pictureName, pageName, files.ScriptName(), files.TransparentName());
+}
+
+void CPublishDlg::FinishUpload()
+{
+    done(QDialog::Accepted);
+    const OutputFileSet files(*m_document);
+    if (m_runCompletion)
+        m_runCompletion(false, files.ScriptName(), files.PictureName(), files.TransparentName());
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "PublishOptions.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CConnectDlg;
+class CPopupDocument;
+class CPositionDlg;
+class CPublishDlg;
+class CSettingsDlg;
+class QPushButton;
+class QStackedWidget;
+
+// The wizard's last page: the remote folder tree and the upload. The wizard only connects it and hands
+// it the prepared files; the page reports back through SetPage, EnableButtons and FinishUpload, always on
+// the user-interface thread. It is a child of the wizard and destroyed before the rest of it, so its
+// destructor is the place to stop any worker that is still running.
+class FtpPage : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // Connects anew with these texts; the page owns the connection.
+    virtual void Connect(const QString& server, const QString& user, const QString& password) = 0;
+    // Uploads picture, transparent and script (the page is written but not sent), all inside folder.
+    virtual void StartUpload(const QString& folder, const QString& picture, const QString& page,
+                             const QString& script, const QString& transparent) = 0;
+};
+
+// The publish wizard: position, display options, FTP account and remote folder, then either an export
+// into a local folder or an upload, and at the end the completion dialog.
+class CPublishDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 136;
+    static constexpr int kNextId = 1004;
+    static constexpr int kPrevId = 1005;
+    static constexpr int kPageWidth = 345;
+    static constexpr int kPageHeight = 250;
+
+    // Makes the FTP page for a wizard; none gives a page saying that uploading is not available.
+    using FtpPageFactory = std::function<std::unique_ptr<FtpPage>(CPublishDlg& wizard)>;
+    // The export folder, or empty when the user cancels.
+    using FolderChooser = std::function<QString()>;
+    // Runs the completion dialog: saved (export) or uploaded, and the three bare file names.
+    using CompletionRunner = std::function<void(bool saved, const QString& script, const QString& picture,
+                                                const QString& transparent)>;
+    // Tells the user that something failed.
+    using ErrorReporter = std::function<void(const QString& text)>;
+
+    CPublishDlg(CPopupDocument& document, const QByteArray& templateText,
+                const QString& transparentPicturePath, QWidget* parent = nullptr,
+                const FtpPageFactory& ftpPageFactory = {});
+    ~CPublishDlg() override;
+
+    void SetFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
+    void SetCompletionRunner(CompletionRunner runner) { m_runCompletion = std::move(runner); }
+    void SetErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
+
+    int Page() const { return m_page; }
+    void ShowPage();
+    void SetPage(int index);
+    void EnableButtons(bool prev, bool next);
+    // Called by the FTP page once everything is on the server.
+    void FinishUpload();
+    // The pages as they are now; read each time a script is written.
+    PublishOptions GatherOptions() const;
+
+    void OnNext();
+    void OnPrev();
+
+private:
+    void Export();
+    void PrepareUpload();
+
+    QByteArray m_templateText;
+    CPopupDocument* m_document;
+    QString m_transparentPicturePath;
+    int m_page = 0;
+    CSettingsDlg* m_optionsPage;
+    CConnectDlg* m_credentialsPage;
+    FtpPage* m_ftpPage;
+    CPositionDlg* m_positionPage;
+    QWidget* m_pages[4];
+    QStackedWidget* m_stack;
+    QPushButton* m_next;
+    QPushButton* m_prev;
+    QPushButton* m_cancel;
+
+    FolderChooser m_chooseFolder;
+    CompletionRunner m_runCompletion;
+    ErrorReporter m_reportError;
+};

@@ -1,0 +1,583 @@
+// The publish wizard driven through its pages with clicks and typing, and its export and upload
+// preparation writing real files into temporary folders.
+#include "CPopupDocument.h"
+#include "CPublishDlg.h"
+#include "OutputFileSet.h"
+#include "PrivateTempFolder.h"
+#include "ScriptTemplate.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kTemplate = "IMAGE_URL|TRANS_SRC|COOKIE_NAME|TIMEOUT_ENABLED|COOKIE_ENABLED|COOKIE_TIMEOUT|"
+                             "TIME_OUT|AXIS_LEFT|AXIS_TOP|AXIS_CENTER|IMAGE_WIDTHxIMAGE_HEIGHT";
+const QString kTransparentPicture = QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif");
+const QString kServer = QStringLiteral("ftp.example.com");
+const QString kUser = QStringLiteral("anna");
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
+template <typename T> T* Child(QWidget& parent, const char* name)
+{
+    T* child = parent.findChild<T*>(QLatin1String(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+QPushButton* Next(QWidget& wizard)
+{
+    return Child<QPushButton>(wizard, "nextButton");
+}
+
+QPushButton* Prev(QWidget& wizard)
+{
+    return Child<QPushButton>(wizard, "prevButton");
+}
+
+void Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+void Type(QWidget& wizard, const char* edit, const QString& text)
+{
+    auto* line = Child<QLineEdit>(wizard, edit);
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
+
+// The page the user sees, by its object name.
+QString VisiblePage(QWidget& wizard)
+{
+    for (const char* name : {"positionPage", "optionsPage", "credentialsPage", "ftpPage"}) {
+        QWidget* page = Child<QWidget>(wizard, name);
+        if (page->isVisible())
+            return QLatin1String(name);
+    }
+    return QString();
+}
+
+void StoreAccount(const QString& server, const QString& user)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("Settings/FTPSaveValues"), 1);
+    settings.setValue(QStringLiteral("Settings/FTPServer"), server);
+    settings.setValue(QStringLiteral("Settings/FTPUser"), user);
+    settings.setValue(QStringLiteral("Settings/FTPPass"), QString());
+}
+
+// What the wizard gave the FTP page; the page itself comes with uploading.
+struct FtpCalls
+{
+    QStringList connects;
+    QStringList uploads;
+};
+
+class RecordingFtpPage : public FtpPage
+{
+public:
+    explicit RecordingFtpPage(FtpCalls& calls) : m_calls(calls) { setObjectName(QStringLiteral("ftpPage")); }
+    void Connect(const QString& server, const QString& user, const QString& password) override
+    {
+        m_calls.connects << QStringList{server, user, password}.join(QLatin1Char('|'));
+    }
+    void StartUpload(const QString& folder, const QString& picture, const QString& page,
+                     const QString& script, const QString& transparent) override
+    {
+        m_calls.uploads << QStringList{folder, picture, page, script, transparent}.join(QLatin1Char('|'));
+    }
+
+private:
+    FtpCalls& m_calls;
+};
+
+struct Completion
+{
+    bool saved = false;
+    QStringList files;
+};
+
+// A wizard with every dialog of its own replaced by a record of what it would have shown.
+struct Fixture
+{
+    explicit Fixture(CPopupDocument& document, const QString& folder = QString())
+        : wizard(document, kTemplate, kTransparentPicture, nullptr,
+                 [this](CPublishDlg&) { return std::make_unique<RecordingFtpPage>(ftp); })
+    {
+        wizard.SetFolderChooser([this, folder] {
+            ++folderRequests;
+            return folder;
+        });
+        wizard.SetCompletionRunner(
+            [this](bool saved, const QString& script, const QString& picture, const QString& transparent) {
+                completions.append({saved, {script, picture, transparent}});
+            });
+        wizard.SetErrorReporter([this](const QString& text) { errors << text; });
+        wizard.show();
+    }
+
+    void Steps(const QString& steps)
+    {
+        for (QChar step : steps) {
+            switch (step.toLatin1()) {
+            case 'N':
+                Click(Next(wizard));
+                break;
+            case 'P':
+                Click(Prev(wizard));
+                break;
+            case 'X':
+                Click(Child<QAbstractButton>(wizard, "doNotPublishCheck"));
+                break;
+            case 'S':
+                Type(wizard, "serverEdit", kServer);
+                break;
+            case 'U':
+                Type(wizard, "userEdit", kUser);
+                break;
+            default:
+                qFatal("unknown step");
+            }
+        }
+    }
+
+    FtpCalls ftp;
+    int folderRequests = 0;
+    QList<Completion> completions;
+    QStringList errors;
+    CPublishDlg wizard;
+};
+
+} // namespace
+
+class TestPublishDlg : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_pictures;
+
+    QString Picture(const QString& fileName)
+    {
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(0xFF8040C0);
+        const QString path = m_pictures.filePath(fileName);
+        if (!picture.save(path, "png"))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void init() { QSettings().clear(); }
+
+    void startsOnPositionPage();
+    void buttonsFollowThePages_data();
+    void buttonsFollowThePages();
+    void credentialsGoToTheFtpPage();
+    void gatherOptionsReadsBothPages_data();
+    void gatherOptionsReadsBothPages();
+    void exportWritesThreeFiles_data();
+    void exportWritesThreeFiles();
+    void exportFailureIsReported_data();
+    void exportFailureIsReported();
+    void uploadPreparation();
+    void uploadPreparationStops_data();
+    void uploadPreparationStops();
+    void withoutFtpPageNoUploadStarts();
+};
+
+void TestPublishDlg::startsOnPositionPage()
+{
+    CPopupDocument document;
+    Fixture f(document);
+    QCOMPARE(VisiblePage(f.wizard), QStringLiteral("positionPage"));
+    QCOMPARE(Child<QWidget>(f.wizard, "pageStack")->size(), QSize(345, 250));
+    QVERIFY(!Prev(f.wizard)->isEnabled());
+    QVERIFY(Next(f.wizard)->isEnabled());
+    QVERIFY(Next(f.wizard)->isDefault());
+    QCOMPARE(f.wizard.focusWidget(), Next(f.wizard));
+    QCOMPARE(Next(f.wizard)->text(), QStringLiteral("Next>>"));
+    QCOMPARE(Prev(f.wizard)->text(), QStringLiteral("<< Prev"));
+}
+
+// Steps: N "Next>>", P "<< Prev", X tick "Do not publish", S type a server, U type a user name.
+void TestPublishDlg::buttonsFollowThePages_data()
+{
+    QTest::addColumn<QString>("storedServer");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("prev");
+    QTest::addColumn<bool>("next");
+    QTest::addColumn<int>("folderRequests");
+
+    QTest::newRow("next on page 0") << ""
+                                    << "N"
+                                    << "optionsPage" << true << true << 0;
+    QTest::newRow("empty server disables next") << ""
+                                                << "NN"
+                                                << "credentialsPage" << true << false << 0;
+    // Only the server counts when leaving the options page; the user name is checked on typing.
+    QTest::newRow("stored server alone enables next") << kServer << "NN"
+                                                      << "credentialsPage" << true << true << 0;
+    QTest::newRow("server typed alone") << ""
+                                        << "NNS"
+                                        << "credentialsPage" << true << false << 0;
+    QTest::newRow("server and user typed") << ""
+                                           << "NNSU"
+                                           << "credentialsPage" << true << true << 0;
+    QTest::newRow("back to page 1 keeps next off") << ""
+                                                   << "NNP"
+                                                   << "optionsPage" << true << false << 0;
+    QTest::newRow("back to page 0 enables next") << ""
+                                                 << "NNPP"
+                                                 << "positionPage" << false << true << 0;
+    QTest::newRow("back from page 1") << ""
+                                      << "NP"
+                                      << "positionPage" << false << true << 0;
+    QTest::newRow("do not publish, export cancelled") << kServer << "NXN"
+                                                      << "optionsPage" << true << true << 1;
+    QTest::newRow("do not publish untick goes on") << kServer << "NXXN"
+                                                   << "credentialsPage" << true << true << 0;
+}
+
+void TestPublishDlg::buttonsFollowThePages()
+{
+    QFETCH(QString, storedServer);
+    QFETCH(QString, steps);
+    QFETCH(QString, page);
+    QFETCH(bool, prev);
+    QFETCH(bool, next);
+    if (!storedServer.isEmpty())
+        StoreAccount(storedServer, QString());
+
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    Fixture f(document); // the folder chooser answers as if cancelled
+    f.Steps(steps);
+
+    QCOMPARE(VisiblePage(f.wizard), page);
+    QCOMPARE(Prev(f.wizard)->isEnabled(), prev);
+    QCOMPARE(Next(f.wizard)->isEnabled(), next);
+    QVERIFY(Child<QPushButton>(f.wizard, "cancelButton")->isEnabled());
+    QVERIFY(f.wizard.isVisible());
+    QTEST(f.folderRequests, "folderRequests");
+    QVERIFY(f.completions.isEmpty());
+    QVERIFY(f.errors.isEmpty());
+    QVERIFY(f.ftp.connects.isEmpty());
+}
+
+void TestPublishDlg::credentialsGoToTheFtpPage()
+{
+    CPopupDocument document;
+    Fixture f(document);
+    f.Steps(QStringLiteral("NNSU"));
+    Type(f.wizard, "passwordEdit", QStringLiteral("secret"));
+    f.Steps(QStringLiteral("N"));
+    QCOMPARE(VisiblePage(f.wizard), QStringLiteral("ftpPage"));
+    QCOMPARE(f.ftp.connects, QStringList{kServer + "|" + kUser + "|secret"});
+
+    // Going back and on again connects anew with the texts then entered.
+    f.Steps(QStringLiteral("P"));
+    Type(f.wizard, "userEdit", QStringLiteral("bob"));
+    f.Steps(QStringLiteral("N"));
+    QCOMPARE(f.ftp.connects.size(), 2);
+    QCOMPARE(f.ftp.connects.last(), kServer + "|bob|secret");
+
+    // The FTP page steers the wizard back after a failed connection.
+    f.wizard.SetPage(1);
+    QCOMPARE(VisiblePage(f.wizard), QStringLiteral("optionsPage"));
+    f.wizard.EnableButtons(false, true);
+    QVERIFY(!Prev(f.wizard)->isEnabled());
+    QVERIFY(Next(f.wizard)->isEnabled());
+}
+
+void TestPublishDlg::gatherOptionsReadsBothPages_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("horizontal");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<bool>("closeAfter");
+    QTest::addColumn<int>("closeMs");
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<int>("repeatMs");
+    QTest::addColumn<bool>("doNotPublish");
+    QTest::addColumn<QString>("align");
+    QTest::addColumn<int>("horizontalOffset");
+    QTest::addColumn<int>("topOffset");
+
+    QTest::newRow("untouched") << QStringList{} << ""
+                               << ""
+                               << ""
+                               << "" << false << 0 << false << 0 << false << "center" << 0 << 0;
+    QTest::newRow("everything set") << QStringList{"closeAfterRadio", "showEveryRadio", "doNotPublishCheck",
+                                                   "rightRadio"}
+                                    << "12"
+                                    << "3"
+                                    << "40"
+                                    << "25" << true << 12000 << true << 180000 << true << "right" << 40 << 25;
+    QTest::newRow("values typed, radios off") << QStringList{"leftRadio"} << "12"
+                                              << "3"
+                                              << "7"
+                                              << "0" << false << 0 << false << 0 << false << "left" << 7 << 0;
+}
+
+void TestPublishDlg::gatherOptionsReadsBothPages()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, seconds);
+    QFETCH(QString, minutes);
+    QFETCH(QString, horizontal);
+    QFETCH(QString, top);
+
+    CPopupDocument document;
+    Fixture f(document);
+    for (const QString& name : clicks)
+        Click(Child<QAbstractButton>(f.wizard, qPrintable(name)));
+    const std::pair<const char*, QString> typed[] = {{"closeSecondsEdit", seconds},
+                                                     {"repeatMinutesEdit", minutes},
+                                                     {"horizontalOffsetEdit", horizontal},
+                                                     {"topOffsetEdit", top}};
+    for (const auto& [edit, text] : typed) {
+        if (!text.isEmpty())
+            Child<QLineEdit>(f.wizard, edit)->setText(text);
+    }
+
+    const PublishOptions options = f.wizard.GatherOptions();
+    QTEST(options.closeAfterEnabled, "closeAfter");
+    QTEST(int(options.closeAfterMs), "closeMs");
+    QTEST(options.repeatEnabled, "repeat");
+    QTEST(int(options.repeatIntervalMs), "repeatMs");
+    QTEST(options.doNotPublish, "doNotPublish");
+    QTEST(options.horizontalAlign, "align");
+    QTEST(int(options.horizontalOffset), "horizontalOffset");
+    QTEST(int(options.topOffset), "topOffset");
+}
+
+void TestPublishDlg::exportWritesThreeFiles_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("transparentSuffix");
+    QTest::addColumn<bool>("filesThere");
+    QTest::addColumn<bool>("trailingSlash");
+
+    QTest::newRow("png into an empty folder") << "sky.png"
+                                              << ".gif" << false << false;
+    QTest::newRow("files of the same names replaced") << "sky.png"
+                                                      << ".gif" << true << false;
+    QTest::newRow("folder with trailing slash") << "sky.png"
+                                                << ".gif" << false << true;
+    // A GIF background would give the popup picture the copy's name.
+    QTest::newRow("gif background") << "anim.GIF"
+                                    << "_trans.gif" << true << false;
+}
+
+void TestPublishDlg::exportWritesThreeFiles()
+{
+    QFETCH(QString, background);
+    QFETCH(QString, transparentSuffix);
+    QFETCH(bool, filesThere);
+    QFETCH(bool, trailingSlash);
+
+    QTemporaryDir folder;
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(background)));
+    const QString name = document.GetName();
+    const QString extension = background.mid(background.lastIndexOf('.'));
+    const QString picture = name + extension;
+    const QString script = name + ".dat";
+    const QString transparent = name + transparentSuffix;
+    if (filesThere) {
+        for (const QString& file : {picture, script, transparent, name + ".html"})
+            QVERIFY(WriteAll(folder.filePath(file), "stale"));
+    }
+
+    Fixture f(document, folder.path() + (trailingSlash ? "/" : ""));
+    Click(Child<QAbstractButton>(f.wizard, "closeAfterRadio"));
+    Child<QLineEdit>(f.wizard, "closeSecondsEdit")->setText(QStringLiteral("9"));
+    f.Steps(QStringLiteral("NXN"));
+
+    QStringList expected{picture, script, transparent};
+    expected.sort();
+    QCOMPARE(Entries(folder.path()), expected);
+    QImage written(folder.filePath(picture));
+    QCOMPARE(written.size(), QSize(30, 20));
+    QCOMPARE(ReadAll(folder.filePath(transparent)), ReadAll(kTransparentPicture));
+    // The script carries the pages as they were at the moment of export.
+    const QByteArray filled =
+        FillTemplate(kTemplate, picture, transparent, document, f.wizard.GatherOptions(), FillOrder::Publish);
+    QVERIFY(filled.contains("9000"));
+    QCOMPARE(ReadAll(folder.filePath(script)), filled);
+
+    QVERIFY(f.errors.isEmpty());
+    QCOMPARE(f.completions.size(), 1);
+    QVERIFY(f.completions[0].saved);
+    QCOMPARE(f.completions[0].files, (QStringList{script, picture, transparent}));
+    QVERIFY(!f.wizard.isVisible());
+    QCOMPARE(f.wizard.result(), int(QDialog::Accepted));
+}
+
+void TestPublishDlg::exportFailureIsReported_data()
+{
+    QTest::addColumn<bool>("withPicture");
+    QTest::addColumn<bool>("scriptNameTaken");
+
+    QTest::newRow("document without picture") << false << false;
+    QTest::newRow("script name taken by a folder") << true << true;
+}
+
+void TestPublishDlg::exportFailureIsReported()
+{
+    QFETCH(bool, withPicture);
+    QFETCH(bool, scriptNameTaken);
+
+    QTemporaryDir folder;
+    CPopupDocument document;
+    if (withPicture)
+        QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    const OutputFileSet files(document);
+    if (scriptNameTaken)
+        QVERIFY(QDir(folder.path()).mkdir(files.ScriptName()));
+
+    Fixture f(document, folder.path());
+    f.Steps(QStringLiteral("NXN"));
+
+    QCOMPARE(f.errors, QStringList{QStringLiteral("Error while exporting files.")});
+    QVERIFY(f.completions.isEmpty());
+    QVERIFY(!QFile::exists(files.PagePath(folder.path())));
+    QVERIFY(!f.wizard.isVisible());
+    QCOMPARE(f.wizard.result(), int(QDialog::Accepted));
+}
+
+void TestPublishDlg::uploadPreparation()
+{
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString privateFolder = PrivateTempFolder::Path();
+    QVERIFY(!privateFolder.isEmpty());
+
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("anim.gif"))));
+    const OutputFileSet files(document);
+    Fixture f(document);
+    f.Steps(QStringLiteral("NNSUNN"));
+    qputenv("TMPDIR", oldTemp);
+
+    const QString upload = QStringList{privateFolder, files.PictureName(), files.PageName(),
+                                       files.ScriptName(), files.TransparentName()}
+                               .join('|');
+    QCOMPARE(f.ftp.uploads, QStringList{upload});
+    QStringList expected{files.PictureName(), files.PageName(), files.ScriptName(), files.TransparentName()};
+    expected.sort();
+    QCOMPARE(Entries(privateFolder), expected);
+    QCOMPARE(ReadAll(files.TransparentPath(privateFolder)), ReadAll(kTransparentPicture));
+    QVERIFY(f.wizard.isVisible());
+    QVERIFY(f.completions.isEmpty());
+
+    f.wizard.FinishUpload();
+    QVERIFY(!f.wizard.isVisible());
+    QCOMPARE(f.wizard.result(), int(QDialog::Accepted));
+    QCOMPARE(f.completions.size(), 1);
+    QVERIFY(!f.completions[0].saved);
+    QCOMPARE(f.completions[0].files,
+             (QStringList{files.ScriptName(), files.PictureName(), files.TransparentName()}));
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TestPublishDlg::uploadPreparationStops_data()
+{
+    QTest::addColumn<bool>("withPicture");
+    QTest::addColumn<bool>("scriptNameTaken");
+
+    QTest::newRow("document without picture") << false << false;
+    QTest::newRow("script name taken by a folder") << true << true;
+}
+
+void TestPublishDlg::uploadPreparationStops()
+{
+    QFETCH(bool, withPicture);
+    QFETCH(bool, scriptNameTaken);
+
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString privateFolder = PrivateTempFolder::Path();
+    QVERIFY(!privateFolder.isEmpty());
+
+    CPopupDocument document;
+    if (withPicture)
+        QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    if (scriptNameTaken)
+        QVERIFY(QDir(privateFolder).mkdir(OutputFileSet(document).ScriptName()));
+    Fixture f(document);
+    f.Steps(QStringLiteral("NNSUNN"));
+    qputenv("TMPDIR", oldTemp);
+
+    QVERIFY(f.ftp.uploads.isEmpty());
+    QCOMPARE(VisiblePage(f.wizard), QStringLiteral("ftpPage"));
+    QVERIFY(f.wizard.isVisible());
+    QVERIFY(f.errors.isEmpty());
+    QVERIFY(f.completions.isEmpty());
+}
+
+void TestPublishDlg::withoutFtpPageNoUploadStarts()
+{
+    CPopupDocument document;
+    CPublishDlg wizard(document, kTemplate, kTransparentPicture);
+    wizard.show();
+    Click(Next(wizard));
+    Click(Next(wizard));
+    Type(wizard, "serverEdit", kServer);
+    Type(wizard, "userEdit", kUser);
+    Click(Next(wizard));
+    QCOMPARE(VisiblePage(wizard), QStringLiteral("ftpPage"));
+    QVERIFY(Child<QLabel>(wizard, "ftpUnavailableText")->text().contains(QLatin1String("not available")));
+    QVERIFY(!Next(wizard)->isEnabled());
+    QVERIFY(Prev(wizard)->isEnabled());
+}
+
+int main(int argc, char** argv)
+{
+    // The credentials page must never reach the user's keyring or settings.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillory-test-bus");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quillory v1.0"));
+    QTemporaryDir configFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configFolder.path());
+    TestPublishDlg test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_publishdlg.moc"

@@ -1,0 +1,343 @@
+#include "CAreaObject.h"
+#include "CDesignWnd.h"
+#include "CFontCombo.h"
+#include "CMainFrame.h"
+#include "CObjectListBox.h"
+#include "CSizeCombo.h"
+#include "CTextEdit.h"
+#include "CTextObject.h"
+#include "CommandIds.h"
+#include "DesignTool.h"
+#include "LinkProperties.h"
+#include "ScreenDpi.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+// A program folder with one picture.
+struct ProgramFolder
+{
+    QTemporaryDir root;
+
+    ProgramFolder()
+    {
+        QDir(root.path()).mkpath(QStringLiteral("CustomImages"));
+        QDir(root.path()).mkpath(QStringLiteral("resources"));
+        QImage picture(800, 500, QImage::Format_RGB32);
+        picture.fill(QColor(240, 230, 200));
+        picture.save(root.filePath(QStringLiteral("CustomImages/Sand.png")));
+    }
+};
+
+// Chooses an entry as the user does: the list drops down, the entry is picked, Enter confirms it.
+void Choose(QComboBox* list, const QString& text)
+{
+    const int index = list->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    view->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
+}
+
+} // namespace
+
+class TestStylePanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetScreenDpi(96); }
+    void init();
+    void cleanup();
+
+    void listsLieOverTheirRoom();
+    void styleBarFollowsSelection_data();
+    void styleBarFollowsSelection();
+    void boldButton_data();
+    void boldButton();
+    void faceChoiceKeepsSizeAndStyles();
+    void sizeChoice_data();
+    void sizeChoice();
+    void colourButtonStartsFromTheObjectsColour();
+    void fontListHasEachFaceOnce();
+    void fontListFillsFromTheFontSystem();
+
+private:
+    CTextObject* NewText(QPoint at = QPoint(40, 40));
+    CAreaObject* NewArea(QPoint at = QPoint(300, 200));
+    void Click(int commandId);
+    QToolBar* StyleToolbar() const { return m_frame->findChild<QToolBar*>(QStringLiteral("styleToolbar")); }
+
+    ProgramFolder* m_folder = nullptr;
+    CMainFrame* m_frame = nullptr;
+};
+
+void TestStylePanel::init()
+{
+    m_folder = new ProgramFolder;
+    m_frame = new CMainFrame(nullptr, m_folder->root.path());
+    m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_frame->Canvas()->SetLinkDialogRunner([](LinkProperties&) { return false; });
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame));
+    QTRY_VERIFY(m_frame->FontList()->count() > 0);
+    m_frame->OnPictureChosen(QStringLiteral("Sand.png"));
+}
+
+void TestStylePanel::cleanup()
+{
+    delete m_frame;
+    delete m_folder;
+}
+
+CTextObject* TestStylePanel::NewText(QPoint at)
+{
+    m_frame->Canvas()->SetTool(DesignTool::Text);
+    QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, at);
+    auto* text = dynamic_cast<CTextObject*>(m_frame->Canvas()->GetSelectedObject());
+    if (!text || !dynamic_cast<CTextEdit*>(text->GetEditor()))
+        qFatal("no text object in editing");
+    return text;
+}
+
+CAreaObject* TestStylePanel::NewArea(QPoint at)
+{
+    m_frame->Canvas()->SetTool(DesignTool::Area);
+    QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, at);
+    auto* area = dynamic_cast<CAreaObject*>(m_frame->Canvas()->GetSelectedObject());
+    if (!area)
+        qFatal("no link area selected");
+    return area;
+}
+
+void TestStylePanel::Click(int commandId)
+{
+    QTest::mouseClick(StyleToolbar()->widgetForAction(m_frame->ToolbarAction(commandId)), Qt::LeftButton);
+}
+
+void TestStylePanel::listsLieOverTheirRoom()
+{
+    QCOMPARE(m_frame->FontList()->parentWidget(), StyleToolbar());
+    QCOMPARE(m_frame->SizeList()->parentWidget(), StyleToolbar());
+    const QRect font = m_frame->FontList()->geometry();
+    const QRect size = m_frame->SizeList()->geometry();
+    QCOMPARE(QRect(font.left(), font.top(), font.width(), 0), QRect(0, 0, 178, 0));
+    QCOMPARE(QRect(size.left(), size.top(), size.width(), 0), QRect(189, 0, 68, 0));
+    QVERIFY(font.bottom() < StyleToolbar()->height());
+    QCOMPARE(m_frame->SizeList()->font(), m_frame->ObjectList()->font());
+    QStringList sizes;
+    for (int i = 0; i < m_frame->SizeList()->count(); ++i)
+        sizes.append(m_frame->SizeList()->itemText(i));
+    QCOMPARE(sizes, QStringList({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28",
+                                 "36", "48", "72"}));
+}
+
+void TestStylePanel::styleBarFollowsSelection_data()
+{
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("size");
+
+    const QString defaultFace = CTextStyle::DefaultFont().faceName;
+    QTest::newRow("nothing") << QStringList() << false << ""
+                             << "";
+    QTest::newRow("link area") << QStringList{"area"} << false << ""
+                               << "";
+    QTest::newRow("new text object") << QStringList{"text"} << true << defaultFace << "10";
+    // Disabled lists keep showing the last text object's face and size.
+    QTest::newRow("link area after text") << QStringList{"text", "area"} << false << defaultFace << "10";
+}
+
+void TestStylePanel::styleBarFollowsSelection()
+{
+    QFETCH(QStringList, made);
+    QFETCH(bool, enabled);
+    QFETCH(QString, face);
+    QFETCH(QString, size);
+
+    for (const QString& kind : made) {
+        if (kind == QLatin1String("text"))
+            NewText();
+        else
+            NewArea();
+    }
+    for (int id = Id::StyleBold; id <= Id::StyleTextColor; ++id) {
+        QCOMPARE(m_frame->ToolbarAction(id)->isEnabled(), enabled);
+        QVERIFY(!m_frame->ToolbarAction(id)->isChecked());
+    }
+    QCOMPARE(m_frame->FontList()->isEnabled(), enabled);
+    QCOMPARE(m_frame->SizeList()->isEnabled(), enabled);
+    QCOMPARE(m_frame->FontList()->currentText(), face);
+    QCOMPARE(m_frame->SizeList()->currentText(), size);
+}
+
+void TestStylePanel::boldButton_data()
+{
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("toggled");
+
+    QTest::newRow("normal") << 400 << 700;
+    QTest::newRow("bold") << 700 << 400;
+    QTest::newRow("semibold counts as bold") << 600 << 400;
+}
+
+void TestStylePanel::boldButton()
+{
+    QFETCH(int, weight);
+    QFETCH(int, toggled);
+
+    CTextObject* text = NewText();
+    FontDescription font = text->GetStyle().m_font.Description();
+    font.weight = weight;
+    text->SetFontDescription(font);
+    QCOMPARE(m_frame->ToolbarAction(Id::StyleBold)->isChecked(), weight != 400);
+
+    Click(Id::StyleBold);
+    QCOMPARE(text->GetStyle().m_font.Description().weight, toggled);
+    QCOMPARE(m_frame->ToolbarAction(Id::StyleBold)->isChecked(), toggled != 400);
+    // The open editor takes the new font at once.
+    auto* editor = dynamic_cast<CTextEdit*>(text->GetEditor());
+    QVERIFY(editor);
+    QCOMPARE(editor->font().weight(), QFont::Weight(toggled));
+}
+
+void TestStylePanel::faceChoiceKeepsSizeAndStyles()
+{
+    CTextObject* text = NewText();
+    text->SetPointSize(14);
+    Click(Id::StyleBold);
+    Click(Id::StyleItalic);
+    Click(Id::StyleUnderline);
+    const QString face =
+        m_frame->FontList()->itemText(m_frame->FontList()->findText(QStringLiteral("DejaVu Serif")));
+    QVERIFY(!face.isEmpty());
+
+    Choose(m_frame->FontList(), face);
+    QCOMPARE(text->GetFaceName(), face);
+    QCOMPARE(text->GetPointSize(), 14);
+    QVERIFY(text->IsStyleOn(Id::StyleBold));
+    QVERIFY(text->IsStyleOn(Id::StyleItalic));
+    QVERIFY(text->IsStyleOn(Id::StyleUnderline));
+    QVERIFY(!text->IsStyleOn(Id::StyleStrikeOut));
+    QCOMPARE(m_frame->SizeList()->currentText(), QStringLiteral("14"));
+    QCOMPARE(dynamic_cast<CTextEdit*>(text->GetEditor())->font().family(), face);
+}
+
+void TestStylePanel::sizeChoice_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("72") << "72" << -96;
+    QTest::newRow("8") << "8" << -11;
+    QTest::newRow("24") << "24" << -32;
+}
+
+void TestStylePanel::sizeChoice()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, height);
+
+    CTextObject* text = NewText();
+    const QRect rect = text->GetRect();
+    Choose(m_frame->SizeList(), chosen);
+    QCOMPARE(text->GetPointSize(), chosen.toInt());
+    QCOMPARE(text->GetStyle().m_font.Description().height, height);
+    // The editor changes font at once; the object keeps its rectangle.
+    QCOMPARE(dynamic_cast<CTextEdit*>(text->GetEditor())->font().pixelSize(), -height);
+    QCOMPARE(text->GetRect(), rect);
+    QCOMPARE(m_frame->SizeList()->currentText(), chosen);
+}
+
+void TestStylePanel::colourButtonStartsFromTheObjectsColour()
+{
+    CTextObject* text = NewText();
+    const QColor blue(20, 40, 200);
+    QColor presets[2];
+
+    // First the user picks blue, then opens the chooser again and cancels.
+    for (int run = 0; run < 2; ++run) {
+        QTimer::singleShot(0, [&, run] {
+            auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            presets[run] = chooser->currentColor();
+            if (run == 0) {
+                chooser->setCurrentColor(blue);
+                chooser->accept();
+            } else {
+                chooser->reject();
+            }
+        });
+        Click(Id::StyleTextColor);
+        QCOMPARE(text->GetStyle().m_textColor, blue);
+    }
+    QCOMPARE(presets[0], QColor(Qt::black));
+    QCOMPARE(presets[1], blue);
+}
+
+void TestStylePanel::fontListHasEachFaceOnce()
+{
+    CFontCombo list;
+    list.FillFontList({"Zeta Sans", "@Vertical Face", "arial", "Beta", "Arial", "ARIAL", "beta", "Alpha"});
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items.append(list.itemText(i));
+    // The first report of a face is the one listed.
+    QCOMPARE(items, QStringList({"Alpha", "arial", "Beta", "Zeta Sans"}));
+    QCOMPARE(list.currentIndex(), -1);
+
+    FontDescription description;
+    description.SetFaceName(QStringLiteral("untouched"));
+    QCOMPARE(list.GetSelectedLogFont(description), -1);
+    QCOMPARE(description.faceName, QStringLiteral("untouched"));
+
+    list.SelectFaceName(QStringLiteral("ZETA SANS"));
+    QCOMPARE(list.GetSelectedLogFont(description), 3);
+    QCOMPARE(description.faceName, QStringLiteral("Zeta Sans"));
+    list.SelectFaceName(QStringLiteral("Not Installed"));
+    QCOMPARE(list.currentIndex(), 3);
+}
+
+void TestStylePanel::fontListFillsFromTheFontSystem()
+{
+    CFontCombo list;
+    // Filled from the event loop, not while being made.
+    QCOMPARE(list.count(), 0);
+    QTRY_VERIFY(list.count() > 0);
+
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i) {
+        const QString face = list.itemText(i);
+        QVERIFY2(!face.startsWith(QLatin1Char('@')), qPrintable(face));
+        QVERIFY2(QFontDatabase::isSmoothlyScalable(face), qPrintable(face));
+        // Shown in its own face at 9 points.
+        const QFont shown = list.itemData(i, Qt::FontRole).value<QFont>();
+        QCOMPARE(shown.family(), face);
+        QCOMPARE(shown.pixelSize(), 12);
+        items.append(face.toLower());
+    }
+    QStringList unique = items;
+    unique.removeDuplicates();
+    QCOMPARE(unique.size(), items.size());
+    QStringList sorted = items;
+    sorted.sort();
+    QCOMPARE(items, sorted);
+    // A new text object's face is one the list offers; the generic names are not.
+    QVERIFY(list.findText(CTextStyle::DefaultFont().faceName) >= 0);
+    QCOMPARE(list.findText(QStringLiteral("Sans Serif")), -1);
+}
+
+QTEST_MAIN(TestStylePanel)
+#include "tst_stylepanel.moc"

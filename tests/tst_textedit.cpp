@@ -1,0 +1,479 @@
+#include "CDesignWnd.h"
+#include "CTextEdit.h"
+#include "CTextObject.h"
+#include "CanvasHost.h"
+#include "CommandIds.h"
+#include "DesignTool.h"
+#include "LinkProperties.h"
+#include "LogicalFont.h"
+#include "ScreenDpi.h"
+#include "TextRenderer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+// No two neighbouring pixels alike, so that a misplaced background shows.
+QString MakePicture(const QTemporaryDir& folder, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y,
+                             qRgb((x * 7 + y) & 0xFF, (y * 5 + 140) & 0xFF, (x * 3 + y * 2 + 190) & 0xFF));
+    const QString path = folder.filePath(QStringLiteral("picture.png"));
+    if (!picture.save(path))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+class Host : public CanvasHost
+{
+public:
+    std::optional<QColor> chosenColour;
+
+    void SyncSelection(CDesignObject*) override {}
+    void UpdateToolButtons() override {}
+    void RemoveObjectFromList(CDesignObject*) override {}
+    void AddObjectToList(CDesignObject*) override {}
+    void OnObjectChanged(CDesignObject*) override {}
+    std::optional<QColor> ChooseColor(const QColor&) override { return chosenColour; }
+};
+
+// A shown canvas with a picture, opening the real in-place editor.
+struct Canvas
+{
+    QTemporaryDir folder;
+    Host host;
+    CDesignWnd wnd{&host};
+
+    explicit Canvas(QSize picture, QSize viewport = QSize(700, 500))
+    {
+        wnd.SetLinkDialogRunner([](LinkProperties&) { return false; });
+        wnd.show();
+        if (!QTest::qWaitForWindowExposed(&wnd))
+            qFatal("the canvas is not shown");
+        wnd.resize(wnd.size() + viewport - wnd.viewport()->size());
+        wnd.ChangePicture(MakePicture(folder, picture));
+    }
+
+    // A text object in the design, not yet edited.
+    CTextObject* Add(const QRect& rect, const FontDescription& font, const QString& text = {})
+    {
+        auto object = std::make_unique<CTextObject>(&host);
+        object->SetRect(rect);
+        object->SetFontDescription(font);
+        object->SetText(text);
+        CTextObject* added = object.get();
+        wnd.GetDocument().m_objects.Add(std::move(object));
+        wnd.GetDocument().RenderDesign();
+        return added;
+    }
+
+    CTextEdit* Edit(CTextObject* text)
+    {
+        if (!text->Edit(wnd, wnd.Origin()))
+            return nullptr;
+        return dynamic_cast<CTextEdit*>(text->GetEditor());
+    }
+
+    // A text object made with the text tool by a click at a window point, as the user makes one.
+    CTextObject* Click(QPoint at)
+    {
+        wnd.SetTool(DesignTool::Text);
+        QTest::mouseClick(wnd.viewport(), Qt::LeftButton, {}, at);
+        auto& objects = wnd.GetDocument().m_objects;
+        return static_cast<CTextObject*>(objects.GetAt(objects.GetCount() - 1));
+    }
+};
+
+FontDescription Font(const QString& face, int pixels, int weight = 400, bool italic = false)
+{
+    FontDescription font;
+    font.height = -pixels;
+    font.weight = weight;
+    font.italic = italic;
+    font.SetFaceName(face);
+    return font;
+}
+
+// Each line as "text|top|height", so a difference shows where it is.
+QStringList Describe(const QList<TextRenderer::Line>& lines)
+{
+    QStringList described;
+    for (const TextRenderer::Line& line : lines)
+        described.append(QStringLiteral("%1|%2|%3").arg(line.text).arg(line.top).arg(line.height));
+    return described;
+}
+
+QList<TextRenderer::Line> EditorLines(const CTextEdit& editor)
+{
+    QList<TextRenderer::Line> lines;
+    const QTextDocument* document = editor.document();
+    qreal top = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qreal height = document->documentLayout()->blockBoundingRect(block).height();
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines.append(
+                {block.text().mid(line.textStart(), line.textLength()), top + line.y(), line.height()});
+        }
+        top += height;
+    }
+    return lines;
+}
+
+// Whether the picture would show every line of text drawn into the text rectangle of object.
+bool FitsWholly(const QString& text, const CTextObject& object)
+{
+    const QRect rect = CTextObject::TextRect(object.GetRect());
+    const QList<TextRenderer::Line> lines =
+        TextRenderer(text, object.GetStyle().m_font.Font(), rect.width()).Lines();
+    return lines.isEmpty() || lines.last().top + lines.last().height <= rect.height();
+}
+
+} // namespace
+
+class TestTextEdit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetScreenDpi(96); }
+
+    void breaksLinesAsTheRenderer_data();
+    void breaksLinesAsTheRenderer();
+    void showsWhatThePictureWillShow_data();
+    void showsWhatThePictureWillShow();
+    void refusesTextBeyondItsHeight_data();
+    void refusesTextBeyondItsHeight();
+    void refusesPasteThatDoesNotFit();
+    void neverScrolls();
+    void enterGrowsObjectAndEditor_data();
+    void enterGrowsObjectAndEditor();
+    void enterWithLargeFontGrowsUntilTheLineFits();
+    void escapeOnNewObjectLeavesItEmpty();
+    void clickElsewhereKeepsText();
+};
+
+void TestTextEdit::breaksLinesAsTheRenderer_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+
+    const QString fox = QStringLiteral("The quick brown fox jumps over the lazy dog.");
+    const QString paragraphs = QStringLiteral(
+        "First line\r\nand a second one that is long enough to wrap\r\n\r\nafter an empty one");
+    const QString longWord = QStringLiteral("Supercalifragilisticexpialidocious word");
+    const QString blanks = QStringLiteral("spaced     out      words       here  ");
+    const QString mixed = QStringLiteral("Tabs\tand & marks\tin\ta row;\r\nsome-hyphenated-words-too");
+
+    QTest::newRow("sans 13, 116") << "Liberation Sans" << 13 << 400 << false << 116 << fox;
+    QTest::newRow("sans 13, 60") << "Liberation Sans" << 13 << 400 << false << 60 << fox;
+    QTest::newRow("sans 13 paragraphs") << "Liberation Sans" << 13 << 400 << false << 116 << paragraphs;
+    QTest::newRow("sans bold 32") << "Liberation Sans" << 32 << 700 << false << 200 << paragraphs;
+    QTest::newRow("long word breaks anywhere") << "Liberation Sans" << 16 << 400 << false << 80 << longWord;
+    QTest::newRow("blanks at the edge") << "Liberation Sans" << 13 << 400 << false << 70 << blanks;
+    QTest::newRow("serif italic 19") << "Liberation Serif" << 19 << 400 << true << 150 << paragraphs;
+    QTest::newRow("mono 12 tabs") << "DejaVu Sans Mono" << 12 << 400 << false << 90 << mixed;
+    QTest::newRow("dejavu 96") << "DejaVu Sans" << 96 << 400 << false << 300 << fox;
+    QTest::newRow("negative leading") << "Nimbus Roman" << 13 << 400 << false << 100 << paragraphs;
+}
+
+void TestTextEdit::breaksLinesAsTheRenderer()
+{
+    QFETCH(QString, face);
+    QFETCH(int, pixels);
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    QFETCH(int, width);
+    QFETCH(QString, text);
+
+    Canvas canvas(QSize(1000, 900), QSize(1100, 1000));
+    CTextObject* object = canvas.Add(QRect(10, 10, width + 4, 880), Font(face, pixels, weight, italic), text);
+    CTextEdit* editor = canvas.Edit(object);
+    QVERIFY(editor);
+    QCOMPARE(editor->width(), width);
+
+    const TextRenderer renderer(object->GetText(), object->GetStyle().m_font.Font(), width);
+    const QList<TextRenderer::Line> typed = EditorLines(*editor);
+    const QList<TextRenderer::Line> drawn = renderer.Lines();
+    QStringList typedBreaks, drawnBreaks;
+    for (const TextRenderer::Line& line : typed)
+        typedBreaks.append(line.text);
+    for (const TextRenderer::Line& line : drawn)
+        drawnBreaks.append(line.text);
+    QCOMPARE(typedBreaks, drawnBreaks);
+    QCOMPARE(editor->Text(), text);
+
+    QCOMPARE(Describe(typed), Describe(drawn));
+}
+
+void TestTextEdit::showsWhatThePictureWillShow_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("scrolled");
+    QTest::addColumn<QColor>("colour");
+
+    const QString defaultFace = CTextStyle::DefaultFont().faceName;
+    QTest::newRow("default") << defaultFace << 13 << 400 << false << false << QColor(Qt::black);
+    QTest::newRow("bold 24 pt, red") << defaultFace << 32 << 700 << false << false << QColor(200, 0, 0);
+    QTest::newRow("scrolled canvas") << "Liberation Serif" << 19 << 400 << true << true << QColor(0, 0, 160);
+}
+
+// The typed text lies where the picture will draw it, over the same background, in the same colour.
+void TestTextEdit::showsWhatThePictureWillShow()
+{
+    QFETCH(QString, face);
+    QFETCH(int, pixels);
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    QFETCH(bool, scrolled);
+    QFETCH(QColor, colour);
+
+    Canvas canvas(QSize(900, 700), QSize(600, 500));
+    if (scrolled) {
+        canvas.wnd.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        canvas.wnd.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QVERIFY(canvas.wnd.Origin() != QPoint(0, 0));
+    }
+    const QPoint at(37, 23);
+    CTextObject* object = canvas.Click(at);
+    QCOMPARE(object->GetRect().topLeft(), at - canvas.wnd.Origin());
+    object->SetRect(QRect(object->GetRect().topLeft(), QSize(260, 160)));
+    object->EndEdit(true);
+    object->SetFontDescription(Font(face, pixels, weight, italic));
+    canvas.host.chosenColour = colour;
+    object->ApplyStyle(Id::StyleTextColor);
+    CTextEdit* editor = canvas.Edit(object);
+    QVERIFY(editor);
+    QCOMPARE(editor->geometry(), CTextObject::TextRect(object->GetRect()).translated(canvas.wnd.Origin()));
+
+    QTest::keyClicks(editor, QStringLiteral("Typed on the picture,"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("then wrapped at the edge"));
+    editor->clearFocus(); // no caret in the picture
+    const QImage typed = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QTest::mouseClick(canvas.wnd.viewport(), Qt::LeftButton, {}, QPoint(590, 490));
+    QVERIFY(!object->IsEditing());
+    QCOMPARE(object->GetText(), QStringLiteral("Typed on the picture,\r\nthen wrapped at the edge"));
+    const QImage drawn =
+        canvas.wnd.GetDocument().GetCanvasBitmap().copy(CTextObject::TextRect(object->GetRect()));
+    QCOMPARE(typed.size(), drawn.size());
+    QCOMPARE(typed, drawn);
+}
+
+void TestTextEdit::refusesTextBeyondItsHeight_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("takesAfterRefusing");
+
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    // A word that no longer fits is refused; the blank after it is still taken.
+    QTest::newRow("default font") << 13 << 400 << words << true;
+    QTest::newRow("bold 14 pt") << 19 << 700 << words << true;
+    QTest::newRow("one long word") << 13 << 400 << QStringLiteral("x").repeated(60) << false;
+    // The tenth W does not fit the second line, a narrow letter still does.
+    QTest::newRow("narrow after wide")
+        << 13 << 400 << QStringLiteral("line one is here WWWWWWWWWWiii") << true;
+}
+
+// Every keystroke after which the text would no longer fit is refused; the others are taken.
+void TestTextEdit::refusesTextBeyondItsHeight()
+{
+    QFETCH(int, pixels);
+    QFETCH(int, weight);
+    QFETCH(QString, typed);
+    QFETCH(bool, takesAfterRefusing);
+
+    Canvas canvas(QSize(600, 400));
+    CTextObject* object =
+        canvas.Add(QRect(50, 50, 120, 40), Font(CTextStyle::DefaultFont().faceName, pixels, weight));
+    CTextEdit* editor = canvas.Edit(object);
+    QVERIFY(editor);
+
+    QString expected;
+    bool refused = false;
+    bool tookAfterRefusing = false;
+    for (const QChar c : typed) {
+        if (FitsWholly(expected + c, *object)) {
+            expected += c;
+            tookAfterRefusing = tookAfterRefusing || refused;
+        } else {
+            refused = true;
+        }
+    }
+    QVERIFY(refused);
+    QCOMPARE(tookAfterRefusing, takesAfterRefusing);
+
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->Text(), expected);
+    QVERIFY(editor->TextHeight() <= editor->height());
+
+    // Taking text away is always possible.
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->Text(), expected.chopped(1));
+}
+
+void TestTextEdit::refusesPasteThatDoesNotFit()
+{
+    Canvas canvas(QSize(600, 400));
+    CTextObject* object =
+        canvas.Add(QRect(50, 50, 120, 40), CTextStyle::DefaultFont(), QStringLiteral("kept"));
+    CTextEdit* editor = canvas.Edit(object);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("\nsecond\nthird"));
+    editor->paste();
+    QCOMPARE(editor->Text(), QStringLiteral("kept"));
+    QCOMPARE(editor->textCursor().position(), 4);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral(" and more"));
+    editor->paste();
+    QCOMPARE(editor->Text(), QStringLiteral("kept and more"));
+}
+
+void TestTextEdit::neverScrolls()
+{
+    Canvas canvas(QSize(600, 400));
+    const FontDescription font = CTextStyle::DefaultFont();
+    const int lineHeight = int(TextRenderer(QStringLiteral("x"), LogicalFont::MakeFont(font), 100).Height());
+    // Two lines fill the editor exactly; the caret at the end of the second touches its bottom.
+    CTextObject* object =
+        canvas.Add(QRect(50, 50, 120, 2 * lineHeight + 4), font, QStringLiteral("first\r\nsecond"));
+    CTextEdit* editor = canvas.Edit(object);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("!"));
+    QCOMPARE(editor->Text(), QStringLiteral("first\r\nsecond!"));
+    // Neither the wheel nor the page keys move the text.
+    const QPoint inside = editor->viewport()->rect().center();
+    QWheelEvent wheel(inside, editor->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor->viewport(), &wheel);
+    QTest::keyClick(editor, Qt::Key_PageDown);
+    QCOMPARE(editor->verticalScrollBar()->value(), 0);
+    QCOMPARE(editor->horizontalScrollBar()->value(), 0);
+    QCOMPARE(editor->cursorRect(QTextCursor(editor->document())).top(), 0);
+}
+
+void TestTextEdit::enterGrowsObjectAndEditor_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("roomBelow");
+    QTest::addColumn<bool>("grows");
+
+    QTest::newRow("10 pt, far from the bottom") << 10 << 200 << true;
+    QTest::newRow("10 pt, exactly room") << 10 << 16 << true;
+    QTest::newRow("10 pt, 10 pixels left") << 10 << 10 << false;
+    QTest::newRow("4 pt, 10 pixels left") << 4 << 10 << true;
+    QTest::newRow("3 pt, 10 pixels left") << 3 << 10 << true;
+}
+
+void TestTextEdit::enterGrowsObjectAndEditor()
+{
+    QFETCH(int, points);
+    QFETCH(int, roomBelow);
+    QFETCH(bool, grows);
+
+    Canvas canvas(QSize(600, 400));
+    const QRect rect(50, 400 - roomBelow - 80, 200, 80);
+    CTextObject* object = canvas.Add(rect, CTextStyle::DefaultFont(), QStringLiteral("line"));
+    object->SetPointSize(points);
+    CTextEdit* editor = canvas.Edit(object);
+    QVERIFY(editor);
+    const QRect editorBefore = editor->geometry();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    const int step = grows ? object->GetPointSize() + 6 : 0;
+    QCOMPARE(object->GetRect(), rect.adjusted(0, 0, 0, step));
+    QCOMPARE(editor->geometry(), editorBefore.adjusted(0, 0, 0, step));
+    QCOMPARE(editor->Text(), grows ? QStringLiteral("line\r\n") : QStringLiteral("line"));
+}
+
+// With a large font the step is less than a line: the object grows, but the break waits for room.
+void TestTextEdit::enterWithLargeFontGrowsUntilTheLineFits()
+{
+    Canvas canvas(QSize(600, 800));
+    CTextObject* object = canvas.Add(QRect(50, 50, 300, 40), CTextStyle::DefaultFont());
+    object->SetPointSize(72);
+    CTextEdit* editor = canvas.Edit(object);
+    QVERIFY(editor);
+    const int twoLines =
+        int(TextRenderer(QStringLiteral("\r\n"), object->GetStyle().m_font.Font(), 296).Height());
+
+    int presses = 0;
+    while (editor->Text().isEmpty() && presses < 10) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        ++presses;
+        QCOMPARE(object->GetRect().height(), 40 + presses * 78);
+        QCOMPARE(editor->height(), 36 + presses * 78);
+        QCOMPARE(editor->Text().isEmpty(), editor->height() < twoLines);
+    }
+    QVERIFY(presses > 1);
+    QCOMPARE(editor->Text(), QStringLiteral("\r\n"));
+}
+
+void TestTextEdit::escapeOnNewObjectLeavesItEmpty()
+{
+    Canvas canvas(QSize(600, 400));
+    CTextObject* object = canvas.Click(QPoint(100, 100));
+    auto* editor = dynamic_cast<CTextEdit*>(object->GetEditor());
+    QVERIFY(editor);
+    QVERIFY(editor->hasFocus());
+    const QImage before = canvas.wnd.GetDocument().GetCanvasBitmap();
+    QTest::keyClicks(editor, QStringLiteral("thrown away"));
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!object->IsEditing());
+    QVERIFY(object->GetText().isEmpty());
+    QCOMPARE(object->GetRect(), QRect(100, 100, 120, 40));
+    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(canvas.wnd.GetDocument().GetCanvasBitmap(), before);
+    // The Delete key reaches the canvas again.
+    QCOMPARE(QApplication::focusWidget(), &canvas.wnd);
+    QTest::keyClick(&canvas.wnd, Qt::Key_Delete);
+    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 0);
+}
+
+void TestTextEdit::clickElsewhereKeepsText()
+{
+    Canvas canvas(QSize(600, 400));
+    CTextObject* object = canvas.Click(QPoint(100, 100));
+    auto* editor = dynamic_cast<CTextEdit*>(object->GetEditor());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("kept"));
+    // Losing the focus alone does not end editing.
+    editor->clearFocus();
+    QVERIFY(object->IsEditing());
+
+    QTest::mouseClick(canvas.wnd.viewport(), Qt::LeftButton, {}, QPoint(400, 300));
+    QVERIFY(!object->IsEditing());
+    QCOMPARE(object->GetText(), QStringLiteral("kept"));
+}
+
+QTEST_MAIN(TestTextEdit)
+#include "tst_textedit.moc"
