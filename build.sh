@@ -68,6 +68,13 @@ run)
     ;;
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    # The browser tests run on Node.js 20 or later (Debian 12's own nodejs is 18, too old for them).
+    if ! command -v npm >/dev/null 2>&1 ||
+        [ "$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)" -lt 20 ]; then
+        say "The browser tests need Node.js 20 or later with npm on PATH; install it and run this again."
+        exit 1
+    fi
+    npm ci --prefix e2e --no-audit --no-fund --loglevel=error
     build build -DQUILLORY_BUILD_TESTS=ON -DQUILLORY_BUILD_BENCH=ON
     run_tests build
     say "Again under AddressSanitizer and UndefinedBehaviorSanitizer:"

@@ -1,0 +1,252 @@
+// Shared parts of the browser tests: the design writer, a local web server and the browser.
+import { execFile } from 'node:child_process';
+import { existsSync, statSync } from 'node:fs';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import http from 'node:http';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+const playwrightMissing =
+  `playwright-core is not installed in ${path.join(here, 'node_modules')}: run "npm ci --prefix e2e" ` +
+  'in the repository (the test command does this before ctest).';
+
+// playwright-core is loaded here rather than imported at the top of the test file, so that a
+// missing install says what to do instead of failing on a module name.
+export async function loadPlaywright() {
+  if (!existsSync(path.join(here, 'node_modules', 'playwright-core'))) {
+    throw new Error(playwrightMissing);
+  }
+  return import('playwright-core');
+}
+
+// What keeps the tests from running at all, each with what to do about it.
+export function missingPrerequisites() {
+  const problems = [];
+  if (Number(process.versions.node.split('.')[0]) < 20) {
+    problems.push(`Node.js ${process.versions.node} is too old: playwright-core needs Node.js 20 or later.`);
+  }
+  if (!existsSync(path.join(here, 'node_modules', 'playwright-core'))) {
+    problems.push(playwrightMissing);
+  }
+  for (const check of [findChromium, driverPath]) {
+    try {
+      check();
+    } catch (error) {
+      problems.push(error.message);
+    }
+  }
+  return problems;
+}
+
+function onPath(name) {
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(folder || '.', name);
+    try {
+      if (statSync(candidate).isFile()) {
+        return candidate;
+      }
+    } catch {
+      // not in this folder
+    }
+  }
+  return null;
+}
+
+export function findChromium() {
+  const configured = process.env.QUILLORY_CHROMIUM;
+  if (configured) {
+    if (!existsSync(configured)) {
+      throw new Error(`QUILLORY_CHROMIUM names ${configured}, which does not exist.`);
+    }
+    return configured;
+  }
+  const found = onPath('chromium') || onPath('chromium-browser');
+  if (!found) {
+    throw new Error('Chromium is not installed: apt-get install chromium, or set QUILLORY_CHROMIUM to its path.');
+  }
+  return found;
+}
+
+export async function launchBrowser() {
+  const { chromium } = await loadPlaywright();
+  return chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    timeout: 30_000,
+    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync'],
+  });
+}
+
+function driverPath() {
+  const driver = process.env.QUILLORY_WRITE_DESIGN;
+  if (!driver) {
+    throw new Error(
+      'QUILLORY_WRITE_DESIGN is not set: run these tests through ctest, or point it at the built ' +
+        'quillory_write_design (with QUILLORY_TEMPLATE naming resources/file.dat).',
+    );
+  }
+  if (!existsSync(driver)) {
+    throw new Error(`QUILLORY_WRITE_DESIGN names ${driver}, which does not exist: build the project first.`);
+  }
+  return driver;
+}
+
+// The template beside this folder when nothing else is named, so a run by hand needs only the driver.
+function driverEnvironment() {
+  const environment = { ...process.env, QT_QPA_PLATFORM: process.env.QT_QPA_PLATFORM || 'offscreen' };
+  if (!environment.QUILLORY_TEMPLATE) {
+    environment.QUILLORY_TEMPLATE = path.join(here, '..', 'resources', 'file.dat');
+  }
+  return environment;
+}
+
+// Runs the driver with the design on its standard input; resolves to the names of the files it wrote.
+function runDriver(folder, design) {
+  return new Promise((resolve, reject) => {
+    const child = execFile(
+      driverPath(),
+      [folder],
+      { env: driverEnvironment(), timeout: 30_000, maxBuffer: 1 << 20 },
+      (error, stdout, stderr) => {
+        if (error) {
+          reject(new Error(`quillory_write_design failed (${error.code ?? error.signal}): ${stderr.trim()}`));
+          return;
+        }
+        try {
+          resolve(JSON.parse(stdout));
+        } catch {
+          reject(new Error(`quillory_write_design printed no file names: ${stdout}`));
+        }
+      },
+    );
+    child.stdin.end(JSON.stringify(design));
+  });
+}
+
+const contentTypes = {
+  '.html': 'text/html',
+  '.png': 'image/png',
+  '.gif': 'image/gif',
+  '.jpg': 'image/jpeg',
+  '.jpeg': 'image/jpeg',
+  '.bmp': 'image/bmp',
+  // What an ordinary web server sends for an extension it does not know; the script must run anyway.
+  '.dat': 'application/octet-stream',
+};
+
+// Serves the folders the designs are written into, plus pages that a test adds, on 127.0.0.1.
+// Cookies need a real origin: a file: page has none.
+export class TestServer {
+  #server = null;
+  #root = null;
+  #pages = new Map();
+  #headers = new Map();
+  requests = [];
+
+  async start() {
+    this.#root = await mkdtemp(path.join(tmpdir(), 'quillory-e2e-'));
+    this.#server = http.createServer((request, response) => {
+      this.#handle(request, response).catch((error) => {
+        response.writeHead(500, { 'Content-Type': 'text/plain' });
+        response.end(String(error));
+      });
+    });
+    await new Promise((resolve, reject) => {
+      this.#server.once('error', reject);
+      this.#server.listen(0, '127.0.0.1', resolve);
+    });
+    this.origin = `http://127.0.0.1:${this.#server.address().port}`;
+    return this;
+  }
+
+  async stop() {
+    if (this.#server) {
+      this.#server.closeAllConnections();
+      await new Promise((resolve) => this.#server.close(resolve));
+    }
+    if (this.#root) {
+      await rm(this.#root, { recursive: true, force: true });
+    }
+  }
+
+  // A page of the test's own at urlPath (starting with "/").
+  addPage(urlPath, html, headers = {}) {
+    this.#pages.set(urlPath, { body: html, headers });
+  }
+
+  // Extra response headers for a served file.
+  setHeaders(urlPath, headers) {
+    this.#headers.set(urlPath, headers);
+  }
+
+  // Writes a design into a folder of its own and returns its file names and addresses.
+  async writeDesign(design) {
+    const folder = await mkdtemp(path.join(this.#root, 'design-'));
+    const files = await runDriver(folder, design);
+    const base = `${this.origin}/${path.basename(folder)}/`;
+    return {
+      ...files,
+      folder,
+      base,
+      basePath: new URL(base).pathname,
+      pageUrl: base + files.page,
+      scriptUrl: base + files.script,
+      popupSelector: `[id="${files.name}-popup"]`,
+    };
+  }
+
+  async #handle(request, response) {
+    const url = new URL(request.url, this.origin);
+    this.requests.push(url.pathname + url.search);
+    const page = this.#pages.get(url.pathname);
+    if (page) {
+      response.writeHead(200, { 'Content-Type': 'text/html', ...page.headers });
+      response.end(page.body);
+      return;
+    }
+    // Asked for by the browser on its own; a 404 would show up as a console error.
+    if (url.pathname === '/favicon.ico') {
+      response.writeHead(204).end();
+      return;
+    }
+    // Where a popup's link leads: a page that shows the address it was reached by.
+    if (url.pathname === '/landing') {
+      response.writeHead(200, { 'Content-Type': 'text/html' });
+      response.end(`<!DOCTYPE html><title>Landing</title><p>${url.search.replace(/[<>&]/g, '')}</p>`);
+      return;
+    }
+    const file = path.normalize(path.join(this.#root, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(this.#root + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    let body;
+    try {
+      body = await readFile(file);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': contentTypes[path.extname(file).toLowerCase()] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+      ...this.#headers.get(url.pathname),
+    });
+    response.end(body);
+  }
+}
+
+// Everything a page reports that a visitor's console would show as a problem.
+export function watchProblems(page) {
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') {
+      problems.push(`console ${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  return problems;
+}

@@ -1,0 +1,303 @@
+// Writes one popup design's files the way Publish does, for the browser tests.
+//
+//   quillory_write_design [--template FILE] [--transparent FILE] FOLDER [DESIGN]
+//
+// DESIGN is a JSON object (read from standard input when it is not given):
+//   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false},
+//    "areas": [{"rect": [x, y, width, height], "kind": "close" | "web" | "mail",
+//               "address": "...", "target": "_blank"}],
+//    "texts": [{"rect": [x, y, width, height], "text": "..."}],
+//    "options": {"closeAfterEnabled": true, "closeAfterMs": 1500, "repeatEnabled": false,
+//                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
+//                "topOffset": 0}}
+// Everything but the picture's size may be left out. The template defaults to QUILLORY_TEMPLATE,
+// the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside the template.
+// On success the names of the written files go to standard output as one JSON object.
+
+#include "AtomicFile.h"
+#include "CAreaObject.h"
+#include "CPopupDocument.h"
+#include "CTextObject.h"
+#include "GifWriter.h"
+#include "OutputFileSet.h"
+#include "PopupPicture.h"
+#include "PublishOptions.h"
+#include "ScreenDpi.h"
+#include "ScriptTemplate.h"
+
+#include <QColor>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// A design description that cannot be built; the message goes to standard error.
+struct DesignError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// Misspelt keys would otherwise fall back to defaults and make a test pass for the wrong reason.
+void CheckKeys(const QJsonObject& object, const QSet<QString>& known, const QString& where)
+{
+    for (const QString& key : object.keys()) {
+        if (!known.contains(key))
+            throw DesignError(QStringLiteral("unknown key \"%1\" in %2").arg(key, where).toStdString());
+    }
+}
+
+int IntegerOf(const QJsonValue& value, const QString& what)
+{
+    if (!value.isDouble() || value.toDouble() != double(value.toInt()))
+        throw DesignError(QStringLiteral("%1 must be a 32-bit integer").arg(what).toStdString());
+    return value.toInt();
+}
+
+QRect RectOf(const QJsonValue& value, const QString& what)
+{
+    const QJsonArray numbers = value.toArray();
+    if (numbers.size() != 4)
+        throw DesignError(QStringLiteral("%1 must be [x, y, width, height]").arg(what).toStdString());
+    return QRect(IntegerOf(numbers[0], what), IntegerOf(numbers[1], what), IntegerOf(numbers[2], what),
+                 IntegerOf(numbers[3], what));
+}
+
+// The background picture, written in its own format into scratch and loaded the way the program loads one.
+QString WriteBackground(const QJsonObject& description, const QString& scratch)
+{
+    CheckKeys(description, {"width", "height", "format", "color", "alpha"}, QStringLiteral("picture"));
+    const int width = IntegerOf(description.value("width"), QStringLiteral("picture.width"));
+    const int height = IntegerOf(description.value("height"), QStringLiteral("picture.height"));
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
+        throw DesignError("the picture must be 1 to 4096 pixels wide and high");
+    const QString format = description.value("format").toString(QStringLiteral("png"));
+    // The letters are kept as given: the popup picture takes the background's extension as it is.
+    if (!QStringList{"png", "jpg", "jpeg", "bmp", "gif"}.contains(format.toLower()))
+        throw DesignError(QStringLiteral("unsupported picture format \"%1\"").arg(format).toStdString());
+    const QColor color(description.value("color").toString(QStringLiteral("#2b6cb0")));
+    if (!color.isValid())
+        throw DesignError("picture.color is not a colour");
+    const bool alpha = description.value("alpha").toBool(false);
+
+    QImage picture(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    picture.fill(alpha ? Qt::transparent : Qt::white);
+    {
+        // A frame around a coloured field, so that a screenshot shows where the picture lies.
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect().adjusted(2, 2, -2, -2), color);
+    }
+
+    const QString path = scratch + QStringLiteral("/background.") + format;
+    const QString lower = format.toLower();
+    bool saved = false;
+    if (lower == QLatin1String("gif")) {
+        QFile file(path);
+        saved = file.open(QIODevice::WriteOnly) && GifWriter::Write(picture, file);
+    } else {
+        saved = picture.save(path, lower == QLatin1String("jpg") ? "jpeg" : lower.toLatin1().constData());
+    }
+    if (!saved)
+        throw DesignError(
+            QStringLiteral("could not write the background picture %1").arg(path).toStdString());
+    return path;
+}
+
+void AddAreas(CPopupDocument& document, const QJsonArray& areas)
+{
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        const QString where = QStringLiteral("areas[%1]").arg(i);
+        const QJsonObject description = areas[i].toObject();
+        CheckKeys(description, {"rect", "kind", "address", "target"}, where);
+        auto area = std::make_unique<CAreaObject>();
+        area->SetRect(RectOf(description.value("rect"), where + QStringLiteral(".rect")));
+        const QString kind = description.value("kind").toString(QStringLiteral("close"));
+        if (kind == QLatin1String("close"))
+            area->SetKind(LinkKind::Close);
+        else if (kind == QLatin1String("web"))
+            area->SetKind(LinkKind::Web);
+        else if (kind == QLatin1String("mail"))
+            area->SetKind(LinkKind::Mail);
+        else
+            throw DesignError(
+                QStringLiteral("%1.kind \"%2\" is not close, web or mail").arg(where, kind).toStdString());
+        area->SetAddress(description.value("address").toString());
+        area->SetTarget(description.value("target").toString());
+        document.m_objects.Add(std::move(area));
+    }
+}
+
+void AddTexts(CPopupDocument& document, const QJsonArray& texts)
+{
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString where = QStringLiteral("texts[%1]").arg(i);
+        const QJsonObject description = texts[i].toObject();
+        CheckKeys(description, {"rect", "text"}, where);
+        auto text = std::make_unique<CTextObject>();
+        text->SetRect(RectOf(description.value("rect"), where + QStringLiteral(".rect")));
+        text->SetText(description.value("text").toString());
+        document.m_objects.Add(std::move(text));
+    }
+}
+
+PublishOptions OptionsOf(const QJsonObject& description)
+{
+    CheckKeys(description,
+              {"closeAfterEnabled", "closeAfterMs", "repeatEnabled", "repeatIntervalMs", "horizontalAlign",
+               "horizontalOffset", "topOffset"},
+              QStringLiteral("options"));
+    PublishOptions options;
+    options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
+    options.repeatEnabled = description.value("repeatEnabled").toBool(options.repeatEnabled);
+    options.horizontalAlign = description.value("horizontalAlign").toString(options.horizontalAlign);
+    const auto integer = [&](const char* key, std::int32_t fallback) {
+        const QJsonValue value = description.value(QLatin1String(key));
+        return value.isUndefined() ? fallback : IntegerOf(value, QStringLiteral("options.") + key);
+    };
+    options.closeAfterMs = integer("closeAfterMs", options.closeAfterMs);
+    options.repeatIntervalMs = integer("repeatIntervalMs", options.repeatIntervalMs);
+    options.horizontalOffset = integer("horizontalOffset", options.horizontalOffset);
+    options.topOffset = integer("topOffset", options.topOffset);
+    return options;
+}
+
+QByteArray ReadFile(const QString& path, const char* what)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DesignError(
+            QStringLiteral("cannot read the %1 %2").arg(QLatin1String(what), path).toStdString());
+    return file.readAll();
+}
+
+// Publish's order: the picture and the page, then the transparent copy, then the script.
+QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const QByteArray& templateText,
+                        const QString& transparentPicture)
+{
+    CheckKeys(design, {"picture", "areas", "texts", "options"}, QStringLiteral("the design"));
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw DesignError("cannot make a scratch folder");
+
+    CPopupDocument document;
+    if (!document.SetBackgroundPicture(WriteBackground(design.value("picture").toObject(), scratch.path())))
+        throw DesignError("the background picture does not load");
+    AddAreas(document, design.value("areas").toArray());
+    AddTexts(document, design.value("texts").toArray());
+    const PublishOptions options = OptionsOf(design.value("options").toObject());
+
+    QString pictureName;
+    QString pageName;
+    if (!WriteOutputFiles(document, folder, &pictureName, &pageName))
+        throw DesignError(
+            QStringLiteral("cannot write the picture and the page into %1").arg(folder).toStdString());
+    const OutputFileSet files(document);
+    if (!CopyFileAtomically(transparentPicture, files.TransparentPath(folder)))
+        throw DesignError("cannot copy the transparent picture");
+    if (!WriteScriptFile(files.ScriptPath(folder), templateText, pictureName, files.TransparentName(),
+                         document, options, FillOrder::Publish))
+        throw DesignError("cannot write the script");
+
+    return QJsonObject{
+        {"name", document.GetName()},
+        {"picture", pictureName},
+        {"page", pageName},
+        {"transparent", files.TransparentName()},
+        {"script", files.ScriptName()},
+    };
+}
+
+int Fail(const QString& message, int code = 1)
+{
+    std::fprintf(stderr, "quillory_write_design: %s\n", qPrintable(message));
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Text objects need fonts, and fonts a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    SetScreenDpi(96);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes a popup design's files as Publish does."));
+    parser.addHelpOption();
+    const QCommandLineOption templateOption(QStringLiteral("template"),
+                                            QStringLiteral("Script template (default: $QUILLORY_TEMPLATE)."),
+                                            QStringLiteral("file"));
+    const QCommandLineOption transparentOption(
+        QStringLiteral("transparent"),
+        QStringLiteral("Transparent picture (default: $QUILLORY_TRANSPARENT_PICTURE or trans.gif beside the "
+                       "template)."),
+        QStringLiteral("file"));
+    parser.addOption(templateOption);
+    parser.addOption(transparentOption);
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Existing folder to write into."));
+    parser.addPositionalArgument(QStringLiteral("design"),
+                                 QStringLiteral("JSON design; standard input if left out."),
+                                 QStringLiteral("[design]"));
+    parser.process(app);
+
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty() || arguments.size() > 2)
+        return Fail(
+            QStringLiteral("usage: quillory_write_design [--template FILE] [--transparent FILE] FOLDER "
+                           "[DESIGN]"),
+            2);
+    const QString folder = arguments[0];
+    if (!QFileInfo(folder).isDir())
+        return Fail(QStringLiteral("%1 is not a folder").arg(folder), 2);
+
+    QString templatePath = parser.value(templateOption);
+    if (templatePath.isEmpty())
+        templatePath = qEnvironmentVariable("QUILLORY_TEMPLATE");
+    if (templatePath.isEmpty())
+        return Fail(QStringLiteral("no template: give --template or set QUILLORY_TEMPLATE"), 2);
+    QString transparentPath = parser.value(transparentOption);
+    if (transparentPath.isEmpty())
+        transparentPath = qEnvironmentVariable("QUILLORY_TRANSPARENT_PICTURE");
+    if (transparentPath.isEmpty())
+        transparentPath = QFileInfo(templatePath).absoluteDir().filePath(QStringLiteral("trans.gif"));
+
+    QByteArray input;
+    if (arguments.size() == 2) {
+        input = arguments[1].toUtf8();
+    } else {
+        QFile standardInput;
+        if (!standardInput.open(stdin, QIODevice::ReadOnly))
+            return Fail(QStringLiteral("cannot read standard input"));
+        input = standardInput.readAll();
+    }
+    QJsonParseError parseError;
+    const QJsonDocument design = QJsonDocument::fromJson(input, &parseError);
+    if (!design.isObject())
+        return Fail(QStringLiteral("the design is not a JSON object: %1").arg(parseError.errorString()), 2);
+
+    try {
+        const QByteArray templateText = ReadFile(templatePath, "template");
+        const QJsonObject files = WriteDesign(design.object(), folder, templateText, transparentPath);
+        std::fputs(QJsonDocument(files).toJson(QJsonDocument::Compact).constData(), stdout);
+        std::fputc('\n', stdout);
+    } catch (const DesignError& error) {
+        return Fail(QString::fromStdString(error.what()));
+    }
+    return 0;
+}
