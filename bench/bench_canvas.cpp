@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "BenchDesign.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,20 +23,6 @@ namespace {
 constexpr QSize kPictureSize(1920, 1080);
 constexpr QSize kTextSize(240, 80);
 constexpr int kTextCount = 50;
-
-QString MakePicture(const QTemporaryDir& folder)
-{
-    QImage picture(kPictureSize, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, kPictureSize.width(), kPictureSize.height());
-    gradient.setColorAt(0, QColor(30, 90, 160));
-    gradient.setColorAt(1, QColor(240, 180, 90));
-    painter.fillRect(picture.rect(), gradient);
-    painter.end();
-    const QString path = folder.filePath(QStringLiteral("background.png"));
-    picture.save(path);
-    return path;
-}
 
 // A design of text objects spread over the picture, as the document benchmarks make it.
 struct Design
@@ -47,16 +35,8 @@ struct Design
     Design()
     {
         SetScreenDpi(96);
-        document.SetBackgroundPicture(MakePicture(folder));
-        QRandomGenerator random(7);
-        for (int i = 0; i < kTextCount; ++i) {
-            auto text = std::make_unique<CTextObject>();
-            const QPoint at(random.bounded(kPictureSize.width() - kTextSize.width()),
-                            random.bounded(kPictureSize.height() - kTextSize.height()));
-            text->SetRect(QRect(at, kTextSize));
-            text->SetText(QStringLiteral("Summer sale %1\r\nEverything must go, today only!").arg(i));
-            document.m_objects.Add(std::move(text));
-        }
+        document.SetBackgroundPicture(MakeBackgroundPicture(folder, kPictureSize));
+        FillWithTexts(document, kTextCount, kTextSize);
         document.RenderDesign();
     }
 

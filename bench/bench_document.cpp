@@ -1,6 +1,7 @@
 // The document's hot paths: a full design rendering of a large design, and hit-testing a crowded
 // one. These are the baselines that the canvas benchmarks compare against.
 
+#include "BenchDesign.h"
 #include "CAreaObject.h"
 #include "CPopupDocument.h"
 #include "CTextObject.h"
@@ -15,41 +16,13 @@
 
 namespace {
 
-QString MakePicture(const QTemporaryDir& folder, QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, QColor(30, 90, 160));
-    gradient.setColorAt(1, QColor(240, 180, 90));
-    painter.fillRect(picture.rect(), gradient);
-    painter.end();
-    const QString path = folder.filePath(QStringLiteral("background.png"));
-    picture.save(path);
-    return path;
-}
-
-void FillWithTexts(CPopupDocument& document, int count)
-{
-    QRandomGenerator random(7);
-    const QSize size = document.GetPictureSize();
-    for (int i = 0; i < count; ++i) {
-        auto text = std::make_unique<CTextObject>();
-        const int x = random.bounded(size.width() - 240);
-        const int y = random.bounded(size.height() - 80);
-        text->SetRect(QRect(x, y, 240, 80));
-        text->SetText(QStringLiteral("Summer sale %1\r\nEverything must go, today only!").arg(i));
-        document.m_objects.Add(std::move(text));
-    }
-}
-
 void FullDesignRender(benchmark::State& state)
 {
     SetScreenDpi(96);
     QTemporaryDir folder;
     CPopupDocument document;
-    document.SetBackgroundPicture(MakePicture(folder, QSize(1920, 1080)));
-    FillWithTexts(document, 50);
+    document.SetBackgroundPicture(MakeBackgroundPicture(folder, QSize(1920, 1080)));
+    FillWithTexts(document, 50, QSize(240, 80));
     for (auto _ : state) {
         document.RenderDesign();
         benchmark::DoNotOptimize(document.GetCanvasBitmap().constBits());

@@ -110,44 +110,54 @@ bool PictureLoader::IsComplete(const QByteArray& data, const QByteArray& format)
     return true;
 }
 
-bool PictureLoader::Load(const QString& path, QImage& picture, QString* error)
+bool PictureLoader::ReadFile(const QString& path, QByteArray& data, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(error, file.errorString());
     if (file.size() > kMaxFileBytes)
         return Fail(error, QStringLiteral("The file is too large."));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Fail(error, file.errorString());
-    return LoadFromData(data, picture, error);
+    data = file.readAll();
+    return file.error() == QFileDevice::NoError || Fail(error, file.errorString());
 }
 
-bool PictureLoader::LoadFromData(const QByteArray& data, QImage& picture, QString* error)
+bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, QString* error)
 {
     static std::once_flag limitSet;
     std::call_once(limitSet, [] { QImageReader::setAllocationLimit(kAllocationLimitMB); });
 
+    reader.setAutoTransform(true);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format.isEmpty())
+        return Fail(error, reader.errorString());
+    if (!IsComplete(data, format))
+        return Fail(error, QStringLiteral("The picture file is truncated."));
+    // The stored size; an orientation tag may turn it, which changes nothing here.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(kAllocationLimitMB) * 1024 * 1024)
+        return Fail(error, QStringLiteral("The picture is too large."));
+    return true;
+}
+
+bool PictureLoader::Load(const QString& path, QImage& picture, QString* error)
+{
+    QByteArray data;
+    return ReadFile(path, data, error) && LoadFromData(data, picture, error);
+}
+
+bool PictureLoader::LoadFromData(const QByteArray& data, QImage& picture, QString* error)
+{
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setDecideFormatFromContent(true);
-
-    const QByteArray format = reader.format();
-    if (format.isEmpty())
-        return Fail(error, reader.errorString());
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(kAllocationLimitMB) * 1024 * 1024)
-        return Fail(error, QStringLiteral("The picture is too large."));
+    if (!PrepareReader(reader, data, error))
+        return false;
 
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         return Fail(error, reader.errorString());
-    if (!IsComplete(data, format))
-        return Fail(error, QStringLiteral("The picture file is truncated."));
-
     picture =
         decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     return !picture.isNull() || Fail(error, QStringLiteral("Out of memory."));

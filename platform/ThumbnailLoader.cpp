@@ -3,11 +3,9 @@
 #include "PictureLoader.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 #include <atomic>
-#include <mutex>
 
 namespace {
 
@@ -18,18 +16,6 @@ bool Fail(QString* error, const QString& message)
     if (error)
         *error = message;
     return false;
-}
-
-// The whole file is read first: the completeness check needs all of it.
-bool ReadWholeFile(const QString& path, QByteArray& data, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, file.errorString());
-    if (file.size() > PictureLoader::kMaxFileBytes)
-        return Fail(error, QStringLiteral("The file is too large."));
-    data = file.readAll();
-    return file.error() == QFileDevice::NoError || Fail(error, file.errorString());
 }
 
 // libjpeg decodes at 1/2, 1/4 or 1/8 scale almost for the price of reading the file. The largest of
@@ -54,30 +40,19 @@ int ThumbnailLoader::DecodeCount()
 bool ThumbnailLoader::LoadThumbnail(const QString& path, const TargetSize& targetFor, QImage& thumbnail,
                                     QString* error)
 {
-    static std::once_flag limitSet;
-    std::call_once(limitSet, [] { QImageReader::setAllocationLimit(PictureLoader::kAllocationLimitMB); });
-
     QByteArray data;
-    if (!ReadWholeFile(path, data, error))
+    if (!PictureLoader::ReadFile(path, data, error))
         return false;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setDecideFormatFromContent(true);
+    if (!PictureLoader::PrepareReader(reader, data, error))
+        return false;
 
     const QByteArray format = reader.format();
-    if (format.isEmpty())
-        return Fail(error, reader.errorString());
-    if (!PictureLoader::IsComplete(data, format))
-        return Fail(error, QStringLiteral("The picture file is truncated."));
-
     // The header's size is the stored one; the orientation tag may turn it by a quarter.
     const QSize stored = reader.size();
-    if (stored.isValid() && qint64(stored.width()) * stored.height() * 4 >
-                                qint64(PictureLoader::kAllocationLimitMB) * 1024 * 1024)
-        return Fail(error, QStringLiteral("The picture is too large."));
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
 
     QSize target;

@@ -16,24 +16,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ProgramFolder.h"
+
 namespace {
-
-// A program folder with a picture folder holding two pictures.
-struct ProgramFolder
-{
-    QTemporaryDir root;
-
-    ProgramFolder()
-    {
-        QDir(root.path()).mkpath(QStringLiteral("CustomImages"));
-        QDir(root.path()).mkpath(QStringLiteral("resources"));
-        QImage picture(1000, 700, QImage::Format_RGB32);
-        picture.fill(QColor(40, 120, 200));
-        picture.save(root.filePath(QStringLiteral("CustomImages/Blue.png")));
-        picture.fill(QColor(200, 120, 40));
-        picture.save(root.filePath(QStringLiteral("CustomImages/Orange.JPG")));
-    }
-};
 
 QRect Edges(int left, int top, int right, int bottom)
 {
@@ -71,7 +56,9 @@ private:
 
 void TestMainFrame::init()
 {
-    m_folder = new ProgramFolder;
+    m_folder = new ProgramFolder({{QStringLiteral("Blue.png"), QColor(40, 120, 200)},
+                                  {QStringLiteral("Orange.JPG"), QColor(200, 120, 40)}},
+                                 QSize(1000, 700));
     m_frame = new CMainFrame(nullptr, m_folder->root.path());
     m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
     // The link areas made here would otherwise wait for an answer from the modal link dialog.

@@ -21,22 +21,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "ProgramFolder.h"
+
 namespace {
-
-// A program folder with one picture.
-struct ProgramFolder
-{
-    QTemporaryDir root;
-
-    ProgramFolder()
-    {
-        QDir(root.path()).mkpath(QStringLiteral("CustomImages"));
-        QDir(root.path()).mkpath(QStringLiteral("resources"));
-        QImage picture(800, 500, QImage::Format_RGB32);
-        picture.fill(QColor(240, 230, 200));
-        picture.save(root.filePath(QStringLiteral("CustomImages/Sand.png")));
-    }
-};
 
 // Chooses an entry as the user does: the list drops down, the entry is picked, Enter confirms it.
 void Choose(QComboBox* list, const QString& text)
@@ -85,7 +72,7 @@ private:
 
 void TestStylePanel::init()
 {
-    m_folder = new ProgramFolder;
+    m_folder = new ProgramFolder({{QStringLiteral("Sand.png"), QColor(240, 230, 200)}}, QSize(800, 500));
     m_frame = new CMainFrame(nullptr, m_folder->root.path());
     m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
     m_frame->Canvas()->SetLinkDialogRunner([](LinkProperties&) { return false; });
