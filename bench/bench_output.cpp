@@ -171,8 +171,8 @@ bool LoadAndSave(const QString& source, const QString& target, const char* forma
 }
 
 // The second argument puts both sides' files in the temporary folder (0) or in memory (1, /dev/shm).
-// The popup picture is written through QSaveFile, whose commit waits for the file to reach the disk;
-// in memory that wait is nil and the two sides differ only by rendering, keying and encoding.
+// On disk the popup picture pays for its temporary name and rename; in memory the two sides differ only
+// by rendering, keying and encoding.
 void SaveAgainstLoadAndSave(benchmark::State& state)
 {
     SetScreenDpi(96);

@@ -1,23 +1,83 @@
 #include "AtomicFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
-bool CommitWhole(QSaveFile& file)
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+AtomicFile::AtomicFile(const QString& path) : m_finalPath(path) {}
+
+AtomicFile::~AtomicFile()
 {
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return false; // the destructor discards the temporary file
-    return file.commit();
+    if (!m_open)
+        return;
+    close();
+    ::unlink(QFile::encodeName(m_temporaryPath).constData());
+}
+
+bool AtomicFile::Open()
+{
+    if (m_open || m_finalPath.isEmpty())
+        return false;
+    const QFileInfo target(m_finalPath);
+    const QString prefix = target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1Char('.');
+    struct stat existing
+    {
+    };
+    const bool replaces = ::stat(QFile::encodeName(m_finalPath).constData(), &existing) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = prefix + QString::number(QRandomGenerator::global()->generate(), 36);
+        const QByteArray encoded = QFile::encodeName(name);
+        // O_EXCL: never write through something already there, a planted link included.
+        const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (replaces && S_ISREG(existing.st_mode))
+            ::fchmod(fd, existing.st_mode & 07777);
+        m_temporaryPath = name;
+        if (!QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::unlink(encoded.constData());
+            return false;
+        }
+        m_open = true;
+        return true;
+    }
+    return false;
+}
+
+bool AtomicFile::Commit()
+{
+    if (!m_open)
+        return false;
+    // QFile::close() cannot report its own failures, so flush first and look at the error.
+    const bool written = flush() && error() == QFileDevice::NoError;
+    close();
+    const QByteArray temporary = QFile::encodeName(m_temporaryPath);
+    m_open = false;
+    if (!written || error() != QFileDevice::NoError ||
+        ::rename(temporary.constData(), QFile::encodeName(m_finalPath).constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFile file(path);
+    if (!file.Open())
         return false;
     if (file.write(bytes) != bytes.size())
         return false;
-    return CommitWhole(file);
+    return file.Commit();
 }
 
 bool CopyFileAtomically(const QString& source, const QString& target)
@@ -25,8 +85,8 @@ bool CopyFileAtomically(const QString& source, const QString& target)
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
+    AtomicFile output(target);
+    if (!output.Open())
         return false;
     char buffer[64 * 1024];
     for (;;) {
@@ -38,5 +98,5 @@ bool CopyFileAtomically(const QString& source, const QString& target)
         if (output.write(buffer, read) != read)
             return false;
     }
-    return CommitWhole(output);
+    return output.Commit();
 }

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -105,8 +104,8 @@ QImage OverWhite(const QImage& picture)
 
 bool SavePicture(const QImage& picture, const QString& path, const QByteArray& format)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFile file(path);
+    if (!file.Open())
         return false;
     bool encoded = false;
     if (format == "gif") {
@@ -116,7 +115,7 @@ bool SavePicture(const QImage& picture, const QString& path, const QByteArray& f
         encoded = writer.write(picture);
     }
     // Without a commit the temporary file goes and an earlier picture stays.
-    return encoded && CommitWhole(file);
+    return encoded && file.Commit();
 }
 
 } // namespace

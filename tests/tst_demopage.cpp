@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray ReadAll(const QString& path)
@@ -140,6 +142,25 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  (QStringList{"file", "folder"}));
         QVERIFY(QDir(folder.filePath(QStringLiteral("folder"))).isEmpty());
+    }
+
+    // A web server must be able to read what is exported: a new file is as readable as the file mask
+    // allows, a replaced one keeps the mode its owner gave it.
+    void pageMode()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("page.html"));
+        const mode_t mask = ::umask(022);
+        QVERIFY(WriteDemoPage(QStringLiteral("KV_1.dat"), path));
+        ::umask(mask);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0644));
+
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0604), 0);
+        QVERIFY(WriteDemoPage(QStringLiteral("KV_2.dat"), path));
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0604));
     }
 };
 
