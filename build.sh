@@ -8,12 +8,13 @@ cd "$(dirname "$(readlink -f "$0")")"
 
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev
+    qt6-base-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev libcurl4-openssl-dev
     fonts-liberation
 )
 TEST_PACKAGES=(
     zlib1g-dev libbenchmark-dev libjpeg62-turbo-dev
     gnome-keyring dbus chromium
+    python3-pyftpdlib python3-openssl curl
 )
 
 say() { printf '%s\n' "$*" >&2; }

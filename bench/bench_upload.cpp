@@ -1,0 +1,169 @@
+// Publishing's upload against the curl tool's, both in the same run: the three files of a popup (a
+// 20 MB picture, its ~60 KB transparent copy, a ~6 KB script) sent to a loopback FTP server by
+// FtpClient in one session (login, three stores, permissions on the script), and by one curl
+// process sending the same three over one connection. curl's time includes its process start, which
+// is also reported alone (curl_start_ms).
+
+#include "FtpClient.h"
+#include "FtpTestServer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+double Seconds(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Incompressible, like a photograph's encoded bytes.
+QByteArray Noise(qsizetype size, quint32 seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 state = seed;
+    for (qsizetype i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        data[i] = char(state);
+    }
+    return data;
+}
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+struct Upload
+{
+    QString path;
+    QString name;
+    qint64 size;
+};
+
+void UploadAgainstCurl(benchmark::State& state)
+{
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    if (curl.isEmpty()) {
+        state.SkipWithError("no curl on PATH");
+        return;
+    }
+    FtpTestServer server;
+    if (!server.Start()) {
+        state.SkipWithError("the test FTP server did not start");
+        return;
+    }
+    QTemporaryDir local;
+    const Upload uploads[] = {
+        {local.filePath(QStringLiteral("popup.jpg")), QStringLiteral("popup.jpg"), 20 * 1024 * 1024},
+        {local.filePath(QStringLiteral("popup_trans.gif")), QStringLiteral("popup_trans.gif"), 61 * 1024},
+        {local.filePath(QStringLiteral("popup.js")), QStringLiteral("popup.js"), 6 * 1024},
+    };
+    quint32 seed = 1;
+    for (const Upload& upload : uploads) {
+        if (!WriteFile(upload.path, Noise(upload.size, seed++))) {
+            state.SkipWithError("cannot write the files to upload");
+            return;
+        }
+    }
+    // Credentials in a private file rather than on curl's command line, where any user can read them.
+    const QString netrc = local.filePath(QStringLiteral("netrc"));
+    if (!WriteFile(netrc, QStringLiteral("machine 127.0.0.1 login alice password secret\n").toUtf8()) ||
+        !QFile::setPermissions(netrc, QFile::ReadOwner | QFile::WriteOwner)) {
+        state.SkipWithError("cannot write the netrc file");
+        return;
+    }
+    const auto arrived = [&] {
+        for (const Upload& upload : uploads) {
+            if (QFileInfo(server.Home() + QLatin1Char('/') + upload.name).size() != upload.size)
+                return false;
+        }
+        return true;
+    };
+    const auto removeUploads = [&] {
+        for (const Upload& upload : uploads)
+            QFile::remove(server.Home() + QLatin1Char('/') + upload.name);
+    };
+
+    // What of curl's time is only its start: a curl run that transfers nothing, the median of a few.
+    std::vector<double> starts;
+    for (int i = 0; i < 9; ++i) {
+        QProcess process;
+        const auto start = std::chrono::steady_clock::now();
+        process.start(curl, {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                             QStringLiteral("file:///dev/null")});
+        process.waitForFinished(10000);
+        starts.push_back(Seconds(start));
+    }
+    std::sort(starts.begin(), starts.end());
+
+    double oursTotal = 0, curlTotal = 0;
+    int round = 0;
+    const auto ours = [&] {
+        removeUploads();
+        const auto start = std::chrono::steady_clock::now();
+        bool ok;
+        {
+            FtpClient client;
+            ok = client.Open(server.ServerText(), QStringLiteral("alice"), QStringLiteral("secret")) &&
+                 client.Store(uploads[0].path, uploads[0].name) &&
+                 client.Store(uploads[1].path, uploads[1].name) &&
+                 client.Store(uploads[2].path, uploads[2].name, QStringLiteral("644"));
+        }
+        const double seconds = Seconds(start);
+        oursTotal += seconds;
+        state.SetIterationTime(seconds);
+        return ok && arrived();
+    };
+    const auto tool = [&] {
+        removeUploads();
+        QProcess process;
+        process.setProgram(curl);
+        process.setArguments(
+            {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc,
+             QStringLiteral("-T"),
+             QStringLiteral("{%1,%2,%3}").arg(uploads[0].path, uploads[1].path, uploads[2].path),
+             QStringLiteral("ftp://127.0.0.1:%1/").arg(server.Port())});
+        const auto start = std::chrono::steady_clock::now();
+        process.start();
+        const bool finished = process.waitForFinished(60000);
+        curlTotal += Seconds(start);
+        return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+               arrived();
+    };
+    for (auto _ : state) {
+        bool oursOk = true, toolOk = true;
+        if (round++ % 2 == 0) {
+            oursOk = ours();
+            toolOk = tool();
+        } else {
+            toolOk = tool();
+            oursOk = ours();
+        }
+        if (!oursOk || !toolOk) {
+            state.SkipWithError(!oursOk ? "FtpClient did not upload the three files"
+                                        : "curl did not upload them");
+            return;
+        }
+    }
+    using benchmark::Counter;
+    state.counters["ours_ms"] = Counter(1000 * oursTotal, Counter::kAvgIterations);
+    state.counters["curl_ms"] = Counter(1000 * curlTotal, Counter::kAvgIterations);
+    state.counters["curl_start_ms"] = 1000 * starts[starts.size() / 2];
+    state.counters["times_curl"] = oursTotal / curlTotal;
+}
+BENCHMARK(UploadAgainstCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0)->Repetitions(5);
+
+} // namespace

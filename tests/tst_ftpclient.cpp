@@ -1,0 +1,873 @@
+#include "FtpClient.h"
+#include "FtpTestServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+
+Q_DECLARE_METATYPE(FtpEndpoint::Protocol)
+
+namespace {
+
+const FtpClient::Timeouts kShortTimeouts{2, 1};
+
+// Every command line the server received, in order, as it logged them.
+QStringList Commands(const FtpTestServer& server)
+{
+    QStringList commands;
+    for (const QString& line : server.Log().split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(QLatin1String("] <- "));
+        if (at >= 0)
+            commands << line.mid(at + 5);
+    }
+    return commands;
+}
+
+QStringList CommandsAfter(const FtpTestServer& server, qsizetype count)
+{
+    return Commands(server).mid(count);
+}
+
+// Bytes that an ASCII-mode transfer would change, and no period that could hide a shifted copy.
+QByteArray Payload(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 state = 0x9E3779B9u;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        data[i] = char(state >> 24);
+    }
+    if (size >= 4)
+        data.replace(0, 4, "\r\n\n\r");
+    return data;
+}
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int FileMode(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class TestFtpClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void parse_data();
+    void parse();
+
+    void oneLoginServesTheSession();
+    void listsFolders_data();
+    void listsFolders();
+    void listingErrorKeepsWhatArrived_data();
+    void listingErrorKeepsWhatArrived();
+    void namesWithSpecialCharacters_data();
+    void namesWithSpecialCharacters();
+    void foldersOutsideTheLoginFolder();
+    void refusedFolderChange_data();
+    void refusedFolderChange();
+    void wrongPassword();
+    void controlCharactersInListedNames_data();
+    void controlCharactersInListedNames();
+    void refusedBeforeTheNetwork_data();
+    void refusedBeforeTheNetwork();
+
+    void stores_data();
+    void stores();
+    void setsPermissions_data();
+    void setsPermissions();
+    void storeRefusedByServer();
+
+    void ftps_data();
+    void ftps();
+    void plainFtpToTlsServer();
+
+    void serverFailures_data();
+    void serverFailures();
+    void abortFromAnotherThread_data();
+    void abortFromAnotherThread();
+
+    void sftpWithoutSshServer();
+
+private:
+    QTemporaryDir m_local;
+};
+
+void TestFtpClient::initTestCase()
+{
+    QVERIFY(m_local.isValid());
+}
+
+void TestFtpClient::parse_data()
+{
+    using P = FtpEndpoint::Protocol;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<P>("protocol");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+
+    QTest::newRow("bare host") << "example.com" << true << P::Ftp << "example.com" << 0;
+    QTest::newRow("blanks trimmed") << "  example.com  " << true << P::Ftp << "example.com" << 0;
+    QTest::newRow("ftp://") << "ftp://example.com" << true << P::Ftp << "example.com" << 0;
+    QTest::newRow("scheme in capitals, trailing /")
+        << "FTP://example.com/" << true << P::Ftp << "example.com" << 0;
+    QTest::newRow("ftps with port") << "ftps://example.com:990" << true << P::Ftps << "example.com" << 990;
+    QTest::newRow("Ftps") << "Ftps://example.com" << true << P::Ftps << "example.com" << 0;
+    QTest::newRow("sftp") << "sftp://example.com" << true << P::Sftp << "example.com" << 0;
+    QTest::newRow("sftp with port") << "SFTP://host.example:2222/" << true << P::Sftp << "host.example"
+                                    << 2222;
+    QTest::newRow("host:port") << "example.com:2121" << true << P::Ftp << "example.com" << 2121;
+    QTest::newRow("port 1") << "example.com:1" << true << P::Ftp << "example.com" << 1;
+    QTest::newRow("port 65535") << "example.com:65535" << true << P::Ftp << "example.com" << 65535;
+    QTest::newRow("IPv4") << "127.0.0.1:21" << true << P::Ftp << "127.0.0.1" << 21;
+    QTest::newRow("IPv6 with port") << "[::1]:2121" << true << P::Ftp << "::1" << 2121;
+    QTest::newRow("IPv6 without port") << "ftps://[fe80::1]/" << true << P::Ftps << "fe80::1" << 0;
+    QTest::newRow("IPv6 bare") << "::1" << true << P::Ftp << "::1" << 0;
+    QTest::newRow("international name") << "bücher.example" << true << P::Ftp << "bücher.example" << 0;
+
+    const auto invalid = [](const char* name, const QString& text) {
+        QTest::newRow(name) << text << false << P::Ftp << QString() << 0;
+    };
+    invalid("empty", "");
+    invalid("blanks only", "   ");
+    invalid("scheme only", "ftp://");
+    invalid("scheme and slash", "ftp:///");
+    invalid("port only", ":21");
+    invalid("empty port", "example.com:");
+    invalid("port 0", "example.com:0");
+    invalid("port 65536", "example.com:65536");
+    invalid("port huge", "example.com:99999999999");
+    invalid("port not a number", "example.com:ftp");
+    invalid("port signed", "example.com:+21");
+    invalid("port with blank", "example.com: 21");
+    invalid("http", "http://example.com");
+    invalid("unknown scheme", "ftpes://example.com");
+    invalid("path", "ftp://example.com/www");
+    invalid("path without scheme", "example.com/www/");
+    invalid("user part", "ftp://alice@example.com");
+    invalid("user and password", "alice:secret@example.com");
+    invalid("blank inside", "exa mple.com");
+    invalid("line break", "example.com\r\nUSER x");
+    invalid("tab", "example.com\t");
+    invalid("NUL", QStringLiteral("example.com") + QChar(0) + "evil");
+    invalid("query", "example.com?x");
+    invalid("leading dash", "-example.com");
+    invalid("unclosed bracket", "[::1:21");
+    invalid("text after bracket", "[::1]x");
+    invalid("not an address in brackets", "[example.com]:21");
+    invalid("IPv6 zone", "[fe80::1%eth0]:21");
+}
+
+void TestFtpClient::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    const FtpEndpoint endpoint = FtpEndpoint::Parse(text);
+    QCOMPARE(endpoint.valid, valid);
+    if (!valid)
+        return;
+    QFETCH(FtpEndpoint::Protocol, protocol);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QCOMPARE(endpoint.protocol, protocol);
+    QCOMPARE(endpoint.host, host);
+    QCOMPARE(endpoint.port, port);
+}
+
+void TestFtpClient::oneLoginServesTheSession()
+{
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkpath("site/images"));
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("one.bin");
+    QVERIFY(WriteFile(local, Payload(1000)));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QCOMPARE(client.LoginFolder(), QString("/"));
+    QStringList names;
+    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QCOMPARE(names, QStringList{"site"});
+    QVERIFY2(client.ChangeFolder("/site"), qPrintable(client.ErrorText()));
+    QVERIFY(client.ListFolders(names));
+    QCOMPARE(names, QStringList{"images"});
+    QVERIFY2(client.Store(local, "a.bin"), qPrintable(client.ErrorText()));
+    QVERIFY(client.ChangeFolder("/site/images"));
+    QVERIFY(client.Store(local, "b.bin", "644"));
+    QVERIFY(client.ChangeFolder("/"));
+    QVERIFY(client.ListFolders(names));
+    QCOMPARE(names, QStringList{"site"});
+    QCOMPARE(client.ErrorText(), QString());
+
+    QCOMPARE(ReadFile(server.Home() + "/site/a.bin"), Payload(1000));
+    QCOMPARE(ReadFile(server.Home() + "/site/images/b.bin"), Payload(1000));
+    const QStringList commands = Commands(server);
+    QCOMPARE(commands.filter(QRegularExpression("^USER ")).size(), 1);
+    QCOMPARE(commands.filter(QRegularExpression("^PASS ")).size(), 1);
+    // Listings use MLSD, which the server announced; the password is not in the log.
+    QVERIFY(commands.contains("MLSD"));
+    QVERIFY(!commands.contains("LIST"));
+    QVERIFY(!server.Log().contains("secret"));
+}
+
+void TestFtpClient::listsFolders_data()
+{
+    QTest::addColumn<bool>("mlst");
+    QTest::addColumn<QString>("listStyle");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("linkIsFolder");
+    // A link to a folder: MLSD and IIS show where it leads, Unix LIST shows a link.
+    QTest::newRow("MLSD") << true << "unix"
+                          << "MLSD" << true;
+    QTest::newRow("LIST, Unix") << false << "unix"
+                                << "LIST" << false;
+    QTest::newRow("LIST, DOS") << false << "dos"
+                               << "LIST" << true;
+}
+
+void TestFtpClient::listsFolders()
+{
+    QFETCH(bool, mlst);
+    QFETCH(QString, listStyle);
+    QFETCH(QString, command);
+    QFETCH(bool, linkIsFolder);
+    FtpTestServer::Options options;
+    options.mlst = mlst;
+    options.listStyle = listStyle;
+    FtpTestServer server(options);
+    const QStringList folders{"alpha",        "two words",          " leading blank", "trailing blank ",
+                              "a;type=dir x", "Jan  1 12:00 dated", "<DIR>",          "ünïcödé ✓"};
+    QDir home(server.Home());
+    for (const QString& folder : folders)
+        QVERIFY(home.mkdir(folder));
+    QVERIFY(WriteFile(home.filePath("file.txt"), "text"));
+    QVERIFY(WriteFile(home.filePath("type=dir; folder-like"), "text"));
+    QVERIFY(QFile::link(home.filePath("alpha"), home.filePath("link")));
+    QVERIFY(server.Start());
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QStringList names;
+    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QStringList expected = folders;
+    if (linkIsFolder)
+        expected << "link";
+    QCOMPARE(Sorted(names), Sorted(expected));
+    QVERIFY(Commands(server).contains(command));
+
+    // Fresh each time: a folder made since shows up.
+    QVERIFY(home.mkdir("new"));
+    QVERIFY(client.ListFolders(names));
+    QVERIFY(names.contains("new"));
+}
+
+void TestFtpClient::listingErrorKeepsWhatArrived_data()
+{
+    QTest::addColumn<bool>("mlst");
+    QTest::newRow("MLSD") << true;
+    QTest::newRow("LIST") << false;
+}
+
+void TestFtpClient::listingErrorKeepsWhatArrived()
+{
+    QFETCH(bool, mlst);
+    FtpTestServer::Options options;
+    options.mlst = mlst;
+    // ".", ".." and three folders whole, then a name cut short, which must not pass for a folder.
+    options.cutListingAfter = 5;
+    FtpTestServer server(options);
+    QStringList folders;
+    for (int i = 0; i < 20; ++i)
+        folders << QStringLiteral("folder number %1").arg(i, 2, 10, QLatin1Char('0'));
+    for (const QString& folder : folders)
+        QVERIFY(QDir(server.Home()).mkdir(folder));
+    QVERIFY(server.Start());
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QStringList names;
+    QVERIFY(!client.ListFolders(names));
+    QVERIFY2(client.ErrorText().contains("\n426 "), qPrintable(client.ErrorText()));
+    QCOMPARE(names.size(), 3);
+    for (const QString& name : std::as_const(names))
+        QVERIFY2(folders.contains(name), qPrintable(name));
+}
+
+void TestFtpClient::namesWithSpecialCharacters_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("blank") << "two words"
+                           << "my page.html";
+    QTest::newRow("leading and trailing blanks") << " padded "
+                                                 << " script.js ";
+    QTest::newRow("URL characters") << "50% #1 ?a=b&c"
+                                    << "100%?.js";
+    QTest::newRow("percent escapes") << "%2F%20"
+                                     << "%41.gif";
+    QTest::newRow("unicode") << "Bücher ✓ 日本"
+                             << "Ünïcödé.gif";
+    QTest::newRow("quote and semicolon") << "it's \"x\";"
+                                         << "a;b.js";
+}
+
+void TestFtpClient::namesWithSpecialCharacters()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkpath(folder + "/inner"));
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("special.bin");
+    QVERIFY(WriteFile(local, Payload(5000)));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QStringList names;
+    QVERIFY(client.ListFolders(names));
+    QCOMPARE(names, QStringList{folder});
+    const qsizetype before = Commands(server).size();
+    QVERIFY2(client.ChangeFolder("/" + folder), qPrintable(client.ErrorText()));
+    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QCOMPARE(names, QStringList{"inner"});
+    QVERIFY2(client.Store(local, file, "644"), qPrintable(client.ErrorText()));
+    QCOMPARE(ReadFile(server.Home() + "/" + folder + "/" + file), Payload(5000));
+    const QStringList commands = CommandsAfter(server, before);
+    QVERIFY2(commands.contains("CWD " + folder), qPrintable(commands.join('\n')));
+    QVERIFY(commands.contains("STOR " + file));
+    QVERIFY(commands.contains("SITE CHMOD 644 " + file));
+}
+
+void TestFtpClient::foldersOutsideTheLoginFolder()
+{
+    FtpTestServer::Options options;
+    options.loginFolder = "/www";
+    FtpTestServer server(options);
+    QDir home(server.Home());
+    QVERIFY(home.mkpath("www/sub dir/deeper"));
+    QVERIFY(home.mkpath("other/deep"));
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("outside.bin");
+    QVERIFY(WriteFile(local, Payload(300)));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QCOMPARE(client.LoginFolder(), QString("/www"));
+    QStringList names;
+    QVERIFY(client.ListFolders(names));
+    QCOMPARE(names, QStringList{"sub dir"});
+
+    struct Step
+    {
+        QString folder;
+        QStringList cwds; // what the server must be asked
+        QString onDisk;
+    };
+    const Step steps[] = {
+        {"/www/sub dir/deeper", {"CWD /www", "CWD sub dir/deeper"}, "www/sub dir/deeper"},
+        {"/other/deep", {"CWD /other/deep"}, "other/deep"},
+        {"/www", {"CWD /www"}, "www"},
+        {"/", {"CWD /"}, "."},
+    };
+    for (const Step& step : steps) {
+        const qsizetype before = Commands(server).size();
+        QVERIFY2(client.ChangeFolder(step.folder), qPrintable(step.folder));
+        QVERIFY(client.Store(local, "f.bin"));
+        QCOMPARE(CommandsAfter(server, before).filter(QRegularExpression("^CWD ")), step.cwds);
+        QCOMPARE(ReadFile(home.filePath(step.onDisk + "/f.bin")), Payload(300));
+        QVERIFY(QFile::remove(home.filePath(step.onDisk + "/f.bin")));
+    }
+    QVERIFY(client.ListFolders(names));
+    QCOMPARE(Sorted(names), Sorted({"www", "other"}));
+}
+
+void TestFtpClient::refusedFolderChange_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing") << "/missing";
+    QTest::newRow("missing below a folder") << "/start/missing";
+    QTest::newRow("not to be entered") << "/locked";
+    QTest::newRow("a file") << "/file.txt";
+}
+
+void TestFtpClient::refusedFolderChange()
+{
+    QFETCH(QString, path);
+    FtpTestServer::Options options;
+    options.lockedFolders = QStringList{"locked"};
+    FtpTestServer server(options);
+    QDir home(server.Home());
+    QVERIFY(home.mkpath("locked"));
+    QVERIFY(home.mkpath("start"));
+    QVERIFY(WriteFile(home.filePath("file.txt"), "x"));
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("refused.bin");
+    QVERIFY(WriteFile(local, "stays"));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QVERIFY(client.ChangeFolder("/start"));
+    QVERIFY(!client.ChangeFolder(path));
+    QVERIFY2(client.ErrorText().contains("\n550 "), qPrintable(client.ErrorText()));
+    // Still in the folder before: the next file lands there.
+    QVERIFY2(client.Store(local, "next.txt"), qPrintable(client.ErrorText()));
+    QCOMPARE(ReadFile(home.filePath("start/next.txt")), QByteArray("stays"));
+    QStringList names;
+    QVERIFY(client.ListFolders(names));
+    QVERIFY(names.isEmpty());
+}
+
+void TestFtpClient::wrongPassword()
+{
+    FtpTestServer server;
+    QVERIFY(server.Start());
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!client.Open(server.ServerText(), "alice", "not-the-password"));
+    QVERIFY(timer.elapsed() < 1500);
+    const QString error = client.ErrorText();
+    QVERIFY2(error.contains("530 Authentication failed."), qPrintable(error));
+    QVERIFY(!error.contains("not-the-password"));
+    QVERIFY(!server.Log().contains("not-the-password"));
+    QStringList names;
+    QVERIFY(!client.ListFolders(names));
+}
+
+void TestFtpClient::controlCharactersInListedNames_data()
+{
+    QTest::addColumn<bool>("mlst");
+    QTest::addColumn<QString>("listStyle");
+    QTest::newRow("MLSD") << true << "unix";
+    QTest::newRow("LIST, Unix") << false << "unix";
+    QTest::newRow("LIST, DOS") << false << "dos";
+}
+
+void TestFtpClient::controlCharactersInListedNames()
+{
+    QFETCH(bool, mlst);
+    QFETCH(QString, listStyle);
+    FtpTestServer::Options options;
+    options.mlst = mlst;
+    options.listStyle = listStyle;
+    FtpTestServer server(options);
+    QDir home(server.Home());
+    const QStringList hostile{"bad\r\nDELE victim",
+                              "lf\nRMD victim",
+                              "cr\rMKD victim",
+                              "tab\tname",
+                              QStringLiteral("escape\x1b[2J"),
+                              "ends in a break\n"};
+    for (const QString& name : hostile)
+        QVERIFY(home.mkdir(name));
+    QVERIFY(home.mkdir("good"));
+    QVERIFY(home.mkdir("victim"));
+    QVERIFY(server.Start());
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    // Each is reported, escaped: no raw control character reaches the message.
+    for (int i = 0; i < hostile.size(); ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Left out a listed name [^\\x00-\\x1f]*$"));
+    QStringList names;
+    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QCOMPARE(Sorted(names), Sorted({"good", "victim"}));
+    for (const QString& command : Commands(server)) {
+        QVERIFY2(!command.contains("victim") && !command.contains("name") && !command.contains("\\x"),
+                 qPrintable(command));
+    }
+}
+
+void TestFtpClient::refusedBeforeTheNetwork_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("remoteName");
+    QTest::addColumn<QString>("permissions");
+    QTest::newRow("name with CR LF") << QString() << "x\r\nDELE victim" << QString();
+    QTest::newRow("name with LF") << QString() << "x\nDELE victim" << QString();
+    QTest::newRow("name with NUL") << QString() << QStringLiteral("x") + QChar(0) + "y" << QString();
+    QTest::newRow("name with a slash") << QString() << "../escape.js" << QString();
+    QTest::newRow("name is ..") << QString() << ".." << QString();
+    QTest::newRow("empty name") << QString() << QString() << QString();
+    QTest::newRow("permissions with CR LF") << QString() << "ok.js"
+                                            << "644\r\nDELE victim";
+    QTest::newRow("permissions too short") << QString() << "ok.js"
+                                           << "64";
+    QTest::newRow("permissions too long") << QString() << "ok.js"
+                                          << "0644";
+    QTest::newRow("permissions not octal") << QString() << "ok.js"
+                                           << "685";
+    QTest::newRow("symbolic permissions") << QString() << "ok.js"
+                                          << "u+x";
+    QTest::newRow("folder with CR LF") << "/x\r\nDELE victim" << QString() << QString();
+    QTest::newRow("folder with tab") << "/a\tb" << QString() << QString();
+    QTest::newRow("relative folder") << "victim" << QString() << QString();
+}
+
+void TestFtpClient::refusedBeforeTheNetwork()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, remoteName);
+    QFETCH(QString, permissions);
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkdir("victim"));
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("refused.js");
+    QVERIFY(WriteFile(local, "x"));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    const qsizetype before = Commands(server).size();
+    if (!folder.isNull())
+        QVERIFY(!client.ChangeFolder(folder));
+    else
+        QVERIFY(!client.Store(local, remoteName, permissions));
+    QVERIFY(!client.ErrorText().isEmpty());
+    QVERIFY2(!client.ErrorText().contains(QRegularExpression("[\\x00-\\x09\\x0b-\\x1f]")),
+             qPrintable(client.ErrorText()));
+    QCOMPARE(CommandsAfter(server, before), QStringList());
+    QVERIFY(QFileInfo(server.Home() + "/victim").isDir());
+}
+
+void TestFtpClient::stores_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty, root") << "/" << 0;
+    QTest::newRow("one byte, root") << "/" << 1;
+    QTest::newRow("larger than a buffer, root") << "/" << 5 * 1024 * 1024 + 17;
+    QTest::newRow("sub-folder") << "/www/js" << 6000;
+}
+
+void TestFtpClient::stores()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, size);
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkpath("www/js"));
+    // Stored over: the old, longer content must not survive past the new end.
+    QVERIFY(WriteFile(server.Home() + folder + "/popup.bin", QByteArray(size + 100, 'o')));
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("store.bin");
+    QVERIFY(WriteFile(local, Payload(size)));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QVERIFY(client.ChangeFolder(folder));
+    QVERIFY2(client.Store(local, "popup.bin"), qPrintable(client.ErrorText()));
+    QCOMPARE(ReadFile(server.Home() + folder + "/popup.bin"), Payload(size));
+    QVERIFY(Commands(server).contains("TYPE I"));
+
+    QVERIFY(!client.Store(m_local.filePath("missing.bin"), "other.bin"));
+    QVERIFY2(client.ErrorText().contains("missing.bin"), qPrintable(client.ErrorText()));
+    QVERIFY(!Commands(server).contains("STOR other.bin"));
+}
+
+void TestFtpClient::setsPermissions_data()
+{
+    QTest::addColumn<QString>("perm");
+    QTest::addColumn<QString>("permissions");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("644") << "elradfmwMT"
+                         << "644" << 0644;
+    QTest::newRow("755") << "elradfmwMT"
+                         << "755" << 0755;
+    QTest::newRow("refused by the server") << "elradfmwT"
+                                           << "644" << 0600;
+    QTest::newRow("none asked") << "elradfmwMT" << QString() << 0600;
+}
+
+void TestFtpClient::setsPermissions()
+{
+    QFETCH(QString, perm);
+    QFETCH(QString, permissions);
+    QFETCH(int, mode);
+    FtpTestServer::Options options;
+    options.perm = perm;
+    FtpTestServer server(options);
+    const QString remote = server.Home() + "/popup.js";
+    QVERIFY(WriteFile(remote, "old"));
+    QVERIFY(QFile::setPermissions(remote, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("popup.js");
+    QVERIFY(WriteFile(local, "new script"));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QVERIFY2(client.Store(local, "popup.js", permissions), qPrintable(client.ErrorText()));
+    QCOMPARE(ReadFile(remote), QByteArray("new script"));
+    QCOMPARE(FileMode(remote), mode);
+    // The connection stays good after a refused SITE CHMOD.
+    QStringList names;
+    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QCOMPARE(Commands(server).filter(QRegularExpression("^USER ")).size(), 1);
+}
+
+void TestFtpClient::storeRefusedByServer()
+{
+    FtpTestServer::Options options;
+    options.perm = "elr";
+    FtpTestServer server(options);
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("refused.bin");
+    QVERIFY(WriteFile(local, "data"));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QVERIFY(!client.Store(local, "refused.bin", "644"));
+    QVERIFY2(client.ErrorText().contains("\n550 "), qPrintable(client.ErrorText()));
+    QVERIFY(!QFile::exists(server.Home() + "/refused.bin"));
+    QStringList names;
+    QVERIFY(client.ListFolders(names));
+}
+
+void TestFtpClient::ftps_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("certificate trusted") << true;
+    QTest::newRow("certificate unknown") << false;
+}
+
+void TestFtpClient::ftps()
+{
+    QFETCH(bool, trusted);
+    FtpTestServer::Options options;
+    options.tls = true;
+    FtpTestServer server(options);
+    QVERIFY(QDir(server.Home()).mkdir("secure"));
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("tls.bin");
+    QVERIFY(WriteFile(local, Payload(300000)));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    // Untrusted: the system's authorities, none of which signed the server's own certificate.
+    if (trusted)
+        client.SetCaFile(server.CaFile());
+    const bool opened = client.Open(server.ServerText(), "alice", "secret");
+    const QStringList commands = Commands(server);
+    if (!trusted) {
+        QVERIFY(!opened);
+        QVERIFY2(client.ErrorText().contains("SSL certificate problem"), qPrintable(client.ErrorText()));
+        QVERIFY(commands.contains("AUTH TLS"));
+        QVERIFY(commands.filter(QRegularExpression("^(USER|PASS) ")).isEmpty());
+        return;
+    }
+    QVERIFY2(opened, qPrintable(client.ErrorText()));
+    QStringList names;
+    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QCOMPARE(names, QStringList{"secure"});
+    QVERIFY(client.ChangeFolder("/secure"));
+    // Several files: a data connection closed carelessly loses an upload's tail only now and then.
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QStringLiteral("tls%1.bin").arg(i);
+        QVERIFY2(client.Store(local, name, "644"), qPrintable(client.ErrorText()));
+        QCOMPARE(ReadFile(server.Home() + "/secure/" + name), Payload(300000));
+        QCOMPARE(FileMode(server.Home() + "/secure/" + name), 0644);
+    }
+    QCOMPARE(commands.first(), QString("AUTH TLS"));
+    QVERIFY(Commands(server).contains("PROT P"));
+}
+
+void TestFtpClient::plainFtpToTlsServer()
+{
+    FtpTestServer::Options options;
+    options.tls = true;
+    FtpTestServer server(options);
+    QVERIFY(server.Start());
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY(!client.Open("127.0.0.1:" + QString::number(server.Port()), "alice", "secret"));
+    QVERIFY2(client.ErrorText().contains("550 SSL/TLS required on the control channel."),
+             qPrintable(client.ErrorText()));
+    QVERIFY(!server.Log().contains("secret"));
+}
+
+void TestFtpClient::serverFailures_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("killed during an upload") << "kill"
+                                             << "store";
+    QTest::newRow("frozen during an upload") << "freeze"
+                                             << "store";
+    QTest::newRow("frozen before an upload") << "freeze before"
+                                             << "store";
+    QTest::newRow("frozen before a listing") << "freeze before"
+                                             << "list";
+    QTest::newRow("frozen before a folder change") << "freeze before"
+                                                   << "change";
+    QTest::newRow("no answer after an upload") << "silent"
+                                               << "store";
+}
+
+void TestFtpClient::serverFailures()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, operation);
+    FtpTestServer::Options options;
+    options.silentAfterUpload = failure == "silent";
+    FtpTestServer server(options);
+    QVERIFY(QDir(server.Home()).mkdir("sub"));
+    QVERIFY(server.Start());
+    // Sparse and far larger than the socket buffers, so the upload is still running when the
+    // server goes.
+    const bool duringUpload = failure == "kill" || failure == "freeze";
+    const QString local = m_local.filePath("large.bin");
+    {
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(duringUpload ? qint64(1) << 30 : 100000));
+    }
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    if (failure == "freeze before")
+        server.Freeze();
+    QElapsedTimer timer;
+    timer.start();
+    std::future<bool> done = std::async(std::launch::async, [&] {
+        QStringList names;
+        if (operation == "list")
+            return client.ListFolders(names);
+        if (operation == "change")
+            return client.ChangeFolder("/sub");
+        return client.Store(local, "large.bin");
+    });
+    if (duringUpload) {
+        const QString remote = server.Home() + "/large.bin";
+        while (QFileInfo(remote).size() < 1024 * 1024 && timer.elapsed() < 5000)
+            QThread::msleep(1);
+        QVERIFY(done.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
+        timer.restart();
+        failure == "kill" ? server.Kill() : server.Freeze();
+    }
+    QVERIFY(done.wait_for(std::chrono::seconds(6)) == std::future_status::ready);
+    QVERIFY(!done.get());
+    const qint64 elapsed = timer.elapsed();
+    // The stall time (1 s) and a little over; libcurl's averaged low-speed check alone takes 3 s.
+    QVERIFY2(elapsed < 2500, qPrintable(QString::number(elapsed)));
+    QVERIFY(!client.ErrorText().isEmpty());
+    qInfo("%s after %lld ms: %s", qPrintable(failure), elapsed, qPrintable(client.ErrorText()));
+}
+
+void TestFtpClient::abortFromAnotherThread_data()
+{
+    QTest::addColumn<bool>("duringUpload");
+    QTest::newRow("during an upload") << true;
+    QTest::newRow("during the login") << false;
+}
+
+void TestFtpClient::abortFromAnotherThread()
+{
+    QFETCH(bool, duringUpload);
+    FtpTestServer server;
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("abort.bin");
+    {
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(1) << 30));
+    }
+
+    // Timeouts far beyond the test's wait: only Abort can end the call in time.
+    FtpClient client;
+    std::future<bool> done;
+    if (duringUpload) {
+        QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+        done = std::async(std::launch::async, [&] { return client.Store(local, "abort.bin"); });
+    } else {
+        // Connected, but no greeting ever comes.
+        server.Freeze();
+        done = std::async(std::launch::async,
+                          [&] { return client.Open(server.ServerText(), "alice", "secret"); });
+    }
+    if (duringUpload) {
+        QElapsedTimer wait;
+        wait.start();
+        while (QFileInfo(server.Home() + "/abort.bin").size() < 1024 * 1024 && wait.elapsed() < 5000)
+            QThread::msleep(1);
+        server.Freeze();
+    }
+    QThread::msleep(300);
+    QVERIFY(done.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
+    QElapsedTimer timer;
+    timer.start();
+    std::thread([&] { client.Abort(); }).join();
+    QVERIFY(done.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
+    QVERIFY(!done.get());
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(client.Aborted());
+    QVERIFY(client.ErrorText().contains("cancelled"));
+
+    // Everything after fails at once, even with the server back.
+    server.Thaw();
+    timer.restart();
+    QStringList names;
+    QVERIFY(!client.ListFolders(names));
+    QVERIFY(!client.ChangeFolder("/"));
+    QVERIFY(!client.Open(server.ServerText(), "alice", "secret"));
+    QVERIFY(timer.elapsed() < 100);
+}
+
+void TestFtpClient::sftpWithoutSshServer()
+{
+    // No SSH server here: an FTP server's port stands in, and must be refused as not speaking SSH.
+    FtpTestServer server;
+    QVERIFY(server.Start());
+    FtpClient client;
+    client.SetTimeouts({1, 1});
+    QVERIFY(!client.Open("sftp://127.0.0.1:" + QString::number(server.Port()), "alice", "secret"));
+    QVERIFY(!client.ErrorText().isEmpty());
+    QVERIFY(Commands(server).filter(QRegularExpression("^(USER|PASS) ")).isEmpty());
+    // Names are checked before anything is sent, whatever the protocol.
+    QVERIFY(!client.Store(m_local.filePath("x"), "a\r\nb"));
+    QVERIFY2(client.ErrorText().contains("not a file name"), qPrintable(client.ErrorText()));
+}
+
+QTEST_GUILESS_MAIN(TestFtpClient)
+#include "tst_ftpclient.moc"
