@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "CCompleteDlg.h"
 #include "CConnectDlg.h"
+#include "CFtpDlg.h"
 #include "CPopupDocument.h"
 #include "CPositionDlg.h"
 #include "CSettingsDlg.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -24,35 +24,6 @@
 namespace {
 
 const QString kExportError = QStringLiteral("Error while exporting files.");
-
-// Stands in for the remote folder page until uploading exists: the user can go back or cancel, but
-// never start an upload that nothing would carry out.
-class UnavailableFtpPage : public FtpPage
-{
-public:
-    explicit UnavailableFtpPage(CPublishDlg& wizard) : m_wizard(wizard)
-    {
-        setObjectName(QStringLiteral("ftpPage"));
-        auto* text = new QLabel(QStringLiteral("The FTP browser is not available yet. Go back and tick "
-                                               "\"Do not publish to web server\" to export the files."),
-                                this);
-        text->setObjectName(QStringLiteral("ftpUnavailableText"));
-        text->setWordWrap(true);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(text);
-        layout->addStretch();
-    }
-
-    void Connect(const QString&, const QString&, const QString&) override
-    {
-        m_wizard.EnableButtons(true, false);
-    }
-    void StartUpload(const QString&, const QString&, const QString&, const QString&, const QString&) override
-    {}
-
-private:
-    CPublishDlg& m_wizard;
-};
 
 } // namespace
 
@@ -77,7 +48,7 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
     if (ftpPageFactory)
         ftpPage = ftpPageFactory(*this);
     if (!ftpPage)
-        ftpPage = std::make_unique<UnavailableFtpPage>(*this);
+        ftpPage = std::make_unique<CFtpDlg>(*this);
     m_ftpPage = ftpPage.release();
     m_positionPage = new CPositionDlg(m_stack);
 
@@ -157,6 +128,12 @@ void CPublishDlg::SetPage(int index)
     ShowPage();
 }
 
+void CPublishDlg::ReportError(const QString& text)
+{
+    if (m_reportError)
+        m_reportError(text);
+}
+
 void CPublishDlg::EnableButtons(bool prev, bool next)
 {
     m_next->setEnabled(next);
@@ -234,8 +211,8 @@ void CPublishDlg::Export()
     if (written && scriptWritten) {
         if (m_runCompletion)
             m_runCompletion(true, files.ScriptName(), pictureName, files.TransparentName());
-    } else if (m_reportError) {
-        m_reportError(kExportError);
+    } else {
+        ReportError(kExportError);
     }
     done(QDialog::Accepted);
 }

@@ -46,7 +46,7 @@ public:
     static constexpr int kPageWidth = 345;
     static constexpr int kPageHeight = 250;
 
-    // Makes the FTP page for a wizard; none gives a page saying that uploading is not available.
+    // Makes the FTP page for a wizard; none gives the real one (CFtpDlg).
     using FtpPageFactory = std::function<std::unique_ptr<FtpPage>(CPublishDlg& wizard)>;
     // The export folder, or empty when the user cancels.
     using FolderChooser = std::function<QString()>;
@@ -69,6 +69,8 @@ public:
     void ShowPage();
     void SetPage(int index);
     void EnableButtons(bool prev, bool next);
+    // Tells the user through the error reporter.
+    void ReportError(const QString& text);
     // Called by the FTP page once everything is on the server.
     void FinishUpload();
     // The pages as they are now; read each time a script is written.

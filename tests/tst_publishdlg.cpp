@@ -2,9 +2,11 @@
 // preparation writing real files into temporary folders.
 #include "CPopupDocument.h"
 #include "CPublishDlg.h"
+#include "IsolatedSession.h"
 #include "OutputFileSet.h"
 #include "PrivateTempFolder.h"
 #include "ScriptTemplate.h"
+#include "TestFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,22 +30,10 @@ const QString kTransparentPicture = QStringLiteral(QUILLORY_SOURCE_DIR "/resourc
 const QString kServer = QStringLiteral("ftp.example.com");
 const QString kUser = QStringLiteral("anna");
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool WriteAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
-                                  QDir::Name);
 }
 
 template <typename T> T* Child(QWidget& parent, const char* name)
@@ -212,7 +202,6 @@ private slots:
     void uploadPreparation();
     void uploadPreparationStops_data();
     void uploadPreparationStops();
-    void withoutFtpPageNoUploadStarts();
 };
 
 void TestPublishDlg::startsOnPositionPage()
@@ -551,31 +540,11 @@ void TestPublishDlg::uploadPreparationStops()
     QVERIFY(f.completions.isEmpty());
 }
 
-void TestPublishDlg::withoutFtpPageNoUploadStarts()
-{
-    CPopupDocument document;
-    CPublishDlg wizard(document, kTemplate, kTransparentPicture);
-    wizard.show();
-    Click(Next(wizard));
-    Click(Next(wizard));
-    Type(wizard, "serverEdit", kServer);
-    Type(wizard, "userEdit", kUser);
-    Click(Next(wizard));
-    QCOMPARE(VisiblePage(wizard), QStringLiteral("ftpPage"));
-    QVERIFY(Child<QLabel>(wizard, "ftpUnavailableText")->text().contains(QLatin1String("not available")));
-    QVERIFY(!Next(wizard)->isEnabled());
-    QVERIFY(Prev(wizard)->isEnabled());
-}
-
 int main(int argc, char** argv)
 {
-    // The credentials page must never reach the user's keyring or settings.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillory-test-bus");
+    HideUserKeyring();
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quillory v1.0"));
-    QTemporaryDir configFolder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configFolder.path());
+    IsolatedSession session;
     TestPublishDlg test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "CPublishDlg.h"
+#include "FtpWorkers.h"
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class FtpClient;
+class QProgressBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Wizard page 3: the server's folders as a tree, filled as folders are opened, and the upload of the
+// popup's files into the chosen one. Network work runs on workers (FtpWorkers); every control is
+// touched on the user-interface thread only.
+class CFtpDlg : public FtpPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 138;
+    static constexpr int kImagesId = 139;
+    static constexpr int kTreeId = 1014;
+    static constexpr int kProgressId = 1016;
+    static constexpr int kStatusId = 1017;
+
+    // The item value of every tree item.
+    enum TreeItemState
+    {
+        Plain = 0,
+        Unlisted = 1,
+        Requested = 2
+    };
+    // Pictures of the tree.
+    enum
+    {
+        FolderImage = 0,
+        ServerImage = 1
+    };
+
+    // Makes the client of each new connection; the default one uses the system's certificates.
+    using ClientFactory = std::function<std::unique_ptr<FtpClient>()>;
+
+    explicit CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory = {});
+    // Aborts what the workers are doing and waits for them.
+    ~CFtpDlg() override;
+
+    void Connect(const QString& server, const QString& user, const QString& password) override;
+    void StartUpload(const QString& folder, const QString& picture, const QString& demoPage,
+                     const QString& script, const QString& transparent) override;
+
+    QString FolderPath(const QTreeWidgetItem* item) const;
+    QString SelectedPath() const;
+
+    QTreeWidget* Tree() const { return m_tree; }
+    QProgressBar* Progress() const { return m_progress; }
+    bool IsListing() const { return m_listing; }
+
+private:
+    // One connection and the lock that lets one job at a time use it.
+    struct Connection
+    {
+        std::unique_ptr<FtpClient> client;
+        std::mutex busy;
+    };
+    struct FolderListJob
+    {
+        QString path;
+        QTreeWidgetItem* item = nullptr;
+        QStringList names;
+    };
+    struct UploadJob
+    {
+        QString remoteFolder; // the selected folder, read while the tree could not change
+        QString picture;
+        QString demoPage; // carried, not uploaded
+        QString folder;
+        QString script;
+        QString transparent;
+    };
+
+    void OnRootListed(const QString& rootPath, const QStringList& names);
+    void OnConnectFailed(const QString& text);
+    void OnFolderListed(const FolderListJob& job);
+    void OnUploadFailed();
+    void OnProgress(int percent);
+
+    void OnItemExpanded(QTreeWidgetItem* item);
+    void ResetTree(const QString& status);
+    QTreeWidgetItem* AddRoot();
+    void AddFolder(QTreeWidgetItem* parent, const QString& name);
+    void CloseConnection();
+
+    CPublishDlg& m_wizard;
+    ClientFactory m_clientFactory;
+    QIcon m_images[2];
+    std::shared_ptr<Connection> m_connection;
+    QString m_server;
+    QString m_user;
+    QString m_password;
+    QString m_rootPath;
+    bool m_listing = false;
+    // Counts connections; a report from a worker of an earlier one finds the tree rebuilt and is dropped.
+    int m_generation = 0;
+    QTreeWidget* m_tree;
+    QProgressBar* m_progress;
+    FtpWorkers m_workers; // last: it goes first, while everything its workers report to is whole
+};
