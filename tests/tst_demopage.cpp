@@ -2,6 +2,7 @@
 #include "CPopupDocument.h"
 #include "CTextObject.h"
 #include "DemoPage.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Objects from a recipe: "t" a text, "A" to "Z" an area named by its letter (lying higher up the
 // picture the later its letter), "-A" deletes area A again.
@@ -153,7 +148,9 @@ private slots:
         const mode_t mask = ::umask(022);
         QVERIFY(WriteDemoPage(QStringLiteral("KV_1.dat"), path));
         ::umask(mask);
-        struct stat info {};
+        struct stat info
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0644));
 

@@ -8,6 +8,7 @@
 #include "PublishOptions.h"
 #include "ScreenDpi.h"
 #include "ScriptTemplate.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -59,18 +60,6 @@ void AddText(CPopupDocument& document, const QRect& rect, const QString& text)
     object->SetRect(rect);
     object->SetText(text);
     document.m_objects.Add(std::move(object));
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
-                                  QDir::Name);
 }
 
 // The pixels the saved picture should hold: the design's rendering, opaque where it differs from

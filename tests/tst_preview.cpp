@@ -2,6 +2,7 @@
 #include "CTextObject.h"
 #include "Preview.h"
 #include "ScreenDpi.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +20,6 @@ namespace {
 const QByteArray kTemplate = "IMAGE_URL|TRANS_SRC|COOKIE_NAME|TIMEOUT_ENABLED|COOKIE_ENABLED|COOKIE_TIMEOUT|"
                              "TIME_OUT|AXIS_LEFT|AXIS_TOP|AXIS_CENTER|IMAGE_WIDTHxIMAGE_HEIGHT";
 const QString kTransparentPicture = QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif");
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System,
-                                  QDir::Name);
-}
 
 QString PrivateName()
 {

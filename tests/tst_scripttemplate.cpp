@@ -2,6 +2,7 @@
 #include "CPopupDocument.h"
 #include "PublishOptions.h"
 #include "ScriptTemplate.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,6 @@ PublishOptions Placed(const QString& align, int left, int top)
     options.horizontalOffset = left;
     options.topOffset = top;
     return options;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QByteArray kTemplateFile = QByteArrayLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat");
