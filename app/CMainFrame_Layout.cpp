@@ -9,15 +9,14 @@
 #include "CPanelWnd.h"
 #include "CSizeCombo.h"
 #include "CommandIds.h"
+#include "IconStrip.h"
 #include "KeyLockState.h"
 #include "StringTable.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QBitmap>
 #include <QLabel>
 #include <QLayout>
-#include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -25,19 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-// Cuts a toolbar strip into its images, with key as the transparent colour.
-QList<QIcon> CutStrip(const QString& resource, QSize cell, QColor key)
-{
-    const QPixmap strip(resource);
-    QList<QIcon> icons;
-    for (int x = 0; x + cell.width() <= strip.width(); x += cell.width()) {
-        QPixmap image = strip.copy(QRect(QPoint(x, 0), cell));
-        image.setMask(image.createMaskFromColor(key, Qt::MaskInColor));
-        icons.append(QIcon(image));
-    }
-    return icons;
-}
 
 QToolBar* MakeToolbar(QWidget* parent, const QString& name, QSize iconSize)
 {
@@ -132,7 +118,8 @@ void CMainFrame::CreatePanels()
 void CMainFrame::CreateToolbars()
 {
     m_mainToolbar = MakeToolbar(m_client, QStringLiteral("mainToolbar"), QSize(16, 16));
-    const QList<QIcon> mainImages = CutStrip(QStringLiteral(":/icons/main.png"), QSize(16, 16), Qt::black);
+    const QList<QIcon> mainImages =
+        IconStrip::Cut(QStringLiteral(":/icons/main.png"), QSize(16, 16), Qt::black);
     connect(AddCommand(m_mainToolbar, Id::Publish, mainImages.value(0)), &QAction::triggered, this,
             &CMainFrame::OnPublish);
     connect(AddCommand(m_mainToolbar, Id::Preview, mainImages.value(1)), &QAction::triggered, this,
@@ -140,7 +127,8 @@ void CMainFrame::CreateToolbars()
     Place(m_mainToolbar, 0, 0, 76, 24);
 
     m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
-    const QList<QIcon> toolImages = CutStrip(QStringLiteral(":/icons/tools.png"), QSize(16, 15), Qt::magenta);
+    const QList<QIcon> toolImages =
+        IconStrip::Cut(QStringLiteral(":/icons/tools.png"), QSize(16, 15), Qt::magenta);
     const int toolIds[] = {Id::ToolSelect, Id::ToolArea, Id::ToolText};
     for (int tool = 0; tool < 3; ++tool) {
         QAction* action = AddCommand(m_toolsToolbar, toolIds[tool], toolImages.value(tool));
@@ -152,7 +140,7 @@ void CMainFrame::CreateToolbars()
 
     m_styleToolbar = MakeToolbar(m_topPanel, QStringLiteral("styleToolbar"), QSize(16, 15));
     const QList<QIcon> styleImages =
-        CutStrip(QStringLiteral(":/icons/style.png"), QSize(16, 15), Qt::magenta);
+        IconStrip::Cut(QStringLiteral(":/icons/style.png"), QSize(16, 15), Qt::magenta);
     // Room for the font and size lists, which lie over the first and third entries.
     auto* fontRoom = new QWidget(m_styleToolbar);
     fontRoom->setObjectName(QStringLiteral("fontListRoom"));

@@ -1,10 +1,10 @@
 #include "CFtpDlg.h"
 
 #include "FtpClient.h"
+#include "IconStrip.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -32,14 +32,6 @@ QTreeWidgetItem* NewItem(const QString& text, CFtpDlg::TreeItemState state)
     return item;
 }
 
-// Lists the current folder's sub-folders; a listing that breaks off keeps what came before.
-QStringList ListFolders(FtpClient& client)
-{
-    QStringList names;
-    client.ListFolders(names);
-    return names;
-}
-
 } // namespace
 
 CFtpDlg::CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory)
@@ -52,12 +44,8 @@ CFtpDlg::CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory)
         };
 
     // Bitmap 139: 16-pixel pictures in a row, magenta as the transparent colour.
-    const QPixmap strip(QStringLiteral(":/icons/ftp.png"));
-    for (int index = 0; index < 2; ++index) {
-        QPixmap image = strip.copy(index * 16, 0, 16, 16);
-        image.setMask(image.createMaskFromColor(Qt::magenta, Qt::MaskInColor));
-        m_images[index] = QIcon(image);
-    }
+    m_images = IconStrip::Cut(QStringLiteral(":/icons/ftp.png"), QSize(16, 16), Qt::magenta);
+    m_images.resize(2); // empty pictures rather than none when the bitmap is missing
 
     auto* selectLabel = new QLabel(QStringLiteral("Select directory:"), this);
     selectLabel->setObjectName(QStringLiteral("selectDirectoryLabel"));
@@ -134,7 +122,8 @@ void CFtpDlg::Connect(const QString& server, const QString& user, const QString&
                 while (login.endsWith(QLatin1Char('/')))
                     login.chop(1);
                 rootPath = login + QLatin1Char('/');
-                names = ListFolders(*connection->client);
+                // A listing that breaks off shows what came before.
+                connection->client->ListFolders(names);
             } else {
                 error = connection->client->ErrorText().left(kErrorTextLimit);
             }
@@ -190,7 +179,7 @@ void CFtpDlg::OnItemExpanded(QTreeWidgetItem* item)
         {
             std::lock_guard lock(connection->busy);
             if (connection->client->ChangeFolder(job.path))
-                job.names = ListFolders(*connection->client);
+                connection->client->ListFolders(job.names);
         }
         m_workers.Report([this, generation, &job] {
             if (generation == m_generation)

@@ -4,6 +4,7 @@
 #include "FtpWorkers.h"
 
 #include <QIcon>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -98,7 +99,7 @@ private:
 
     CPublishDlg& m_wizard;
     ClientFactory m_clientFactory;
-    QIcon m_images[2];
+    QList<QIcon> m_images;
     std::shared_ptr<Connection> m_connection;
     QString m_server;
     QString m_user;

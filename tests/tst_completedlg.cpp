@@ -1,4 +1,5 @@
 #include "CCompleteDlg.h"
+#include "UserActions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,14 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-template <typename T> T* Child(QWidget& dialog, const char* name)
-{
-    T* child = dialog.findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
 
 // Whatever the script edit shows, as the user would copy it.
 QString EditText(QWidget& dialog)

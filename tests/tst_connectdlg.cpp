@@ -4,6 +4,7 @@
 // keyring and settings are never touched either way.
 #include "CConnectDlg.h"
 #include "CredentialStore.h"
+#include "UserActions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,14 +69,6 @@ QString UnprotectedForm(const QString& password)
     for (QChar c : password)
         form.append(QChar(static_cast<char16_t>(c.unicode() ^ (n % 256))));
     return form;
-}
-
-template <typename T> T* Child(QWidget& page, const char* name)
-{
-    T* child = page.findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
 }
 
 struct Account

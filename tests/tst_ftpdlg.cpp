@@ -9,6 +9,7 @@
 #include "OutputFileSet.h"
 #include "PrivateTempFolder.h"
 #include "TestFiles.h"
+#include "UserActions.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,28 +34,6 @@ namespace {
 const QByteArray kTemplate = "IMAGE_URL TRANS_SRC COOKIE_NAME IMAGE_WIDTHxIMAGE_HEIGHT";
 const QString kTransparentPicture = QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif");
 constexpr int kStallSeconds = 2;
-
-template <typename T> T* Child(QWidget& parent, const char* name)
-{
-    T* child = parent.findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
-
-void Click(QWidget& wizard, const char* button)
-{
-    auto* target = Child<QPushButton>(wizard, button);
-    QVERIFY2(target->isEnabled(), button);
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(6, target->height() / 2));
-}
-
-void Type(QWidget& wizard, const char* edit, const QString& text)
-{
-    auto* line = Child<QLineEdit>(wizard, edit);
-    line->selectAll();
-    QTest::keyClicks(line, text);
-}
 
 QStringList Texts(const QTreeWidgetItem* parent)
 {
@@ -119,12 +98,12 @@ struct Fixture
     // From the first page to the folder tree, with the server's own account unless told otherwise.
     void ConnectAs(const QString& password = QString())
     {
-        Click(*wizard, "nextButton");
-        Click(*wizard, "nextButton");
+        QVERIFY(Click(*wizard, "nextButton"));
+        QVERIFY(Click(*wizard, "nextButton"));
         Type(*wizard, "serverEdit", server.ServerText());
         Type(*wizard, "userEdit", QStringLiteral("alice"));
         Type(*wizard, "passwordEdit", password.isNull() ? QStringLiteral("secret") : password);
-        Click(*wizard, "nextButton");
+        QVERIFY(Click(*wizard, "nextButton"));
     }
 
     bool Browsing() const { return ftp->Tree()->isEnabled() && Next()->isEnabled(); }
@@ -210,9 +189,9 @@ private slots:
         QVERIFY(!f.ftp->Tree()->isEnabled());
 
         // Through page 2 again, with the right password this time, from scratch.
-        Click(*f.wizard, "nextButton");
+        QVERIFY(Click(*f.wizard, "nextButton"));
         Type(*f.wizard, "passwordEdit", QStringLiteral("secret"));
-        Click(*f.wizard, "nextButton");
+        QVERIFY(Click(*f.wizard, "nextButton"));
         QTRY_VERIFY(f.Browsing());
         QCOMPARE(f.errors.size(), 1);
     }
@@ -226,9 +205,9 @@ private slots:
         QTRY_VERIFY(f.Browsing());
         f.Open(FindFolder(f.Root(), QStringLiteral("a")));
         QTRY_VERIFY(!f.ftp->IsListing());
-        Click(*f.wizard, "prevButton");
+        QVERIFY(Click(*f.wizard, "prevButton"));
         QCOMPARE(f.wizard->Page(), 2);
-        Click(*f.wizard, "nextButton");
+        QVERIFY(Click(*f.wizard, "nextButton"));
         QTRY_VERIFY(f.Browsing());
         QCOMPARE(FindFolder(f.Root(), QStringLiteral("a"))->childCount(), 1);
         QCOMPARE(State(FindFolder(f.Root(), QStringLiteral("a"))), int(CFtpDlg::Unlisted));
@@ -340,7 +319,7 @@ private slots:
         QCOMPARE(::chmod(oldScript.constData(), 0600), 0);
 
         QSignalSpy progress(f.ftp->Progress(), &QProgressBar::valueChanged);
-        Click(*f.wizard, "nextButton");
+        QVERIFY(Click(*f.wizard, "nextButton"));
         QVERIFY(!f.ftp->Tree()->isEnabled());
         QTRY_COMPARE(f.completions.size(), 1);
         QVERIFY(f.errors.isEmpty());
@@ -380,7 +359,7 @@ private slots:
         QTreeWidgetItem* a = FindFolder(f.Root(), QStringLiteral("a"));
         f.server.Freeze();
         f.Open(a);
-        Click(*f.wizard, "nextButton");
+        QVERIFY(Click(*f.wizard, "nextButton"));
         QVERIFY(f.ftp->IsListing());
         f.server.Thaw();
         QTRY_COMPARE(f.completions.size(), 1);
@@ -411,7 +390,7 @@ private slots:
             f.server.Kill();
         if (how == QLatin1String("frozen"))
             f.server.Freeze();
-        Click(*f.wizard, "nextButton");
+        QVERIFY(Click(*f.wizard, "nextButton"));
         QTRY_COMPARE_WITH_TIMEOUT(f.errors.size(), 1, 4 * kStallSeconds * 1000);
         QCOMPARE(f.errors[0], QStringLiteral("Error while file uploading."));
         QCOMPARE(f.wizard->result(), int(QDialog::Rejected));
@@ -446,7 +425,7 @@ private slots:
             if (moment == QLatin1String("list"))
                 f.Open(FindFolder(f.Root(), QStringLiteral("a")));
             else
-                Click(*f.wizard, "nextButton");
+                QVERIFY(Click(*f.wizard, "nextButton"));
         }
         QTest::qWait(100); // the worker is now waiting on the frozen server
         f.wizard.reset();

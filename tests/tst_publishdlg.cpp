@@ -7,6 +7,7 @@
 #include "PrivateTempFolder.h"
 #include "ScriptTemplate.h"
 #include "TestFiles.h"
+#include "UserActions.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,14 +37,6 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-template <typename T> T* Child(QWidget& parent, const char* name)
-{
-    T* child = parent.findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
-
 QPushButton* Next(QWidget& wizard)
 {
     return Child<QPushButton>(wizard, "nextButton");
@@ -52,18 +45,6 @@ QPushButton* Next(QWidget& wizard)
 QPushButton* Prev(QWidget& wizard)
 {
     return Child<QPushButton>(wizard, "prevButton");
-}
-
-void Click(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-void Type(QWidget& wizard, const char* edit, const QString& text)
-{
-    auto* line = Child<QLineEdit>(wizard, edit);
-    line->selectAll();
-    QTest::keyClicks(line, text);
 }
 
 // The page the user sees, by its object name.

@@ -1,5 +1,6 @@
 #include "CPositionDlg.h"
 #include "CSettingsDlg.h"
+#include "UserActions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,21 +14,6 @@ namespace {
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-
-template <typename T> T* Child(QWidget& page, const char* name)
-{
-    T* child = page.findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
-
-// Clicks a radio or check box the way the user does, so that its handlers run.
-void Click(QWidget& page, const char* name)
-{
-    QAbstractButton* button = Child<QAbstractButton>(page, name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
 
 } // namespace
 

@@ -1,0 +1,41 @@
+#pragma once
+
+// Finding a dialog's controls by object name and using them as the user does, so their handlers run.
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <QtTest>
+
+// The control, or the test ends here: every later step would only fail less clearly.
+template <typename T> T* Child(QWidget& parent, const char* name)
+{
+    T* child = parent.findChild<T*>(QLatin1String(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+inline void Click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// False, without a click, when the button is disabled.
+inline bool Click(QWidget& parent, const char* name)
+{
+    auto* button = Child<QAbstractButton>(parent, name);
+    if (!button->isEnabled())
+        return false;
+    Click(button);
+    return true;
+}
+
+// Replaces the field's text by typing.
+inline void Type(QWidget& parent, const char* edit, const QString& text)
+{
+    auto* line = Child<QLineEdit>(parent, edit);
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
