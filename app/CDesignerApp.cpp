@@ -1,7 +1,7 @@
-#include "CDesignerApp.h"
+#include "app/CDesignerApp.h"
 
-#include "CAboutDlg.h"
-#include "CMainFrame.h"
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
 
 #include <QFile>
 #include <QMessageBox>

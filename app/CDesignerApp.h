@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QPointer>
 
-#include "CMainFrame.h"
+#include "app/CMainFrame.h"
 
 // The application: reads the script template beside the program, sets up the settings root and
 // opens the main frame.

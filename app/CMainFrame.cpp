@@ -1,12 +1,12 @@
-#include "CMainFrame.h"
+#include "app/CMainFrame.h"
 
-#include "CAreaObject.h"
-#include "CDesignWnd.h"
-#include "CImagesPreview.h"
-#include "CObjectListBox.h"
-#include "CTextObject.h"
-#include "CommandIds.h"
-#include "StringTable.h"
+#include "app/CObjectListBox.h"
+#include "canvas/CDesignWnd.h"
+#include "gallery/CImagesPreview.h"
+#include "model/CAreaObject.h"
+#include "model/CTextObject.h"
+#include "res/CommandIds.h"
+#include "res/StringTable.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CanvasHost.h"
-#include "LogicalFont.h"
+#include "canvas/CanvasHost.h"
+#include "platform/LogicalFont.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,16 +1,16 @@
 // The main window's menu, accelerators and command handlers, and the state of its buttons.
 
-#include "CMainFrame.h"
+#include "app/CMainFrame.h"
 
-#include "CDesignWnd.h"
-#include "CFontCombo.h"
-#include "CObjectListBox.h"
-#include "CPublishDlg.h"
-#include "CSizeCombo.h"
-#include "CommandIds.h"
-#include "DesignTool.h"
-#include "Preview.h"
-#include "StringTable.h"
+#include "app/CObjectListBox.h"
+#include "canvas/CDesignWnd.h"
+#include "canvas/DesignTool.h"
+#include "output/Preview.h"
+#include "properties/CFontCombo.h"
+#include "properties/CSizeCombo.h"
+#include "publish/CPublishDlg.h"
+#include "res/CommandIds.h"
+#include "res/StringTable.h"
 
 #include <QAction>
 #include <QKeySequence>

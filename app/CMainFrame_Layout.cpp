@@ -1,17 +1,17 @@
 // The main window's child windows: creation and their fixed pixel layout.
 
-#include "CMainFrame.h"
+#include "app/CMainFrame.h"
 
-#include "CDesignWnd.h"
-#include "CFontCombo.h"
-#include "CImagesPreview.h"
-#include "CObjectListBox.h"
-#include "CPanelWnd.h"
-#include "CSizeCombo.h"
-#include "CommandIds.h"
-#include "IconStrip.h"
-#include "KeyLockState.h"
-#include "StringTable.h"
+#include "app/CObjectListBox.h"
+#include "canvas/CDesignWnd.h"
+#include "gallery/CImagesPreview.h"
+#include "platform/IconStrip.h"
+#include "platform/KeyLockState.h"
+#include "properties/CFontCombo.h"
+#include "properties/CPanelWnd.h"
+#include "properties/CSizeCombo.h"
+#include "res/CommandIds.h"
+#include "res/StringTable.h"
 
 #include <QAction>
 #include <QApplication>

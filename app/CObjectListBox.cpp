@@ -1,6 +1,6 @@
-#include "CObjectListBox.h"
+#include "app/CObjectListBox.h"
 
-#include "CDesignObject.h"
+#include "model/CDesignObject.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>

@@ -1,4 +1,4 @@
-#include "CDesignerApp.h"
+#include "app/CDesignerApp.h"
 
 int main(int argc, char** argv)
 {

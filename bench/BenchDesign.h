@@ -2,8 +2,8 @@
 
 // The design the rendering benchmarks share: a gradient picture with text objects spread over it.
 
-#include "CPopupDocument.h"
-#include "CTextObject.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -2,17 +2,17 @@
 // the tracker moves the object, and the document re-composes only the frames before and after.
 // The baseline is a full design rendering of the same design, measured in the same run.
 
-#include "CObjectTracker.h"
-#include "CPopupDocument.h"
-#include "CTextObject.h"
-#include "ScreenDpi.h"
+#include "canvas/CObjectTracker.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "platform/ScreenDpi.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "BenchDesign.h"
+#include "bench/BenchDesign.h"
 
 #include <benchmark/benchmark.h>
 

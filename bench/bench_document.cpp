@@ -1,11 +1,11 @@
 // The document's hot paths: a full design rendering of a large design, and hit-testing a crowded
 // one. These are the baselines that the canvas benchmarks compare against.
 
-#include "BenchDesign.h"
-#include "CAreaObject.h"
-#include "CPopupDocument.h"
-#include "CTextObject.h"
-#include "ScreenDpi.h"
+#include "bench/BenchDesign.h"
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "platform/ScreenDpi.h"
 
 #include <QImage>
 #include <QPainter>

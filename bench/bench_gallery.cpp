@@ -2,8 +2,8 @@
 // in the same run: decoding each file whole and stretching it (the plain way), and libjpeg's own
 // reduced decode at 1/8 scale (the floor: nothing can read these files faster).
 
-#include "CImagesPreview.h"
-#include "ThumbnailLoader.h"
+#include "gallery/CImagesPreview.h"
+#include "platform/ThumbnailLoader.h"
 
 #include <QFile>
 #include <QImage>

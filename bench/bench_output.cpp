@@ -2,11 +2,11 @@
 // transparency keying against a plain comparison of the same two pictures, and writing a popup
 // picture (render, key, encode) against Qt loading and saving the background picture as it is.
 
-#include "CPopupDocument.h"
-#include "CTextObject.h"
-#include "GifWriter.h"
-#include "PopupPicture.h"
-#include "ScreenDpi.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "output/PopupPicture.h"
+#include "platform/GifWriter.h"
+#include "platform/ScreenDpi.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // process sending the same three over one connection. curl's time includes its process start, which
 // is also reported alone (curl_start_ms).
 
-#include "FtpClient.h"
-#include "FtpTestServer.h"
+#include "platform/FtpClient.h"
+#include "tests/FtpTestServer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "CDesignWnd.h"
+#include "canvas/CDesignWnd.h"
 
-#include "CDesignObject.h"
-#include "CRectAreaDlg.h"
-#include "CTextEdit.h"
-#include "CanvasHost.h"
+#include "canvas/CTextEdit.h"
+#include "canvas/CanvasHost.h"
+#include "model/CDesignObject.h"
+#include "properties/CRectAreaDlg.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CObjectTracker.h"
-#include "CPopupDocument.h"
-#include "DesignTool.h"
-#include "ObjectEditHost.h"
+#include "canvas/CObjectTracker.h"
+#include "canvas/DesignTool.h"
+#include "model/CPopupDocument.h"
+#include "model/ObjectEditHost.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>

@@ -1,9 +1,9 @@
 // The canvas's mouse and keyboard handling: selecting, tracking, the rubber band and creation.
 
-#include "CAreaObject.h"
-#include "CDesignWnd.h"
-#include "CTextObject.h"
-#include "CanvasHost.h"
+#include "canvas/CDesignWnd.h"
+#include "canvas/CanvasHost.h"
+#include "model/CAreaObject.h"
+#include "model/CTextObject.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "CObjectTracker.h"
+#include "canvas/CObjectTracker.h"
 
-#include "CDesignObject.h"
-#include "CPopupDocument.h"
-#include "CanvasHost.h"
+#include "canvas/CanvasHost.h"
+#include "model/CDesignObject.h"
+#include "model/CPopupDocument.h"
 
 #include <QPainter>
 

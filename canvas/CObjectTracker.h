@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrackerHit.h"
+#include "canvas/TrackerHit.h"
 
 #include <QPoint>
 #include <QRect>

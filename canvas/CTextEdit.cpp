@@ -1,8 +1,8 @@
-#include "CTextEdit.h"
+#include "canvas/CTextEdit.h"
 
-#include "CObjectTracker.h"
-#include "CPopupDocument.h"
-#include "CTextObject.h"
+#include "canvas/CObjectTracker.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InPlaceEditor.h"
+#include "model/InPlaceEditor.h"
 
 #include <QPlainTextEdit>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObjectListener.h"
+#include "model/ObjectListener.h"
 
 class CDesignObject;
 

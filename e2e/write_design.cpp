@@ -14,16 +14,16 @@
 // the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside the template.
 // On success the names of the written files go to standard output as one JSON object.
 
-#include "AtomicFile.h"
-#include "CAreaObject.h"
-#include "CPopupDocument.h"
-#include "CTextObject.h"
-#include "GifWriter.h"
-#include "OutputFileSet.h"
-#include "PopupPicture.h"
-#include "PublishOptions.h"
-#include "ScreenDpi.h"
-#include "ScriptTemplate.h"
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "output/AtomicFile.h"
+#include "output/OutputFileSet.h"
+#include "output/PopupPicture.h"
+#include "output/PublishOptions.h"
+#include "output/ScriptTemplate.h"
+#include "platform/GifWriter.h"
+#include "platform/ScreenDpi.h"
 
 #include <QColor>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
-#include "CImagesPreview.h"
+#include "gallery/CImagesPreview.h"
 
-#include "ThumbnailLoader.h"
+#include "platform/ThumbnailLoader.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "CAreaObject.h"
+#include "model/CAreaObject.h"
 
-#include "DrawingSurface.h"
-#include "LinkProperties.h"
-#include "ObjectEditHost.h"
-#include "ObjectListener.h"
+#include "model/LinkProperties.h"
+#include "model/ObjectEditHost.h"
+#include "model/ObjectListener.h"
+#include "platform/DrawingSurface.h"
 
 CAreaObject::CAreaObject(ObjectListener* listener) : CDesignObject(listener)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CDesignObject.h"
-#include "LinkKind.h"
+#include "model/CDesignObject.h"
+#include "model/LinkKind.h"
 
 // A link area: a rectangle of the popup's image map that closes the popup, opens a web address or
 // starts a mail message.

@@ -1,4 +1,4 @@
-#include "CDesignObject.h"
+#include "model/CDesignObject.h"
 
 CDesignObject::CDesignObject(ObjectListener* listener) : m_listener(listener) {}
 

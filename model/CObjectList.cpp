@@ -1,4 +1,4 @@
-#include "CObjectList.h"
+#include "model/CObjectList.h"
 
 #include <algorithm>
 

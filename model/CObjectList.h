@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDesignObject.h"
+#include "model/CDesignObject.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "CPopupDocument.h"
+#include "model/CPopupDocument.h"
 
-#include "DrawingSurface.h"
-#include "PictureLoader.h"
-#include "TickCount.h"
+#include "platform/DrawingSurface.h"
+#include "platform/PictureLoader.h"
+#include "platform/TickCount.h"
 
 #include <QPainter>
 #include <QRegion>

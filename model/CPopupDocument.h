@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CObjectList.h"
+#include "model/CObjectList.h"
 
 #include <QBrush>
 #include <QImage>

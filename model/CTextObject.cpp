@@ -1,13 +1,13 @@
-#include "CTextObject.h"
+#include "model/CTextObject.h"
 
-#include "CPopupDocument.h"
-#include "CommandIds.h"
-#include "DrawingSurface.h"
-#include "MulDiv.h"
-#include "ObjectEditHost.h"
-#include "ObjectListener.h"
-#include "ScreenDpi.h"
-#include "TextRenderer.h"
+#include "model/CPopupDocument.h"
+#include "model/ObjectEditHost.h"
+#include "model/ObjectListener.h"
+#include "platform/DrawingSurface.h"
+#include "platform/MulDiv.h"
+#include "platform/ScreenDpi.h"
+#include "platform/TextRenderer.h"
+#include "res/CommandIds.h"
 
 CTextObject::CTextObject(ObjectListener* listener) : CDesignObject(listener)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CDesignObject.h"
-#include "CTextStyle.h"
-#include "InPlaceEditor.h"
-#include "TextRenderer.h"
+#include "model/CDesignObject.h"
+#include "model/CTextStyle.h"
+#include "model/InPlaceEditor.h"
+#include "platform/TextRenderer.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "CTextStyle.h"
+#include "model/CTextStyle.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogicalFont.h"
+#include "platform/LogicalFont.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinkKind.h"
+#include "model/LinkKind.h"
 
 #include <QString>
 

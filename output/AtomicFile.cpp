@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "output/AtomicFile.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

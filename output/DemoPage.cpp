@@ -1,7 +1,7 @@
-#include "DemoPage.h"
+#include "output/DemoPage.h"
 
-#include "AtomicFile.h"
-#include "CPopupDocument.h"
+#include "model/CPopupDocument.h"
+#include "output/AtomicFile.h"
 
 QByteArray BuildImageMap(const CPopupDocument& document)
 {

@@ -1,6 +1,6 @@
-#include "OutputFileSet.h"
+#include "output/OutputFileSet.h"
 
-#include "CPopupDocument.h"
+#include "model/CPopupDocument.h"
 
 OutputFileSet::OutputFileSet(const QString& name, const QString& picturePath)
     : m_name(name), m_extension(PictureExtension(picturePath))

@@ -1,10 +1,10 @@
-#include "PopupPicture.h"
+#include "output/PopupPicture.h"
 
-#include "AtomicFile.h"
-#include "CPopupDocument.h"
-#include "DemoPage.h"
-#include "GifWriter.h"
-#include "OutputFileSet.h"
+#include "model/CPopupDocument.h"
+#include "output/AtomicFile.h"
+#include "output/DemoPage.h"
+#include "output/OutputFileSet.h"
+#include "platform/GifWriter.h"
 
 #include <QFile>
 #include <QImage>

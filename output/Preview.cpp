@@ -1,12 +1,12 @@
-#include "Preview.h"
+#include "output/Preview.h"
 
-#include "AtomicFile.h"
-#include "CPopupDocument.h"
-#include "OutputFileSet.h"
-#include "PopupPicture.h"
-#include "PrivateTempFolder.h"
-#include "PublishOptions.h"
-#include "ScriptTemplate.h"
+#include "model/CPopupDocument.h"
+#include "output/AtomicFile.h"
+#include "output/OutputFileSet.h"
+#include "output/PopupPicture.h"
+#include "output/PrivateTempFolder.h"
+#include "output/PublishOptions.h"
+#include "output/ScriptTemplate.h"
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
-#include "PrivateTempFolder.h"
+#include "output/PrivateTempFolder.h"
 
-#include "OutputFileSet.h"
+#include "output/OutputFileSet.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "ScriptTemplate.h"
+#include "output/ScriptTemplate.h"
 
-#include "AtomicFile.h"
-#include "CPopupDocument.h"
-#include "DemoPage.h"
+#include "model/CPopupDocument.h"
+#include "output/AtomicFile.h"
+#include "output/DemoPage.h"
 
 #include <utility>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "DrawingSurface.h"
+#include "platform/DrawingSurface.h"
 
 #include <QRect>
 

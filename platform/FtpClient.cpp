@@ -1,4 +1,4 @@
-#include "FtpClient.h"
+#include "platform/FtpClient.h"
 
 #include <QDir>
 #include <QFile>

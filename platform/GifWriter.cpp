@@ -1,4 +1,4 @@
-#include "GifWriter.h"
+#include "platform/GifWriter.h"
 
 #include <QIODevice>
 #include <QImage>

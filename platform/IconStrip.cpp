@@ -1,4 +1,4 @@
-#include "IconStrip.h"
+#include "platform/IconStrip.h"
 
 #include <QBitmap>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "KeyLockState.h"
+#include "platform/KeyLockState.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "LogicalFont.h"
+#include "platform/LogicalFont.h"
 
 #include <QFontMetricsF>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontDescription.h"
+#include "platform/FontDescription.h"
 
 #include <QFont>
 

@@ -1,4 +1,4 @@
-#include "ScreenDpi.h"
+#include "platform/ScreenDpi.h"
 
 #include <QGuiApplication>
 #include <QScreen>

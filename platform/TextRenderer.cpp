@@ -1,4 +1,4 @@
-#include "TextRenderer.h"
+#include "platform/TextRenderer.h"
 
 #include <QPainter>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "ThumbnailLoader.h"
+#include "platform/ThumbnailLoader.h"
 
-#include "PictureLoader.h"
+#include "platform/PictureLoader.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,8 +1,8 @@
-#include "CFontCombo.h"
+#include "properties/CFontCombo.h"
 
-#include "LogicalFont.h"
-#include "MulDiv.h"
-#include "ScreenDpi.h"
+#include "platform/LogicalFont.h"
+#include "platform/MulDiv.h"
+#include "platform/ScreenDpi.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "CPanelWnd.h"
+#include "properties/CPanelWnd.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "CRectAreaDlg.h"
+#include "properties/CRectAreaDlg.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LinkKind.h"
-#include "LinkProperties.h"
+#include "model/LinkKind.h"
+#include "model/LinkProperties.h"
 
 #include <QDialog>
 #include <QString>

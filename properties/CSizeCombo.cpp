@@ -1,4 +1,4 @@
-#include "CSizeCombo.h"
+#include "properties/CSizeCombo.h"
 
 CSizeCombo::CSizeCombo(QWidget* parent) : QComboBox(parent)
 {

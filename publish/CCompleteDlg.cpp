@@ -1,4 +1,4 @@
-#include "CCompleteDlg.h"
+#include "publish/CCompleteDlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "CConnectDlg.h"
+#include "publish/CConnectDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

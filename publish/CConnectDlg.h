@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CredentialStore.h"
+#include "publish/CredentialStore.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "CFtpDlg.h"
+#include "publish/CFtpDlg.h"
 
-#include "FtpClient.h"
-#include "IconStrip.h"
+#include "platform/FtpClient.h"
+#include "platform/IconStrip.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CPublishDlg.h"
-#include "FtpWorkers.h"
+#include "publish/CPublishDlg.h"
+#include "publish/FtpWorkers.h"
 
 #include <QIcon>
 #include <QList>

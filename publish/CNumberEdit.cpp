@@ -1,4 +1,4 @@
-#include "CNumberEdit.h"
+#include "publish/CNumberEdit.h"
 
 #include <QRegularExpressionValidator>
 

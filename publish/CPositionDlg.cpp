@@ -1,6 +1,6 @@
-#include "CPositionDlg.h"
+#include "publish/CPositionDlg.h"
 
-#include "CNumberEdit.h"
+#include "publish/CNumberEdit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,16 +1,16 @@
-#include "CPublishDlg.h"
+#include "publish/CPublishDlg.h"
 
-#include "AtomicFile.h"
-#include "CCompleteDlg.h"
-#include "CConnectDlg.h"
-#include "CFtpDlg.h"
-#include "CPopupDocument.h"
-#include "CPositionDlg.h"
-#include "CSettingsDlg.h"
-#include "OutputFileSet.h"
-#include "PopupPicture.h"
-#include "PrivateTempFolder.h"
-#include "ScriptTemplate.h"
+#include "model/CPopupDocument.h"
+#include "output/AtomicFile.h"
+#include "output/OutputFileSet.h"
+#include "output/PopupPicture.h"
+#include "output/PrivateTempFolder.h"
+#include "output/ScriptTemplate.h"
+#include "publish/CCompleteDlg.h"
+#include "publish/CConnectDlg.h"
+#include "publish/CFtpDlg.h"
+#include "publish/CPositionDlg.h"
+#include "publish/CSettingsDlg.h"
 
 #include <QDir>
 #include <QFile>

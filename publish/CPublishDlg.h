@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PublishOptions.h"
+#include "output/PublishOptions.h"
 
 #include <QByteArray>
 #include <QDialog>

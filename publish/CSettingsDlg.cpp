@@ -1,6 +1,6 @@
-#include "CSettingsDlg.h"
+#include "publish/CSettingsDlg.h"
 
-#include "CNumberEdit.h"
+#include "publish/CNumberEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "CredentialStore.h"
+#include "publish/CredentialStore.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "FtpWorkers.h"
+#include "publish/FtpWorkers.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
-#include "StringTable.h"
+#include "res/StringTable.h"
 
-#include "CommandIds.h"
+#include "res/CommandIds.h"
 
 #include <QHash>
 

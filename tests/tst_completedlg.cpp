@@ -1,5 +1,5 @@
-#include "CCompleteDlg.h"
-#include "UserActions.h"
+#include "publish/CCompleteDlg.h"
+#include "tests/UserActions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 // it uses a private, unlocked gnome-keyring on its own session bus; run alone it points the session bus
 // nowhere and checks that a missing keyring keeps the password out of every store. The user's own
 // keyring and settings are never touched either way.
-#include "CConnectDlg.h"
-#include "CredentialStore.h"
-#include "UserActions.h"
+#include "publish/CConnectDlg.h"
+#include "publish/CredentialStore.h"
+#include "tests/UserActions.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "CAreaObject.h"
-#include "CPopupDocument.h"
-#include "CTextObject.h"
-#include "DemoPage.h"
-#include "TestFiles.h"
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "output/DemoPage.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

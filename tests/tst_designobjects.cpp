@@ -1,13 +1,13 @@
-#include "CAreaObject.h"
-#include "CPopupDocument.h"
-#include "CTextObject.h"
-#include "CommandIds.h"
-#include "DrawingSurface.h"
-#include "LinkProperties.h"
-#include "MulDiv.h"
-#include "ObjectEditHost.h"
-#include "ObjectListener.h"
-#include "ScreenDpi.h"
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "model/LinkProperties.h"
+#include "model/ObjectEditHost.h"
+#include "model/ObjectListener.h"
+#include "platform/DrawingSurface.h"
+#include "platform/MulDiv.h"
+#include "platform/ScreenDpi.h"
+#include "res/CommandIds.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

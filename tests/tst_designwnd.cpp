@@ -1,11 +1,11 @@
-#include "CAreaObject.h"
-#include "CDesignWnd.h"
-#include "CTextObject.h"
-#include "CanvasHost.h"
-#include "DesignTool.h"
-#include "InPlaceEditor.h"
-#include "LinkProperties.h"
-#include "ScreenDpi.h"
+#include "canvas/CDesignWnd.h"
+#include "canvas/CanvasHost.h"
+#include "canvas/DesignTool.h"
+#include "model/CAreaObject.h"
+#include "model/CTextObject.h"
+#include "model/InPlaceEditor.h"
+#include "model/LinkProperties.h"
+#include "platform/ScreenDpi.h"
 
 #include <QApplication>
 #include <QImage>

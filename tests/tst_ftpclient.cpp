@@ -1,5 +1,5 @@
-#include "FtpClient.h"
-#include "FtpTestServer.h"
+#include "platform/FtpClient.h"
+#include "tests/FtpTestServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,15 +1,15 @@
 // The wizard's remote folder page against a real FTP server on the loopback: connecting, the folder
 // tree filled as folders open, the upload with its progress, and the wizard closed at any moment.
-#include "CFtpDlg.h"
-#include "CPopupDocument.h"
-#include "CPublishDlg.h"
-#include "FtpClient.h"
-#include "FtpTestServer.h"
-#include "IsolatedSession.h"
-#include "OutputFileSet.h"
-#include "PrivateTempFolder.h"
-#include "TestFiles.h"
-#include "UserActions.h"
+#include "model/CPopupDocument.h"
+#include "output/OutputFileSet.h"
+#include "output/PrivateTempFolder.h"
+#include "platform/FtpClient.h"
+#include "publish/CFtpDlg.h"
+#include "publish/CPublishDlg.h"
+#include "tests/FtpTestServer.h"
+#include "tests/IsolatedSession.h"
+#include "tests/TestFiles.h"
+#include "tests/UserActions.h"
 
 #include <QAbstractButton>
 #include <QApplication>

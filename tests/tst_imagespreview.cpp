@@ -1,6 +1,6 @@
-#include "CImagesPreview.h"
-#include "PictureLoader.h"
-#include "ThumbnailLoader.h"
+#include "gallery/CImagesPreview.h"
+#include "platform/PictureLoader.h"
+#include "platform/ThumbnailLoader.h"
 
 #include <QFile>
 #include <QPushButton>

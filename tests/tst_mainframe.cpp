@@ -1,12 +1,12 @@
-#include "CAreaObject.h"
-#include "CDesignWnd.h"
-#include "CImagesPreview.h"
-#include "CMainFrame.h"
-#include "CObjectListBox.h"
-#include "CommandIds.h"
-#include "DesignTool.h"
-#include "LinkProperties.h"
-#include "ScreenDpi.h"
+#include "app/CMainFrame.h"
+#include "app/CObjectListBox.h"
+#include "canvas/CDesignWnd.h"
+#include "canvas/DesignTool.h"
+#include "gallery/CImagesPreview.h"
+#include "model/CAreaObject.h"
+#include "model/LinkProperties.h"
+#include "platform/ScreenDpi.h"
+#include "res/CommandIds.h"
 
 #include <QAction>
 #include <QImage>
@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ProgramFolder.h"
+#include "tests/ProgramFolder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "CAreaObject.h"
-#include "CObjectTracker.h"
-#include "CPopupDocument.h"
-#include "CanvasHost.h"
+#include "canvas/CObjectTracker.h"
+#include "canvas/CanvasHost.h"
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
 
 #include <QImage>
 #include <QPainter>

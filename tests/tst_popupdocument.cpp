@@ -1,9 +1,9 @@
-#include "CAreaObject.h"
-#include "CPopupDocument.h"
-#include "CTextObject.h"
-#include "CommandIds.h"
-#include "DrawingSurface.h"
-#include "ScreenDpi.h"
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "platform/DrawingSurface.h"
+#include "platform/ScreenDpi.h"
+#include "res/CommandIds.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "CPopupDocument.h"
-#include "CTextObject.h"
-#include "Preview.h"
-#include "ScreenDpi.h"
-#include "TestFiles.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "output/Preview.h"
+#include "platform/ScreenDpi.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

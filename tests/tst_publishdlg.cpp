@@ -1,13 +1,13 @@
 // The publish wizard driven through its pages with clicks and typing, and its export and upload
 // preparation writing real files into temporary folders.
-#include "CPopupDocument.h"
-#include "CPublishDlg.h"
-#include "IsolatedSession.h"
-#include "OutputFileSet.h"
-#include "PrivateTempFolder.h"
-#include "ScriptTemplate.h"
-#include "TestFiles.h"
-#include "UserActions.h"
+#include "model/CPopupDocument.h"
+#include "output/OutputFileSet.h"
+#include "output/PrivateTempFolder.h"
+#include "output/ScriptTemplate.h"
+#include "publish/CPublishDlg.h"
+#include "tests/IsolatedSession.h"
+#include "tests/TestFiles.h"
+#include "tests/UserActions.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "CPositionDlg.h"
-#include "CSettingsDlg.h"
-#include "UserActions.h"
+#include "publish/CPositionDlg.h"
+#include "publish/CSettingsDlg.h"
+#include "tests/UserActions.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "CAreaObject.h"
-#include "CRectAreaDlg.h"
-#include "LinkProperties.h"
-#include "ObjectEditHost.h"
+#include "model/CAreaObject.h"
+#include "model/LinkProperties.h"
+#include "model/ObjectEditHost.h"
+#include "properties/CRectAreaDlg.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "CAreaObject.h"
-#include "CPopupDocument.h"
-#include "PublishOptions.h"
-#include "ScriptTemplate.h"
-#include "TestFiles.h"
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
+#include "output/PublishOptions.h"
+#include "output/ScriptTemplate.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Start-up as a real process: this test copies its own executable into a folder laid out like the
 // program's, with or without a template file, starts it from elsewhere and reads what it reports.
 
-#include "CDesignerApp.h"
-#include "CMainFrame.h"
+#include "app/CDesignerApp.h"
+#include "app/CMainFrame.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>

@@ -1,15 +1,15 @@
-#include "CAreaObject.h"
-#include "CDesignWnd.h"
-#include "CFontCombo.h"
-#include "CMainFrame.h"
-#include "CObjectListBox.h"
-#include "CSizeCombo.h"
-#include "CTextEdit.h"
-#include "CTextObject.h"
-#include "CommandIds.h"
-#include "DesignTool.h"
-#include "LinkProperties.h"
-#include "ScreenDpi.h"
+#include "app/CMainFrame.h"
+#include "app/CObjectListBox.h"
+#include "canvas/CDesignWnd.h"
+#include "canvas/CTextEdit.h"
+#include "canvas/DesignTool.h"
+#include "model/CAreaObject.h"
+#include "model/CTextObject.h"
+#include "model/LinkProperties.h"
+#include "platform/ScreenDpi.h"
+#include "properties/CFontCombo.h"
+#include "properties/CSizeCombo.h"
+#include "res/CommandIds.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -21,7 +21,7 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include "ProgramFolder.h"
+#include "tests/ProgramFolder.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "CDesignWnd.h"
-#include "CTextEdit.h"
-#include "CTextObject.h"
-#include "CanvasHost.h"
-#include "CommandIds.h"
-#include "DesignTool.h"
-#include "LinkProperties.h"
-#include "LogicalFont.h"
-#include "ScreenDpi.h"
-#include "TextRenderer.h"
+#include "canvas/CDesignWnd.h"
+#include "canvas/CTextEdit.h"
+#include "canvas/CanvasHost.h"
+#include "canvas/DesignTool.h"
+#include "model/CTextObject.h"
+#include "model/LinkProperties.h"
+#include "platform/LogicalFont.h"
+#include "platform/ScreenDpi.h"
+#include "platform/TextRenderer.h"
+#include "res/CommandIds.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

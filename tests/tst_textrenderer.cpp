@@ -1,5 +1,5 @@
-#include "ScreenDpi.h"
-#include "TextRenderer.h"
+#include "platform/ScreenDpi.h"
+#include "platform/TextRenderer.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,21 +1,21 @@
 // One design from the gallery to the site owner's page, through the real main window: a picture chosen,
 // a link area and a text drawn, then the popup published twice, into a folder and to a loopback FTP
 // server. Every modal window on the way is answered with clicks and typing, as the user answers it.
-#include "CAreaObject.h"
-#include "CDesignWnd.h"
-#include "CImagesPreview.h"
-#include "CMainFrame.h"
-#include "CObjectListBox.h"
-#include "CPopupDocument.h"
-#include "CPublishDlg.h"
-#include "CRectAreaDlg.h"
-#include "CTextObject.h"
-#include "CommandIds.h"
-#include "DesignTool.h"
-#include "FtpTestServer.h"
-#include "LinkKind.h"
-#include "OutputFileSet.h"
-#include "ScreenDpi.h"
+#include "app/CMainFrame.h"
+#include "app/CObjectListBox.h"
+#include "canvas/CDesignWnd.h"
+#include "canvas/DesignTool.h"
+#include "gallery/CImagesPreview.h"
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "model/LinkKind.h"
+#include "output/OutputFileSet.h"
+#include "platform/ScreenDpi.h"
+#include "properties/CRectAreaDlg.h"
+#include "publish/CPublishDlg.h"
+#include "res/CommandIds.h"
+#include "tests/FtpTestServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,9 +40,9 @@
 
 #include <functional>
 
-#include "IsolatedSession.h"
-#include "ProgramFolder.h"
-#include "TestFiles.h"
+#include "tests/IsolatedSession.h"
+#include "tests/ProgramFolder.h"
+#include "tests/TestFiles.h"
 
 namespace {
 
