@@ -8,7 +8,7 @@ cd "$(dirname "$(readlink -f "$0")")"
 
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev libcurl4-openssl-dev
+    qt6-base-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev libcurl4-openssl-dev libzip-dev
     fonts-liberation
 )
 TEST_PACKAGES=(

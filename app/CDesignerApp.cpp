@@ -19,6 +19,13 @@ QString CDesignerApp::TemplatePath()
     return ProgramFolder() + QStringLiteral("/resources/file.dat");
 }
 
+void CDesignerApp::SetIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quillory v1.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+}
+
 bool CDesignerApp::InitInstance()
 {
     QFile templateFile(TemplatePath());
@@ -37,8 +44,7 @@ bool CDesignerApp::InitInstance()
         return false;
     }
 
-    setOrganizationName(QStringLiteral("Quillory"));
-    setApplicationName(QStringLiteral("Quillory v1.0"));
+    SetIdentity();
 
     m_mainFrame = new CMainFrame;
     m_mainFrame->SetTemplateText(templateText);

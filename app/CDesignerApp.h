@@ -21,6 +21,8 @@ public:
 
     // The folder that holds the running executable; the data files lie beside it.
     static QString ProgramFolder();
+    // The names the settings are kept under, and the version the command line shows.
+    static void SetIdentity();
     static QString TemplatePath();
 
 public slots:

@@ -10,10 +10,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -43,7 +46,8 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/quillory.png")));
-    setAcceptDrops(false);
+    // A picture or a design dropped from a file manager opens as if chosen from the menu.
+    setAcceptDrops(true);
     setMinimumSize(800, 600);
     resize(1024, 740);
 
@@ -51,14 +55,37 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
 
-    CreateMenu();
-    CreateAccelerators();
     CreatePanels();
     CreateToolbars();
     m_canvas = new CDesignWnd(this, m_client);
     m_canvas->setObjectName(QStringLiteral("canvas"));
+    CreateMenu();
+    CreateAccelerators();
     CreateStatusBar();
-    setWindowTitle(QStringLiteral("Quillory v1.0"));
+    SetCurrentFile(QString());
+
+    m_chooseFile = [this](FileChoice choice) {
+        switch (choice) {
+        case FileChoice::OpenPicture:
+            return QFileDialog::getOpenFileName(this, tr("New from Picture"), QString(),
+                                                tr("Pictures (*.jpg *.jpeg *.png *.bmp *.gif)"));
+        case FileChoice::OpenDesign:
+            return QFileDialog::getOpenFileName(this, tr("Open Design"), QString(),
+                                                tr("Quillory designs (*.quillory)"));
+        case FileChoice::SaveDesign:
+        default:
+            return QFileDialog::getSaveFileName(this, tr("Save Design"), m_currentFile,
+                                                tr("Quillory designs (*.quillory)"));
+        }
+    };
+    m_askToSave = [this] {
+        return QMessageBox::question(this, QStringLiteral("Quillory"), tr("Save changes to this design?"),
+                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                     QMessageBox::Save);
+    };
+    m_reportMessage = [this](const QString& text) {
+        QMessageBox::critical(this, QStringLiteral("Quillory"), text);
+    };
 
     // The Delete key must reach the canvas whenever the window itself has the focus.
     setFocusProxy(m_canvas);
@@ -105,6 +132,11 @@ void CMainFrame::AddObjectToList(CDesignObject* object)
     m_objectList->AddObject(object);
 }
 
+void CMainFrame::InsertObjectInList(CDesignObject* object, int index)
+{
+    m_objectList->InsertObject(object, index);
+}
+
 void CMainFrame::RemoveObjectFromList(CDesignObject* object)
 {
     m_objectList->RemoveObject(object);
@@ -114,6 +146,7 @@ void CMainFrame::SyncSelection(CDesignObject* object)
 {
     UpdateStyleBar();
     m_objectList->SelectObject(object);
+    UpdateEditActions();
 }
 
 void CMainFrame::OnObjectChanged(CDesignObject* object)
@@ -132,12 +165,8 @@ std::optional<QColor> CMainFrame::ChooseColor(const QColor& initial)
 
 void CMainFrame::OnPictureChosen(const QString& fileName)
 {
-    m_objectList->RemoveAllObjects();
-    m_canvas->ChangePicture(m_pictureFolder + fileName);
-    UpdateToolButtons();
-    update();
-    CTextObject::ResetTextCounter();
-    CAreaObject::ResetLinkCounter();
+    if (MaybeSave())
+        StartDesignOnPicture(m_pictureFolder + fileName);
 }
 
 bool CMainFrame::event(QEvent* event)
@@ -165,4 +194,56 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && isActiveWindow())
         UpdateLockIndicators();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (MaybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+namespace {
+
+// The one local file a drag carries, when it is a picture or a design; empty otherwise.
+QString DroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return {};
+    const QString path = data->urls().first().toLocalFile();
+    if (path.endsWith(QLatin1String(".quillory"), Qt::CaseInsensitive))
+        return path;
+    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                           QStringLiteral("png"), QStringLiteral("bmp"),
+                                           QStringLiteral("gif")};
+    return extensions.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive) ? path : QString();
+}
+
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drag's source waits until the drop returns: ask and open once it has.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (path.endsWith(QLatin1String(".quillory"), Qt::CaseInsensitive)) {
+                if (MaybeSave())
+                    OpenDesign(path);
+            } else if (MaybeSave()) {
+                StartDesignOnPicture(path);
+            }
+        },
+        Qt::QueuedConnection);
 }

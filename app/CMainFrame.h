@@ -1,12 +1,16 @@
 #pragma once
 
 #include "canvas/CanvasHost.h"
+#include "output/PublishOptions.h"
 #include "platform/LogicalFont.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QStringList>
+
+#include <functional>
 
 class CDesignWnd;
 class CFontCombo;
@@ -15,6 +19,7 @@ class CObjectListBox;
 class CPanelWnd;
 class CSizeCombo;
 class QAction;
+class QMenu;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -34,8 +39,37 @@ public:
     const QByteArray& TemplateText() const { return m_templateText; }
     void SetTemplateText(const QByteArray& text) { m_templateText = text; }
 
+    // What the user is asked for: a file to open or save, or whether to save changes first. Dialogs by
+    // default; tests answer them instead.
+    enum class FileChoice
+    {
+        OpenPicture,
+        OpenDesign,
+        SaveDesign
+    };
+    using FileChooser = std::function<QString(FileChoice choice)>;
+    using SaveQuestion = std::function<QMessageBox::StandardButton()>;
+    using MessageReporter = std::function<void(const QString& text)>;
+    void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void SetSaveQuestion(SaveQuestion question) { m_askToSave = std::move(question); }
+    void SetMessageReporter(MessageReporter reporter) { m_reportMessage = std::move(reporter); }
+
+    // Designs. Each that would discard a modified design asks first; false when nothing happened.
+    bool OpenDesign(const QString& path);
+    bool StartDesignOnPicture(const QString& path);
+    bool SaveDesign();
+    bool SaveDesignAs();
+    bool SaveAsNewPopup();
+    // Asks whether to save a modified design; false when the user cancelled (or saving failed).
+    bool MaybeSave();
+    bool IsDesignModified() const;
+    QString CurrentFile() const { return m_currentFile; }
+    const PublishOptions& DesignOptions() const { return m_publishOptions; }
+    static QStringList RecentDesigns();
+
     // CanvasHost
     void AddObjectToList(CDesignObject* object) override;
+    void InsertObjectInList(CDesignObject* object, int index) override;
     void OnObjectChanged(CDesignObject* object) override;
     std::optional<QColor> ChooseColor(const QColor& initial) override;
     void SyncSelection(CDesignObject* object) override;
@@ -73,11 +107,17 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Window creation, split by concern.
     void CreateMenu();
+    void CreateFileMenu();
+    void CreateEditMenu();
     void CreateAccelerators();
+    QAction* AddMenuCommand(QMenu* menu, int commandId, const QString& text);
     void CreatePanels();
     void CreateToolbars();
     void CreateStatusBar();
@@ -91,6 +131,18 @@ private:
     void OnFontChosen();
     void OnSizeChosen();
     void OnObjectListSelChange(CDesignObject* object);
+    void UpdateEditActions();
+    void FillRecentMenu();
+
+    bool WriteDesign(const QString& path);
+    QString ChooseDesignPath();
+    void SetCurrentFile(const QString& path);
+    void UpdateModifiedMark();
+    void AddRecentDesign(const QString& path);
+    void RemoveRecentDesign(const QString& path);
+    void ReportMessage(const QString& text);
+    // Ends an open text edit, keeping it: what is written, saved or shown is what was typed.
+    void CommitEditing();
 
     CDesignWnd* m_canvas = nullptr;
     QStatusBar* m_statusBar = nullptr;
@@ -118,4 +170,15 @@ private:
     QLabel* m_scrollIndicator = nullptr;
     QHash<int, QAction*> m_menuActions;
     QHash<int, QAction*> m_toolbarActions;
+    QMenu* m_recentMenu = nullptr;
+
+    QString m_currentFile;
+    PublishOptions m_publishOptions;
+    // Publish options chosen since the last save: a change of the design, though not an undoable one.
+    bool m_optionsChanged = false;
+    // The design's files were published before under its name (it was reopened or published).
+    bool m_republishing = false;
+    FileChooser m_chooseFile;
+    SaveQuestion m_askToSave;
+    MessageReporter m_reportMessage;
 };

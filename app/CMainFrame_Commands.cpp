@@ -2,9 +2,10 @@
 
 #include "app/CMainFrame.h"
 
+#include "app/ToolCommands.h"
+
 #include "app/CObjectListBox.h"
 #include "canvas/CDesignWnd.h"
-#include "canvas/DesignTool.h"
 #include "output/Preview.h"
 #include "properties/CFontCombo.h"
 #include "properties/CSizeCombo.h"
@@ -13,68 +14,192 @@
 #include "res/StringTable.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolBar>
+#include <QUndoStack>
 
 namespace {
-constexpr int kDrawArrow = 32777;
-constexpr int kDrawRectangle = 32778;
-constexpr int kDrawText = 32779;
+
+QString StyleStepName(int commandId)
+{
+    switch (commandId) {
+    case Id::StyleBold:
+        return CMainFrame::tr("Bold %1");
+    case Id::StyleItalic:
+        return CMainFrame::tr("Italic %1");
+    case Id::StyleUnderline:
+        return CMainFrame::tr("Underline %1");
+    case Id::StyleStrikeOut:
+        return CMainFrame::tr("Strikeout %1");
+    default:
+        return CMainFrame::tr("Colour of %1");
+    }
+}
+
 } // namespace
+
+QAction* CMainFrame::AddMenuCommand(QMenu* menu, int commandId, const QString& text)
+{
+    QAction* action = menu->addAction(text);
+    action->setData(commandId);
+    action->setStatusTip(StringTable::Prompt(commandId));
+    m_menuActions.insert(commandId, action);
+    return action;
+}
 
 void CMainFrame::CreateMenu()
 {
-    auto addItem = [this](QMenu* menu, int commandId, const QString& text) {
-        QAction* action = menu->addAction(text);
-        action->setData(commandId);
-        action->setStatusTip(StringTable::Prompt(commandId));
-        m_menuActions.insert(commandId, action);
-        return action;
-    };
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    connect(addItem(file, Id::Preview, QStringLiteral("Preview...")), &QAction::triggered, this,
-            &CMainFrame::OnPreview);
-    connect(addItem(file, Id::Publish, QStringLiteral("Publish...")), &QAction::triggered, this,
-            &CMainFrame::OnPublish);
-    file->addSeparator();
-    connect(addItem(file, Id::AppExit, QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+    CreateFileMenu();
+    CreateEditMenu();
 
     QMenu* draw = menuBar()->addMenu(QStringLiteral("&Draw"));
-    const std::pair<int, const char*> tools[] = {
-        {kDrawArrow, "Arrow"}, {kDrawRectangle, "Rectangle"}, {kDrawText, "Text"}};
-    for (int tool = 0; tool < 3; ++tool) {
-        QAction* action = addItem(draw, tools[tool].first, QString::fromLatin1(tools[tool].second));
+    for (const ToolCommand& command : kToolCommands) {
+        QAction* action = AddMenuCommand(draw, command.menuId, QString::fromLatin1(command.menuText));
         action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, tool] { OnTool(tool); });
+        connect(action, &QAction::triggered, this, [this, tool = command.tool] { OnTool(int(tool)); });
     }
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    connect(addItem(help, Id::AppAbout, QStringLiteral("&About...")), &QAction::triggered, this,
+    connect(AddMenuCommand(help, Id::AppAbout, QStringLiteral("&About...")), &QAction::triggered, this,
             &CMainFrame::AboutRequested);
 
     // Menu items show the state of the moment they are opened.
-    for (QMenu* menu : {file, draw, help})
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuStates);
+}
+
+void CMainFrame::CreateFileMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* newDesign = AddMenuCommand(file, Id::FileNew, QStringLiteral("&New from Picture..."));
+    newDesign->setShortcut(QKeySequence::New);
+    connect(newDesign, &QAction::triggered, this, [this] {
+        if (!MaybeSave())
+            return;
+        const QString path = m_chooseFile(FileChoice::OpenPicture);
+        if (!path.isEmpty())
+            StartDesignOnPicture(path);
+    });
+    QAction* open = AddMenuCommand(file, Id::FileOpen, QStringLiteral("&Open..."));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] {
+        if (!MaybeSave())
+            return;
+        const QString path = m_chooseFile(FileChoice::OpenDesign);
+        if (!path.isEmpty())
+            OpenDesign(path);
+    });
+    m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    m_recentMenu->menuAction()->setStatusTip(StringTable::Prompt(Id::FileRecent));
+    m_menuActions.insert(Id::FileRecent, m_recentMenu->menuAction());
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
+    QAction* save = AddMenuCommand(file, Id::FileSave, QStringLiteral("&Save"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &CMainFrame::SaveDesign);
+    QAction* saveAs = AddMenuCommand(file, Id::FileSaveAs, QStringLiteral("Save &As..."));
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, &CMainFrame::SaveDesignAs);
+    connect(AddMenuCommand(file, Id::FileSaveAsNewPopup, QStringLiteral("Save as New &Popup...")),
+            &QAction::triggered, this, &CMainFrame::SaveAsNewPopup);
+    file->addSeparator();
+    connect(AddMenuCommand(file, Id::Preview, QStringLiteral("Preview...")), &QAction::triggered, this,
+            &CMainFrame::OnPreview);
+    connect(AddMenuCommand(file, Id::Publish, QStringLiteral("Publish...")), &QAction::triggered, this,
+            &CMainFrame::OnPublish);
+    file->addSeparator();
+    connect(AddMenuCommand(file, Id::AppExit, QStringLiteral("E&xit")), &QAction::triggered, this,
+            &QWidget::close);
+}
+
+void CMainFrame::CreateEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QUndoStack& stack = m_canvas->UndoStack();
+    // The stack's own actions carry the step's name ("Undo Move Link #2") and enable themselves.
+    QAction* undo = stack.createUndoAction(edit, QStringLiteral("&Undo"));
+    QAction* redo = stack.createRedoAction(edit, QStringLiteral("&Redo"));
+    undo->setShortcuts({QKeySequence(QKeySequence::Undo), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Triggered, they go through the canvas, which first ends an open text edit.
+    disconnect(undo, &QAction::triggered, &stack, nullptr);
+    disconnect(redo, &QAction::triggered, &stack, nullptr);
+    connect(undo, &QAction::triggered, m_canvas, &CDesignWnd::Undo);
+    connect(redo, &QAction::triggered, m_canvas, &CDesignWnd::Redo);
+    for (const auto& [action, id] : {std::pair{undo, Id::EditUndo}, std::pair{redo, Id::EditRedo}}) {
+        action->setData(id);
+        action->setStatusTip(StringTable::Prompt(id));
+        m_menuActions.insert(id, action);
+        edit->addAction(action);
+    }
+    edit->addSeparator();
+
+    struct EditCommand
+    {
+        int id;
+        const char* text;
+        QList<QKeySequence> keys;
+        void (CDesignWnd::*run)();
+    };
+    const EditCommand commands[] = {
+        {Id::EditCut,
+         "Cu&t",
+         {QKeySequence::Cut, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+         &CDesignWnd::CutSelection},
+        {Id::EditCopy,
+         "&Copy",
+         {QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+         &CDesignWnd::CopySelection},
+        {Id::EditPaste,
+         "&Paste",
+         {QKeySequence::Paste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+         &CDesignWnd::Paste},
+        {Id::EditDuplicate,
+         "&Duplicate",
+         {QKeySequence(Qt::CTRL | Qt::Key_D)},
+         &CDesignWnd::DuplicateSelection},
+    };
+    for (const EditCommand& command : commands) {
+        QAction* action = AddMenuCommand(edit, command.id, QString::fromLatin1(command.text));
+        action->setShortcuts(command.keys);
+        connect(action, &QAction::triggered, m_canvas, command.run);
+    }
+    // The Delete key stays with the canvas and the object list, which each delete what they select;
+    // the menu only shows it.
+    QAction* remove = AddMenuCommand(edit, Id::EditDelete, QStringLiteral("De&lete"));
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, this,
+            [this] { m_canvas->DeleteDesignObject(m_canvas->GetSelectedObject()); });
+
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
+    connect(&stack, &QUndoStack::cleanChanged, this, &CMainFrame::UpdateModifiedMark);
 }
 
 void CMainFrame::CreateAccelerators()
 {
-    // The program has no clipboard, undo or pane commands: these keys are taken by the window and do
-    // nothing, unless a text field with the focus uses them itself.
-    const QKeySequence keys[] = {
-        QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-        QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-        QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-        QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace),
-        QKeySequence(Qt::Key_F6),           QKeySequence(Qt::SHIFT | Qt::Key_F6),
-    };
-    for (const QKeySequence& key : keys)
+    // The keys for moving between panes are taken by the window and do nothing.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)})
         new QShortcut(key, this);
+}
+
+void CMainFrame::UpdateEditActions()
+{
+    if (!m_canvas)
+        return;
+    const bool selected = m_canvas->GetSelectedObject() != nullptr;
+    for (const int id : {Id::EditCut, Id::EditCopy, Id::EditDuplicate, Id::EditDelete})
+        m_menuActions.value(id)->setEnabled(selected);
+    m_menuActions.value(Id::EditPaste)->setEnabled(m_canvas->CanPaste());
+    const bool hasPicture = m_canvas->HasPicture();
+    for (const int id : {Id::FileSave, Id::FileSaveAs, Id::FileSaveAsNewPopup})
+        m_menuActions.value(id)->setEnabled(hasPicture);
 }
 
 void CMainFrame::UpdateMenuStates()
@@ -83,23 +208,22 @@ void CMainFrame::UpdateMenuStates()
     const int tool = int(m_canvas->GetTool());
     m_menuActions.value(Id::Preview)->setEnabled(hasPicture);
     m_menuActions.value(Id::Publish)->setEnabled(hasPicture);
-    const int drawIds[] = {kDrawArrow, kDrawRectangle, kDrawText};
-    for (int i = 0; i < 3; ++i) {
-        QAction* action = m_menuActions.value(drawIds[i]);
+    for (const ToolCommand& command : kToolCommands) {
+        QAction* action = m_menuActions.value(command.menuId);
         action->setEnabled(hasPicture);
-        action->setChecked(i == tool);
+        action->setChecked(int(command.tool) == tool);
     }
+    UpdateEditActions();
 }
 
 void CMainFrame::UpdateToolButtons()
 {
     const bool hasPicture = m_canvas->HasPicture();
     const int tool = int(m_canvas->GetTool());
-    const int toolIds[] = {Id::ToolSelect, Id::ToolArea, Id::ToolText};
-    for (int i = 0; i < 3; ++i) {
-        QAction* action = m_toolbarActions.value(toolIds[i]);
+    for (const ToolCommand& command : kToolCommands) {
+        QAction* action = m_toolbarActions.value(command.buttonId);
         action->setEnabled(hasPicture);
-        action->setChecked(i == tool);
+        action->setChecked(int(command.tool) == tool);
     }
     m_publishButton->setEnabled(hasPicture);
     m_previewButton->setEnabled(hasPicture);
@@ -133,7 +257,8 @@ void CMainFrame::OnTool(int tool)
 void CMainFrame::OnStyleCommand(int commandId)
 {
     if (CDesignObject* selected = m_canvas->GetSelectedObject())
-        selected->ApplyStyle(commandId);
+        m_canvas->EditObject(selected, StyleStepName(commandId).arg(selected->GetName()),
+                             [selected, commandId] { selected->ApplyStyle(commandId); });
     // A checkable button toggles itself when clicked; its look is the object's state, not the click's.
     UpdateStyleBar();
 }
@@ -143,7 +268,8 @@ void CMainFrame::OnFontChosen()
     CDesignObject* selected = m_canvas->GetSelectedObject();
     FontDescription chosen;
     if (selected && m_fontCombo->GetSelectedLogFont(chosen) >= 0)
-        selected->SetFaceName(chosen.faceName);
+        m_canvas->EditObject(selected, tr("Font of %1").arg(selected->GetName()),
+                             [selected, &chosen] { selected->SetFaceName(chosen.faceName); });
 }
 
 void CMainFrame::OnSizeChosen()
@@ -152,7 +278,8 @@ void CMainFrame::OnSizeChosen()
     if (!selected)
         return;
     if (const int points = m_sizeCombo->GetSelectedPointSize(); points != 0)
-        selected->SetPointSize(points);
+        m_canvas->EditObject(selected, tr("Size of %1").arg(selected->GetName()),
+                             [selected, points] { selected->SetPointSize(points); });
 }
 
 void CMainFrame::OnObjectListSelChange(CDesignObject* object)
@@ -163,10 +290,15 @@ void CMainFrame::OnObjectListSelChange(CDesignObject* object)
 
 void CMainFrame::OnPreview()
 {
+    CommitEditing();
     Preview::Run(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath);
+    // Arrow keys move the selection again, not the entry of whatever list had the focus.
+    m_canvas->setFocus();
 }
 
 void CMainFrame::OnPublish()
 {
+    CommitEditing();
     CPublishDlg(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath, this).exec();
+    m_canvas->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/CObjectListBox.h"
+#include "app/ToolCommands.h"
 #include "canvas/CDesignWnd.h"
 #include "gallery/CImagesPreview.h"
 #include "platform/IconStrip.h"
@@ -129,9 +130,9 @@ void CMainFrame::CreateToolbars()
     m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
     const QList<QIcon> toolImages =
         IconStrip::Cut(QStringLiteral(":/icons/tools.png"), QSize(16, 15), Qt::magenta);
-    const int toolIds[] = {Id::ToolSelect, Id::ToolArea, Id::ToolText};
-    for (int tool = 0; tool < 3; ++tool) {
-        QAction* action = AddCommand(m_toolsToolbar, toolIds[tool], toolImages.value(tool));
+    for (const ToolCommand& command : kToolCommands) {
+        const int tool = int(command.tool);
+        QAction* action = AddCommand(m_toolsToolbar, command.buttonId, toolImages.value(tool));
         // Checkable for the look only: the checked state is always set by UpdateToolButtons.
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, tool] { OnTool(tool); });

@@ -3,7 +3,9 @@
 #include "model/CDesignObject.h"
 
 #include <QKeyEvent>
+
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace {
 constexpr int kObjectRole = Qt::UserRole;
@@ -21,10 +23,15 @@ CObjectListBox::CObjectListBox(QWidget* parent) : QListWidget(parent)
 
 void CObjectListBox::AddObject(CDesignObject* object)
 {
+    InsertObject(object, count());
+}
+
+void CObjectListBox::InsertObject(CDesignObject* object, int row)
+{
     auto* item = new QListWidgetItem(object->GetName());
     item->setData(kObjectRole, QVariant::fromValue(quintptr(object)));
     const QSignalBlocker quiet(this);
-    addItem(item);
+    insertItem(std::clamp(row, 0, count()), item);
 }
 
 int CObjectListBox::RowOf(const CDesignObject* object) const

@@ -13,6 +13,8 @@ public:
     explicit CObjectListBox(QWidget* parent = nullptr);
 
     void AddObject(CDesignObject* object);
+    // The entry at row, as undo puts an object back where it was.
+    void InsertObject(CDesignObject* object, int row);
     void RemoveObject(CDesignObject* object);
     // Selects the object's entry; with none (or no such entry) nothing is selected.
     void SelectObject(CDesignObject* object);

@@ -3,8 +3,16 @@
 #include "canvas/CTextEdit.h"
 #include "canvas/CanvasHost.h"
 #include "model/CDesignObject.h"
+#include "model/ChangeObjectCommand.h"
+#include "model/InsertObjectCommand.h"
+#include "model/RemoveObjectCommand.h"
+#include "output/DesignFile.h"
+#include "platform/PictureLoader.h"
 #include "properties/CRectAreaDlg.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -57,12 +65,15 @@ CDesignWnd::CDesignWnd(CanvasHost* host, QWidget* parent)
                 [this, orientation](int action) { OnScrollAction(orientation, action); });
     }
     RecalcScrollBars();
+    m_document.SetObserver(this);
 }
 
 CDesignWnd::~CDesignWnd()
 {
     // The editor is a child of the viewport: close it while the canvas is still whole.
     EndEditing(false);
+    m_document.SetObserver(nullptr);
+    m_undoStack.clear();
 }
 
 void CDesignWnd::EndEditing(bool keep)
@@ -71,17 +82,50 @@ void CDesignWnd::EndEditing(bool keep)
         return;
     CDesignObject* editing = m_editing;
     m_editing = nullptr;
+    const DesignObjectState before = DesignObjectState::Capture(*editing);
     editing->EndEdit(keep);
+    const DesignObjectState after = DesignObjectState::Capture(*editing);
+    if (keep && !(before == after))
+        m_undoStack.push(new ChangeObjectCommand(m_document, editing, before, after,
+                                                 tr("Edit %1").arg(editing->GetName())));
 }
 
-void CDesignWnd::ChangePicture(const QString& path)
+void CDesignWnd::ClearDesign()
 {
     EndEditing(false);
     m_tracker.SetSelected(nullptr);
+    m_undoStack.clear();
     m_document.m_objects.RemoveAll();
+}
+
+bool CDesignWnd::ChangePicture(const QString& path, QString* error)
+{
+    QByteArray data;
+    QImage picture;
+    if (!PictureLoader::ReadFile(path, data, error) || !PictureLoader::LoadFromData(data, picture, error))
+        return false;
+    ClearDesign();
     m_document.NewName();
-    // A picture that cannot be read leaves the document without one; the new design starts anyway.
-    m_document.SetBackgroundPicture(path);
+    m_document.SetBackground(data, path, picture);
+    ShowNewDesign();
+    return true;
+}
+
+void CDesignWnd::LoadDesign(const DesignData& design)
+{
+    ClearDesign();
+    DesignFile::Restore(design, m_document);
+    for (int i = 0; i < m_document.m_objects.GetCount(); ++i) {
+        CDesignObject* object = m_document.m_objects.GetAt(i);
+        object->SetListener(m_host);
+        if (m_host)
+            m_host->InsertObjectInList(object, i);
+    }
+    ShowNewDesign();
+}
+
+void CDesignWnd::ShowNewDesign()
+{
     m_document.RenderDesign();
     m_origin = QPoint(0, 0);
     horizontalScrollBar()->setValue(0);
@@ -101,16 +145,170 @@ void CDesignWnd::SetSelection(CDesignObject* object)
 
 void CDesignWnd::DeleteDesignObject(CDesignObject* object)
 {
+    if (!object || m_document.IndexOf(object) < 0)
+        return;
     EndEditing(false);
     m_tracker.SetSelected(nullptr);
-    m_document.m_objects.Remove(object);
-    // The list entry is found by the pointer alone; the object itself is gone by now.
-    if (m_host)
-        m_host->RemoveObjectFromList(object);
-    m_document.RenderDesign();
-    viewport()->update();
+    m_undoStack.push(new RemoveObjectCommand(m_document, object, tr("Delete %1").arg(object->GetName())));
     if (isVisible())
         viewport()->repaint();
+}
+
+void CDesignWnd::Undo()
+{
+    EndEditing(true);
+    m_undoStack.undo();
+}
+
+void CDesignWnd::Redo()
+{
+    EndEditing(true);
+    m_undoStack.redo();
+}
+
+void CDesignWnd::EditObject(CDesignObject* object, const QString& label, const std::function<void()>& change)
+{
+    if (!object)
+        return;
+    const DesignObjectState before = DesignObjectState::Capture(*object);
+    change();
+    const DesignObjectState after = DesignObjectState::Capture(*object);
+    if (!(before == after))
+        m_undoStack.push(new ChangeObjectCommand(m_document, object, before, after, label));
+}
+
+void CDesignWnd::ObjectInserted(CDesignObject* object, int index)
+{
+    object->SetListener(m_host);
+    if (m_host)
+        m_host->InsertObjectInList(object, index);
+}
+
+void CDesignWnd::ObjectRemoving(CDesignObject* object)
+{
+    if (m_editing == object)
+        EndEditing(false);
+    if (m_tracker.GetSelected() == object)
+        m_tracker.SetSelected(nullptr);
+    // The list entry is found by the pointer alone.
+    if (m_host)
+        m_host->RemoveObjectFromList(object);
+}
+
+void CDesignWnd::AreaChanged(const QRect& rect)
+{
+    // Only the changed rectangle is composed again; the frame around a selection may lie outside it.
+    m_document.RenderDesign({rect});
+    viewport()->update();
+}
+
+void CDesignWnd::ObjectChanged(CDesignObject* object)
+{
+    if (m_host && object == m_tracker.GetSelected())
+        m_host->SyncSelection(object);
+}
+
+void CDesignWnd::CopySelection()
+{
+    CDesignObject* selected = m_tracker.GetSelected();
+    if (!selected)
+        return;
+    EndEditing(true);
+    auto* data = new QMimeData;
+    data->setData(kObjectsMimeType, DesignFile::ObjectsToJson({DesignObjectState::Capture(*selected)}));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void CDesignWnd::CutSelection()
+{
+    CDesignObject* selected = m_tracker.GetSelected();
+    if (!selected)
+        return;
+    CopySelection();
+    EndEditing(false);
+    m_tracker.SetSelected(nullptr);
+    m_undoStack.push(new RemoveObjectCommand(m_document, selected, tr("Cut %1").arg(selected->GetName())));
+}
+
+bool CDesignWnd::CanPaste() const
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return HasPicture() && data && data->hasFormat(kObjectsMimeType);
+}
+
+void CDesignWnd::Paste()
+{
+    if (!CanPaste())
+        return;
+    QList<DesignObjectState> objects;
+    // What another program put there under our type is checked like a design file.
+    if (!DesignFile::ObjectsFromJson(QApplication::clipboard()->mimeData()->data(kObjectsMimeType), objects))
+        return;
+    EndEditing(true);
+    for (const DesignObjectState& state : objects)
+        InsertCopy(state, tr("Paste %1"));
+}
+
+void CDesignWnd::DuplicateSelection()
+{
+    CDesignObject* selected = m_tracker.GetSelected();
+    if (!selected)
+        return;
+    EndEditing(true);
+    InsertCopy(DesignObjectState::Capture(*selected), tr("Duplicate %1"));
+}
+
+void CDesignWnd::InsertCopy(const DesignObjectState& state, const QString& label)
+{
+    const QRect picture(QPoint(0, 0), m_document.GetPictureSize());
+    DesignObjectState copy = state;
+    QRect rect = state.rect.translated(10, 10);
+    if (rect.right() > picture.right())
+        rect.moveRight(picture.right());
+    if (rect.bottom() > picture.bottom())
+        rect.moveBottom(picture.bottom());
+    rect.moveTopLeft(QPoint(std::max(rect.left(), 0), std::max(rect.top(), 0)));
+    copy.rect = rect;
+    // A copy is a new object: it is numbered like one drawn now.
+    std::unique_ptr<CDesignObject> object = copy.Create(false);
+    CDesignObject* inserted = object.get();
+    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.m_objects.GetCount(),
+                                             label.arg(inserted->GetName())));
+    m_tracker.SetSelected(inserted);
+    viewport()->update();
+}
+
+bool CDesignWnd::MoveSelectionBy(QPoint step, bool repeated)
+{
+    CDesignObject* selected = m_tracker.GetSelected();
+    if (!selected || m_editing || m_tracker.IsTracking())
+        return false;
+    const QRect picture(QPoint(0, 0), m_document.GetPictureSize());
+    const DesignObjectState before = DesignObjectState::Capture(*selected);
+    DesignObjectState after = before;
+    QRect rect = before.rect.translated(step);
+    // Kept inside the picture, as the mouse keeps it; an object larger than the picture does not move.
+    if (rect.left() < 0 || rect.top() < 0 || rect.right() > picture.right() ||
+        rect.bottom() > picture.bottom()) {
+        rect = before.rect;
+        if (step.x() != 0)
+            rect.moveLeft(std::clamp(before.rect.left() + step.x(), 0,
+                                     std::max(0, picture.width() - before.rect.width())));
+        if (step.y() != 0)
+            rect.moveTop(std::clamp(before.rect.top() + step.y(), 0,
+                                    std::max(0, picture.height() - before.rect.height())));
+        if (step.x() != 0 && before.rect.width() > picture.width())
+            rect.moveLeft(before.rect.left());
+        if (step.y() != 0 && before.rect.height() > picture.height())
+            rect.moveTop(before.rect.top());
+    }
+    after.rect = rect;
+    if (after == before)
+        return true;
+    m_undoStack.push(new ChangeObjectCommand(
+        m_document, selected, before, after, tr("Move %1").arg(selected->GetName()),
+        repeated ? ChangeObjectCommand::Run::Continues : ChangeObjectCommand::Run::Starts));
+    return true;
 }
 
 void CDesignWnd::InvalidateObject(CDesignObject* object)

@@ -3,11 +3,14 @@
 #include "canvas/CObjectTracker.h"
 #include "canvas/DesignTool.h"
 #include "model/CPopupDocument.h"
+#include "model/DesignObjectState.h"
+#include "model/DocumentObserver.h"
 #include "model/ObjectEditHost.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QRegion>
+#include <QUndoStack>
 
 #include <functional>
 #include <memory>
@@ -16,12 +19,13 @@ class CDesignObject;
 class CTextObject;
 class CanvasHost;
 class QScrollBar;
+struct DesignData;
 struct LinkProperties;
 
 // The editing surface: shows the design at the scroll origin, and turns the mouse and the Delete key
 // into selecting, moving, resizing, creating, editing and deleting objects. Window coordinates are
 // the viewport's; a window point is the picture point plus m_origin.
-class CDesignWnd : public QAbstractScrollArea, public ObjectEditHost
+class CDesignWnd : public QAbstractScrollArea, public ObjectEditHost, public DocumentObserver
 {
     Q_OBJECT
 public:
@@ -42,17 +46,43 @@ public:
     const CPopupDocument& GetDocument() const { return m_document; }
     CDesignObject* GetSelectedObject() const { return m_tracker.GetSelected(); }
 
-    // Starts a new design on the picture at path; the old objects are gone, unsaved.
-    void ChangePicture(const QString& path);
+    // Starts a new design on the picture at path; the old objects are gone, unsaved. A picture that
+    // cannot be read leaves the design as it was, with error saying why.
+    bool ChangePicture(const QString& path, QString* error = nullptr);
+    // Puts a saved design in place of the current one.
+    void LoadDesign(const DesignData& design);
     void SetSelection(CDesignObject* object);
     void DeleteDesignObject(CDesignObject* object);
     // Re-composes the design and repaints the object's area.
     void InvalidateObject(CDesignObject* object);
 
+    // Every change of the design is one step here; its clean state is the saved one.
+    QUndoStack& UndoStack() { return m_undoStack; }
+    void Undo();
+    void Redo();
+    // Runs change on object as one undoable step named label; nothing is recorded when it changed nothing.
+    void EditObject(CDesignObject* object, const QString& label, const std::function<void()>& change);
+    // Ends an open text edit and keeps what was typed, as one undoable step.
+    void CommitEditing() { EndEditing(true); }
+
+    // The clipboard carries objects between windows and running copies under this type.
+    static inline const QString kObjectsMimeType = QStringLiteral("application/x-quillory-objects");
+    void CopySelection();
+    void CutSelection();
+    bool CanPaste() const;
+    void Paste();
+    void DuplicateSelection();
+
     // By default the link properties dialog runs modally and a CTextEdit opens; a runner or a factory
     // takes their place, as for tests that cannot answer a modal dialog.
     void SetLinkDialogRunner(LinkDialogRunner runner) { m_linkDialogRunner = std::move(runner); }
     void SetTextEditorFactory(TextEditorFactory factory) { m_textEditorFactory = std::move(factory); }
+
+    // DocumentObserver
+    void ObjectInserted(CDesignObject* object, int index) override;
+    void ObjectRemoving(CDesignObject* object) override;
+    void AreaChanged(const QRect& rect) override;
+    void ObjectChanged(CDesignObject* object) override;
 
     // ObjectEditHost
     bool RunLinkDialog(LinkProperties& properties) override;
@@ -95,6 +125,14 @@ private:
 
     // Ends the edit the canvas began, if any.
     void EndEditing(bool keep);
+    // The old design goes: no edit, selection, object or undo step is left.
+    void ClearDesign();
+    // Shows a new design from its top-left corner.
+    void ShowNewDesign();
+    void FinishTrack();
+    // A new object of state at rect moved 10 pixels on, inside the picture, as one step named label.
+    void InsertCopy(const DesignObjectState& state, const QString& label);
+    bool MoveSelectionBy(QPoint step, bool repeated);
     QRect ToWindow(const QRect& pictureRect) const { return pictureRect.translated(m_origin); }
 
     CanvasHost* m_host;
@@ -107,6 +145,8 @@ private:
     CPopupDocument m_document;
     CDesignObject* m_editing = nullptr;
     bool m_dragging = false;
+    DesignObjectState m_trackStart;
+    QUndoStack m_undoStack;
     LinkDialogRunner m_linkDialogRunner;
     TextEditorFactory m_textEditorFactory;
 };

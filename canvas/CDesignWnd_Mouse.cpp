@@ -4,6 +4,8 @@
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
 #include "model/CTextObject.h"
+#include "model/ChangeObjectCommand.h"
+#include "model/InsertObjectCommand.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,9 +50,7 @@ void CDesignWnd::mousePressEvent(QMouseEvent* event)
 void CDesignWnd::PressWithSelectTool(QPoint inPicture)
 {
     if (CDesignObject* editing = m_editing) {
-        m_editing = nullptr;
-        editing->EndEdit(true);
-        m_document.RenderDesign();
+        EndEditing(true);
         viewport()->update(ToWindow(editing->GetRect()));
     }
 
@@ -58,6 +58,7 @@ void CDesignWnd::PressWithSelectTool(QPoint inPicture)
     if (m_tracker.GetFrameRect(frame)) {
         // Inside its own frame the selection keeps the press, even under another object.
         if (frame.contains(inPicture)) {
+            m_trackStart = DesignObjectState::Capture(*m_tracker.GetSelected());
             m_tracker.BeginTrack(inPicture);
             return;
         }
@@ -67,9 +68,27 @@ void CDesignWnd::PressWithSelectTool(QPoint inPicture)
     m_tracker.Select(m_document.HitTest(inPicture));
     if (m_tracker.GetFrameRect(frame)) {
         viewport()->update(ToWindow(frame));
-        if (frame.contains(inPicture))
+        if (frame.contains(inPicture)) {
+            m_trackStart = DesignObjectState::Capture(*m_tracker.GetSelected());
             m_tracker.BeginTrack(inPicture);
+        }
     }
+}
+
+void CDesignWnd::FinishTrack()
+{
+    CDesignObject* selected = m_tracker.GetSelected();
+    const bool moved = m_tracker.GetHit() == TrackerHit::Move;
+    if (m_tracker.IsTracking())
+        m_tracker.EndTrack();
+    if (!selected)
+        return;
+    const DesignObjectState after = DesignObjectState::Capture(*selected);
+    // The object already stands where the mouse left it; the step only records it.
+    if (after.rect != m_trackStart.rect && after.name == m_trackStart.name)
+        m_undoStack.push(
+            new ChangeObjectCommand(m_document, selected, m_trackStart, after,
+                                    (moved ? tr("Move %1") : tr("Resize %1")).arg(selected->GetName())));
 }
 
 void CDesignWnd::mouseMoveEvent(QMouseEvent* event)
@@ -111,7 +130,7 @@ void CDesignWnd::mouseReleaseEvent(QMouseEvent* event)
         FinishCreate(m_dragStart, m_dragEnd);
     }
     if (m_tracker.IsTracking())
-        m_tracker.EndTrack();
+        FinishTrack();
 }
 
 void CDesignWnd::mouseDoubleClickEvent(QMouseEvent* event)
@@ -123,7 +142,13 @@ void CDesignWnd::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
     // Qt sends this instead of the second press, so the press before it has already selected.
     CDesignObject* selected = m_tracker.GetSelected();
-    if (selected && selected != m_editing && selected->Edit(*this, m_origin))
+    if (!selected || selected == m_editing)
+        return;
+    // A link area's dialog ends before Edit returns and is one step; a text edit becomes one when it ends.
+    bool editing = false;
+    EditObject(selected, tr("Edit %1").arg(selected->GetName()),
+               [&] { editing = selected->Edit(*this, m_origin); });
+    if (editing)
         m_editing = selected;
 }
 
@@ -139,7 +164,31 @@ void CDesignWnd::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
-    // The canvas has no keyboard scrolling or moving: the keys go on as to any plain window.
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const int step = shift ? 10 : 1;
+    QPoint offset;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        offset = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        offset = {step, 0};
+        break;
+    case Qt::Key_Up:
+        offset = {0, -step};
+        break;
+    case Qt::Key_Down:
+        offset = {0, step};
+        break;
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers other = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (!offset.isNull() && other == Qt::NoModifier && MoveSelectionBy(offset, event->isAutoRepeat())) {
+        event->accept();
+        return;
+    }
+    // The canvas has no keyboard scrolling: other keys go on as to any plain window.
     QFrame::keyPressEvent(event);
 }
 
@@ -165,8 +214,9 @@ void CDesignWnd::hideEvent(QHideEvent* event)
 
 void CDesignWnd::OnCaptureLost()
 {
+    // The object keeps the rectangle it has reached, and that is a step like any other.
     if (m_tracker.IsTracking())
-        m_tracker.CancelTrack();
+        FinishTrack();
     if (m_dragging) {
         m_dragging = false;
         viewport()->update(OutlineRegion(RubberBandRect()));
@@ -225,11 +275,12 @@ void CDesignWnd::PaintRubberBand(QPainter& painter) const
 
 void CDesignWnd::FinishCreate(QPoint from, QPoint to)
 {
+    // Listed when it enters the document, as undo and redo list it again.
     std::unique_ptr<CDesignObject> object;
     if (m_tool == DesignTool::Area)
-        object = std::make_unique<CAreaObject>(m_host);
+        object = std::make_unique<CAreaObject>(nullptr);
     else if (m_tool == DesignTool::Text)
-        object = std::make_unique<CTextObject>(m_host);
+        object = std::make_unique<CTextObject>(nullptr);
     else
         return;
 
@@ -242,10 +293,11 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     object->SetRect(rect);
 
     CDesignObject* created = object.get();
-    const int index = m_document.m_objects.Add(std::move(object));
-    m_document.RenderDesign();
-    m_tracker.Select(index);
-    // A link area runs its dialog before this returns; a text object leaves its editor open.
+    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.m_objects.GetCount(),
+                                             tr("Create %1").arg(created->GetName())));
+    m_tracker.SetSelected(created);
+    // A link area runs its dialog before this returns, and what it sets belongs to the creation step;
+    // a text object leaves its editor open.
     created->Edit(*this, m_origin);
     m_editing = created;
     viewport()->update();

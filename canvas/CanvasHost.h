@@ -15,4 +15,10 @@ public:
     virtual void UpdateToolButtons() = 0;
     // After an object was deleted from the design.
     virtual void RemoveObjectFromList(CDesignObject* object) = 0;
+    // After an object entered the design at index: drawn, pasted, or put back by undo.
+    virtual void InsertObjectInList(CDesignObject* object, int index)
+    {
+        static_cast<void>(index);
+        AddObjectToList(object);
+    }
 };

@@ -12,6 +12,7 @@ public:
 
     void Draw(bool designMode, DrawingSurface& surface, QPoint origin) override;
     QString GetName() const override { return m_name; }
+    void SetName(const QString& name) override { m_name = name; }
     bool GetAreaMarkup(QString& markup) const override;
     bool Edit(ObjectEditHost& canvas, QPoint origin) override;
     QSize GetDefaultSize() const override { return {100, 25}; }
@@ -23,6 +24,9 @@ public:
     void SetAddress(const QString& address) { m_address = address; }
 
     static void ResetLinkCounter() { s_linkCounter = 0; }
+    // The next new link area is numbered after this one.
+    static void SetLinkCounter(int number) { s_linkCounter = number; }
+    static int LinkCounter() { return s_linkCounter; }
 
     // The address as it may stand inside the area element's single-quoted href: the characters that
     // could end the attribute, start markup or escape inside the script that carries the map, and

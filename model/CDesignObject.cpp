@@ -14,6 +14,8 @@ bool CDesignObject::Edit(ObjectEditHost&, QPoint)
     return false;
 }
 
+void CDesignObject::SetName(const QString&) {}
+
 void CDesignObject::EndEdit(bool) {}
 
 void CDesignObject::ApplyStyle(int) {}

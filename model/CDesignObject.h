@@ -29,6 +29,8 @@ public:
     // origin is where the picture's top-left corner lies on the surface.
     virtual void Draw(bool designMode, DrawingSurface& surface, QPoint origin) = 0;
     virtual QString GetName() const = 0;
+    // A restored or pasted object takes its name from elsewhere.
+    virtual void SetName(const QString& name);
     virtual bool GetAreaMarkup(QString& markup) const;
     // origin is the canvas position of the picture's top-left corner. True when an edit stays open.
     virtual bool Edit(ObjectEditHost& canvas, QPoint origin);
@@ -41,6 +43,10 @@ public:
     virtual int GetPointSize() const;
     virtual void SetPointSize(int points);
     virtual QSize GetDefaultSize() const;
+
+    // Objects made by the canvas are listed when they enter the document, not while they are built:
+    // they are built without a listener and given it here.
+    void SetListener(ObjectListener* listener) { m_listener = listener; }
 
 protected:
     ObjectListener* Listener() const { return m_listener; }

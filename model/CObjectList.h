@@ -7,8 +7,8 @@
 
 class CPopupDocument;
 
-// The objects of one document in drawing order: index 0 lies at the bottom. Objects are only ever
-// appended, so the order is the order of creation.
+// The objects of one document in drawing order: index 0 lies at the bottom. New objects are appended;
+// undo puts a removed object back at its old place.
 class CObjectList
 {
 public:
@@ -19,6 +19,11 @@ public:
 
     // Takes ownership, attaches the object to the owning document and returns its index.
     int Add(std::unique_ptr<CDesignObject> object);
+    // Takes ownership at index (clamped to the list), attaching the object to the owning document.
+    int Insert(std::unique_ptr<CDesignObject> object, int index);
+    // Gives the object back to the caller; null when it is not in the list.
+    std::unique_ptr<CDesignObject> Take(CDesignObject* object);
+    int IndexOf(const CDesignObject* object) const;
     CDesignObject* GetAt(int index) const;
     int GetCount() const { return int(m_objects.size()); }
     void RemoveAt(int index);

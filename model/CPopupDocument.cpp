@@ -1,5 +1,7 @@
 #include "model/CPopupDocument.h"
 
+#include "model/DocumentObserver.h"
+
 #include "platform/DrawingSurface.h"
 #include "platform/PictureLoader.h"
 #include "platform/TickCount.h"
@@ -25,10 +27,29 @@ void CPopupDocument::NewName()
     m_name = QStringLiteral("KV_%1").arg(TickCount());
 }
 
-bool CPopupDocument::SetBackgroundPicture(const QString& path)
+bool CPopupDocument::SetBackgroundPicture(const QString& path, QString* error)
 {
     m_picturePath = path;
-    return LoadBackground();
+    QByteArray data;
+    if (!PictureLoader::ReadFile(path, data, error)) {
+        ClearPicture();
+        return false;
+    }
+    return SetBackgroundData(data, path, error);
+}
+
+bool CPopupDocument::SetBackgroundData(const QByteArray& data, const QString& fileName, QString* error)
+{
+    m_picturePath = fileName;
+    QImage picture;
+    if (!PictureLoader::LoadFromData(data, picture, error)) {
+        // Until a load succeeds the document has no picture: nothing is drawn or written from the
+        // previous one under the new name.
+        ClearPicture();
+        return false;
+    }
+    SetBackground(data, fileName, picture);
+    return true;
 }
 
 void CPopupDocument::ClearPicture()
@@ -39,18 +60,18 @@ void CPopupDocument::ClearPicture()
     m_backgroundBrush = QBrush();
     m_image = QImage();
     m_pristineImage = QImage();
+    m_pictureData = QByteArray();
 }
 
 bool CPopupDocument::LoadBackground()
 {
-    QImage picture;
-    if (!PictureLoader::Load(m_picturePath, picture)) {
-        // Until a load succeeds the document has no picture: nothing is drawn or written from the
-        // previous one under the new path.
-        ClearPicture();
-        return false;
-    }
+    return SetBackgroundPicture(m_picturePath);
+}
 
+void CPopupDocument::SetBackground(const QByteArray& data, const QString& fileName, const QImage& picture)
+{
+    m_picturePath = fileName;
+    m_pictureData = data;
     // The picture is kept as loaded; each final rendering draws into a fresh copy of it, so the
     // output never depends on the file changing on disk after it was chosen.
     m_pristineImage = picture;
@@ -65,7 +86,39 @@ bool CPopupDocument::LoadBackground()
         painter.drawImage(0, 0, picture);
     }
     m_backgroundBrush = QBrush(m_backgroundBitmap);
-    return true;
+}
+
+void CPopupDocument::InsertObject(std::unique_ptr<CDesignObject> object, int index)
+{
+    CDesignObject* inserted = object.get();
+    index = m_objects.Insert(std::move(object), index);
+    if (m_observer) {
+        m_observer->ObjectInserted(inserted, index);
+        m_observer->AreaChanged(inserted->GetRect());
+    }
+}
+
+std::unique_ptr<CDesignObject> CPopupDocument::TakeObject(CDesignObject* object)
+{
+    if (m_objects.IndexOf(object) < 0)
+        return nullptr;
+    if (m_observer)
+        m_observer->ObjectRemoving(object);
+    std::unique_ptr<CDesignObject> taken = m_objects.Take(object);
+    taken->SetDocument(nullptr);
+    if (m_observer)
+        m_observer->AreaChanged(taken->GetRect());
+    return taken;
+}
+
+void CPopupDocument::NotifyChanged(CDesignObject* object, const QRect& oldRect)
+{
+    if (!m_observer)
+        return;
+    if (!oldRect.isNull() && oldRect != object->GetRect())
+        m_observer->AreaChanged(oldRect);
+    m_observer->AreaChanged(object->GetRect());
+    m_observer->ObjectChanged(object);
 }
 
 void CPopupDocument::DrawObjects(bool designMode, QImage& target, const std::optional<QRegion>& clip)

@@ -2,6 +2,8 @@
 
 #include "model/CObjectList.h"
 
+#include <QByteArray>
+
 #include <QBrush>
 #include <QImage>
 #include <QList>
@@ -13,6 +15,7 @@
 
 #include <optional>
 
+class DocumentObserver;
 class QPainter;
 
 // One popup design: the background picture, the objects on it and the name its files are written
@@ -28,10 +31,29 @@ public:
 
     void NewName();
     QString GetName() const { return m_name; }
+    // A reopened design keeps the name its files were published under.
+    void SetName(const QString& name) { m_name = name; }
+    // The picture file's path, or for a picture from a saved design its original file name: either way
+    // its extension chooses the popup picture's format.
     QString GetPicturePath() const { return m_picturePath; }
+    // The picture file's bytes as they were read, kept for saving the design.
+    const QByteArray& GetPictureData() const { return m_pictureData; }
 
-    bool SetBackgroundPicture(const QString& path);
+    // Without a readable picture the document has none afterwards; error says why.
+    bool SetBackgroundPicture(const QString& path, QString* error = nullptr);
+    // A picture from memory; fileName (no folder needed) gives its format.
+    bool SetBackgroundData(const QByteArray& data, const QString& fileName, QString* error = nullptr);
+    // The same with a picture that was already decoded from data.
+    void SetBackground(const QByteArray& data, const QString& fileName, const QImage& picture);
     bool LoadBackground();
+
+    // Object list changes that the view hears about; every edit of the design goes through these.
+    void SetObserver(DocumentObserver* observer) { m_observer = observer; }
+    void InsertObject(std::unique_ptr<CDesignObject> object, int index);
+    std::unique_ptr<CDesignObject> TakeObject(CDesignObject* object);
+    int IndexOf(const CDesignObject* object) const { return m_objects.IndexOf(object); }
+    // After object changed; oldRect is where it was before, if it moved.
+    void NotifyChanged(CDesignObject* object, const QRect& oldRect = {});
 
     // Dirty rectangles limit a design rendering to the pixels inside them; none means everything.
     bool Render(bool designMode, const QList<QRect>& dirtyRects = {});
@@ -63,6 +85,8 @@ private:
 
     QString m_name;
     QString m_picturePath;
+    QByteArray m_pictureData;
+    DocumentObserver* m_observer = nullptr;
     QImage m_backgroundBitmap;
     QImage m_canvasBitmap;
     QSize m_pictureSize{0, 0};

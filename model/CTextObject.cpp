@@ -62,6 +62,14 @@ void CTextObject::EndEdit(bool keep)
         m_document->RenderDesign();
 }
 
+void CTextObject::SetStyle(const CTextStyle& style)
+{
+    m_style.m_filled = style.m_filled;
+    m_style.m_backColor = style.m_backColor;
+    m_style.m_textColor = style.m_textColor;
+    ChangeFont(style.m_font.Description());
+}
+
 void CTextObject::ChangeFont(const FontDescription& description)
 {
     m_style.m_font.Recreate(description);

@@ -16,6 +16,7 @@ public:
 
     void Draw(bool designMode, DrawingSurface& surface, QPoint origin) override;
     QString GetName() const override { return m_name; }
+    void SetName(const QString& name) override { m_name = name; }
     bool Edit(ObjectEditHost& canvas, QPoint origin) override;
     void EndEdit(bool keep) override;
     void ApplyStyle(int commandId) override;
@@ -31,12 +32,17 @@ public:
     QString GetText() const { return m_text; }
     void SetText(const QString& text) { m_text = text; }
     const CTextStyle& GetStyle() const { return m_style; }
+    // Font and colours at once, as undo and a reopened design restore them.
+    void SetStyle(const CTextStyle& style);
     // Takes a whole font at once, as a font chooser returns it.
     void SetFontDescription(const FontDescription& description) { ChangeFont(description); }
     InPlaceEditor* GetEditor() const { return m_edit.get(); }
     bool IsEditing() const { return m_edit != nullptr; }
 
     static void ResetTextCounter() { s_textCounter = 0; }
+    // The next new text object is numbered after this one.
+    static void SetTextCounter(int number) { s_textCounter = number; }
+    static int TextCounter() { return s_textCounter; }
 
     // The rectangle the text is drawn in: the object's, 2 pixels in from each side.
     static QRect TextRect(const QRect& objectRect) { return objectRect.adjusted(2, 2, -2, -2); }

@@ -14,4 +14,10 @@ public:
     LogicalFont m_font{DefaultFont()};
 
     static FontDescription DefaultFont();
+
+    friend bool operator==(const CTextStyle& a, const CTextStyle& b)
+    {
+        return a.m_filled == b.m_filled && a.m_backColor == b.m_backColor && a.m_textColor == b.m_textColor &&
+               a.m_font.Description() == b.m_font.Description();
+    }
 };

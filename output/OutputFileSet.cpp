@@ -26,6 +26,14 @@ QString OutputFileSet::PictureExtension(const QString& picturePath)
     return dot < 0 ? QString() : fileName.mid(dot);
 }
 
+// Pages are pasted with exactly this spacing: a blank on each side of the first "=", only before the
+// second, and one between the tags.
+QString OutputFileSet::ScriptLine(const QString& scriptName)
+{
+    return QStringLiteral("<script type = \"text/javascript\" src =\"") + scriptName +
+           QStringLiteral("\"> </script>");
+}
+
 QString OutputFileSet::Join(const QString& folder, const QString& fileName)
 {
     QString base = folder;

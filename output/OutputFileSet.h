@@ -25,6 +25,8 @@ public:
     QString TransparentPath(const QString& folder) const { return Join(folder, TransparentName()); }
     QString ScriptPath(const QString& folder) const { return Join(folder, ScriptName()); }
 
+    // The line a page includes the published script with.
+    static QString ScriptLine(const QString& scriptName);
     // The picture file's extension with its dot, letter for letter, taken from the file name only;
     // empty when the file name has no dot.
     static QString PictureExtension(const QString& picturePath);

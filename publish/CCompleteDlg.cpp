@@ -1,22 +1,12 @@
 #include "publish/CCompleteDlg.h"
 
+#include "output/OutputFileSet.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Pages are pasted with exactly this spacing: a blank on each side of the first "=", only before the
-// second, and one between the tags.
-QString ScriptLine(const QString& scriptFile)
-{
-    return QStringLiteral("<script type = \"text/javascript\" src =\"") + scriptFile +
-           QStringLiteral("\"> </script>");
-}
-
-} // namespace
 
 CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent), m_saved(saved)
 {
@@ -83,5 +73,5 @@ void CCompleteDlg::SetFiles(const QString& script, const QString& picture, const
     m_files[0]->setText(script);
     m_files[1]->setText(picture);
     m_files[2]->setText(transparent);
-    m_scriptLine->setPlainText(ScriptLine(script));
+    m_scriptLine->setPlainText(OutputFileSet::ScriptLine(script));
 }

@@ -6,7 +6,6 @@ namespace Id {
 
 // Resources
 constexpr int MainFrame = 128; // menu, accelerators, icon and title of the main frame
-constexpr int AboutDialog = 100;
 
 // Tools
 constexpr int ToolSelect = 102;
@@ -21,16 +20,27 @@ constexpr int StyleStrikeOut = 109;
 constexpr int StyleTextColor = 110;
 
 // Controls
-constexpr int InPlaceEdit = 101;
 constexpr int ObjectList = 111;
-constexpr int FontList = 112;
-constexpr int SizeList = 113;
-constexpr int PublishButton = 114;
-constexpr int PreviewButton = 115;
 
 // Menu commands
 constexpr int Publish = 32772;
 constexpr int Preview = 32773;
+constexpr int DrawArrow = 32777;
+constexpr int DrawRectangle = 32778;
+constexpr int DrawText = 32779;
+constexpr int FileSaveAsNewPopup = 32780;
+constexpr int EditDuplicate = 32781;
+constexpr int FileNew = 57600;
+constexpr int FileOpen = 57601;
+constexpr int FileSave = 57603;
+constexpr int FileSaveAs = 57604;
+constexpr int FileRecent = 57616;
+constexpr int EditDelete = 57632;
+constexpr int EditCopy = 57634;
+constexpr int EditCut = 57635;
+constexpr int EditPaste = 57637;
+constexpr int EditUndo = 57643;
+constexpr int EditRedo = 57644;
 constexpr int AppAbout = 57664;
 constexpr int AppExit = 57665;
 
@@ -39,6 +49,5 @@ constexpr int IdleMessage = 57345;
 constexpr int IndicatorCaps = 59137;
 constexpr int IndicatorNum = 59138;
 constexpr int IndicatorScroll = 59139;
-constexpr int StatusBar = 59393;
 
 } // namespace Id

@@ -191,7 +191,7 @@ private slots:
     void doubleClick_data();
     void doubleClick();
     void newPictureDiscardsDesign();
-    void unreadablePictureLeavesCanvasInert();
+    void unreadablePictureKeepsDesign();
 };
 
 void TestDesignWnd::createsObjects_data()
@@ -650,20 +650,21 @@ void TestDesignWnd::newPictureDiscardsDesign()
     QVERIFY(!canvas.wnd.verticalScrollBar()->isEnabled());
 }
 
-void TestDesignWnd::unreadablePictureLeavesCanvasInert()
+void TestDesignWnd::unreadablePictureKeepsDesign()
 {
     Canvas canvas(QSize(1000, 700), QSize(600, 400));
-    canvas.wnd.ChangePicture(canvas.folder.filePath(QStringLiteral("missing.png")));
-    QVERIFY(!canvas.wnd.HasPicture());
-    QVERIFY(!canvas.wnd.horizontalScrollBar()->isEnabled());
-    QVERIFY(!canvas.wnd.verticalScrollBar()->isEnabled());
+    canvas.Create(DesignTool::Area, QPoint(20, 20), QPoint(120, 60));
+    const QString name = canvas.wnd.GetDocument().GetName();
+    const QImage before = canvas.Shown();
 
-    canvas.Create(DesignTool::Area, QPoint(20, 20), QPoint(20, 20));
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 0);
-    const QImage shown = canvas.Shown();
-    const QColor window = canvas.Viewport()->palette().color(QPalette::Base);
-    QCOMPARE(shown.pixelColor(10, 10), window);
-    QCOMPARE(shown.pixelColor(590, 390), window);
+    QString error;
+    QVERIFY(!canvas.wnd.ChangePicture(canvas.folder.filePath(QStringLiteral("missing.png")), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(canvas.wnd.HasPicture());
+    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(canvas.wnd.GetDocument().GetName(), name);
+    QCOMPARE(canvas.wnd.UndoStack().count(), 1);
+    QCOMPARE(canvas.Shown(), before);
 }
 
 QTEST_MAIN(TestDesignWnd)

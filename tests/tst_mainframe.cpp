@@ -60,6 +60,8 @@ void TestMainFrame::init()
                                   {QStringLiteral("Orange.JPG"), QColor(200, 120, 40)}},
                                  QSize(1000, 700));
     m_frame = new CMainFrame(nullptr, m_folder->root.path());
+    // Designs made here are thrown away unsaved without the question that would wait for an answer.
+    m_frame->SetSaveQuestion([] { return QMessageBox::Discard; });
     m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
     // The link areas made here would otherwise wait for an answer from the modal link dialog.
     m_frame->Canvas()->SetLinkDialogRunner([](LinkProperties&) { return false; });

@@ -74,6 +74,8 @@ void TestStylePanel::init()
 {
     m_folder = new ProgramFolder({{QStringLiteral("Sand.png"), QColor(240, 230, 200)}}, QSize(800, 500));
     m_frame = new CMainFrame(nullptr, m_folder->root.path());
+    // Designs made here are thrown away unsaved without the question that would wait for an answer.
+    m_frame->SetSaveQuestion([] { return QMessageBox::Discard; });
     m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
     m_frame->Canvas()->SetLinkDialogRunner([](LinkProperties&) { return false; });
     m_frame->show();

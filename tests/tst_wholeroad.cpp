@@ -306,6 +306,8 @@ void TestWholeRoad::init()
                             resources + QLatin1String(name)));
 
     m_frame = new CMainFrame(nullptr, m_folder->root.path());
+    // Designs made here are thrown away unsaved without the question that would wait for an answer.
+    m_frame->SetSaveQuestion([] { return QMessageBox::Discard; });
     m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
     // The frame leaves reading the template to the program's start-up, which hands it over like this.
     m_frame->SetTemplateText(ReadAll(resources + QStringLiteral("file.dat")));

@@ -1,0 +1,221 @@
+// The main window's designs: starting one on a picture, opening, saving, the recent list, and asking
+// before a modified design is discarded.
+
+#include "app/CMainFrame.h"
+
+#include "app/CObjectListBox.h"
+#include "canvas/CDesignWnd.h"
+#include "model/CAreaObject.h"
+#include "model/CTextObject.h"
+#include "output/DesignFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QUndoStack>
+
+namespace {
+
+constexpr int kMaxRecentDesigns = 8;
+const QString kRecentKey = QStringLiteral("Settings/RecentDesigns");
+const QString kDesignSuffix = QStringLiteral(".quillory");
+
+} // namespace
+
+bool CMainFrame::IsDesignModified() const
+{
+    return m_canvas->HasPicture() && (!m_canvas->UndoStack().isClean() || m_optionsChanged);
+}
+
+void CMainFrame::UpdateModifiedMark()
+{
+    // Only a title made from the file has a place for the mark.
+    setWindowModified(!m_currentFile.isEmpty() && IsDesignModified());
+}
+
+void CMainFrame::SetCurrentFile(const QString& path)
+{
+    m_currentFile = path;
+    // A saved design is named by its file, with the mark of unsaved changes; one never saved keeps the
+    // program's own title.
+    setWindowFilePath(path);
+    setWindowTitle(path.isEmpty() ? QStringLiteral("Quillory v1.0") : QString());
+    UpdateModifiedMark();
+}
+
+void CMainFrame::ReportMessage(const QString& text)
+{
+    if (m_reportMessage)
+        m_reportMessage(text);
+}
+
+void CMainFrame::CommitEditing()
+{
+    m_canvas->CommitEditing();
+}
+
+bool CMainFrame::MaybeSave()
+{
+    CommitEditing();
+    if (!IsDesignModified())
+        return true;
+    switch (m_askToSave ? m_askToSave() : QMessageBox::Discard) {
+    case QMessageBox::Save:
+        return SaveDesign();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::StartDesignOnPicture(const QString& path)
+{
+    QString error;
+    if (!m_canvas->ChangePicture(path, &error)) {
+        ReportMessage(
+            tr("The picture could not be opened:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    // The canvas has deleted the objects; their entries only hold pointers.
+    m_objectList->RemoveAllObjects();
+    CTextObject::ResetTextCounter();
+    CAreaObject::ResetLinkCounter();
+    m_publishOptions = PublishOptions();
+    m_optionsChanged = false;
+    m_republishing = false;
+    SetCurrentFile(QString());
+    UpdateToolButtons();
+    update();
+    return true;
+}
+
+bool CMainFrame::OpenDesign(const QString& path)
+{
+    DesignData design;
+    QString error;
+    if (!DesignFile::Load(path, design, &error)) {
+        ReportMessage(
+            tr("The design could not be opened:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    m_objectList->RemoveAllObjects();
+    m_canvas->LoadDesign(design);
+    m_publishOptions = design.options;
+    m_optionsChanged = false;
+    // Its files are on the user's site under its name already, or will be once it is published.
+    m_republishing = true;
+    SetCurrentFile(QFileInfo(path).absoluteFilePath());
+    AddRecentDesign(m_currentFile);
+    UpdateToolButtons();
+    update();
+    return true;
+}
+
+bool CMainFrame::WriteDesign(const QString& path)
+{
+    CommitEditing();
+    QString error;
+    if (!DesignFile::Save(path, DesignFile::Capture(m_canvas->GetDocument(), m_publishOptions), &error)) {
+        ReportMessage(
+            tr("The design could not be saved:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    m_optionsChanged = false;
+    m_canvas->UndoStack().setClean();
+    SetCurrentFile(QFileInfo(path).absoluteFilePath());
+    AddRecentDesign(m_currentFile);
+    return true;
+}
+
+QString CMainFrame::ChooseDesignPath()
+{
+    QString path = m_chooseFile ? m_chooseFile(FileChoice::SaveDesign) : QString();
+    if (!path.isEmpty() && !path.endsWith(kDesignSuffix, Qt::CaseInsensitive))
+        path += kDesignSuffix;
+    return path;
+}
+
+bool CMainFrame::SaveDesign()
+{
+    if (!m_canvas->HasPicture())
+        return false;
+    return m_currentFile.isEmpty() ? SaveDesignAs() : WriteDesign(m_currentFile);
+}
+
+bool CMainFrame::SaveDesignAs()
+{
+    if (!m_canvas->HasPicture())
+        return false;
+    const QString path = ChooseDesignPath();
+    return !path.isEmpty() && WriteDesign(path);
+}
+
+bool CMainFrame::SaveAsNewPopup()
+{
+    if (!m_canvas->HasPicture())
+        return false;
+    const QString path = ChooseDesignPath();
+    if (path.isEmpty())
+        return false;
+    // The copy is a popup of its own: its files must not replace those of the design it came from.
+    CPopupDocument& document = m_canvas->GetDocument();
+    const QString oldName = document.GetName();
+    const bool wasRepublishing = m_republishing;
+    document.NewName();
+    m_republishing = false;
+    if (!WriteDesign(path)) {
+        document.SetName(oldName);
+        m_republishing = wasRepublishing;
+        return false;
+    }
+    return true;
+}
+
+QStringList CMainFrame::RecentDesigns()
+{
+    return QSettings().value(kRecentKey).toStringList();
+}
+
+void CMainFrame::AddRecentDesign(const QString& path)
+{
+    QStringList recent = RecentDesigns();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kMaxRecentDesigns)
+        recent.removeLast();
+    QSettings().setValue(kRecentKey, recent);
+}
+
+void CMainFrame::RemoveRecentDesign(const QString& path)
+{
+    QStringList recent = RecentDesigns();
+    recent.removeAll(path);
+    QSettings().setValue(kRecentKey, recent);
+}
+
+void CMainFrame::FillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = RecentDesigns();
+    int number = 0;
+    for (const QString& path : recent) {
+        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(
+            QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QLatin1String("&&"))));
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (!QFileInfo::exists(path)) {
+                RemoveRecentDesign(path);
+                ReportMessage(tr("The design could not be opened:\n%1\nThe file no longer exists; it was "
+                                 "removed from the recent designs.")
+                                  .arg(QDir::toNativeSeparators(path)));
+                return;
+            }
+            if (MaybeSave())
+                OpenDesign(path);
+        });
+    }
+    if (recent.isEmpty())
+        m_recentMenu->addAction(tr("No recent designs"))->setEnabled(false);
+}

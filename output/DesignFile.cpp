@@ -1,0 +1,490 @@
+#include "output/DesignFile.h"
+
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "platform/PictureLoader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+const char kMimeEntry[] = "mimetype";
+const char kDocumentEntry[] = "design.json";
+const QString kPictureEntry = QStringLiteral("picture");
+
+const QString kDamaged = QStringLiteral("The file is damaged or incomplete.");
+const QString kNotDesign = QStringLiteral("The file is not a Quillory design.");
+
+bool Fail(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+struct ArchiveCloser
+{
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+QString LinkKindName(LinkKind kind)
+{
+    switch (kind) {
+    case LinkKind::Web:
+        return QStringLiteral("web");
+    case LinkKind::Mail:
+        return QStringLiteral("mail");
+    case LinkKind::Close:
+    default:
+        return QStringLiteral("close");
+    }
+}
+
+QJsonObject ObjectToJson(const DesignObjectState& object)
+{
+    QJsonObject json;
+    json[QLatin1String("name")] = object.name;
+    json[QLatin1String("rect")] =
+        QJsonArray{object.rect.x(), object.rect.y(), object.rect.width(), object.rect.height()};
+    if (object.kind == DesignObjectState::Kind::Area) {
+        json[QLatin1String("kind")] = QStringLiteral("area");
+        json[QLatin1String("link")] = LinkKindName(object.linkKind);
+        json[QLatin1String("address")] = object.address;
+        json[QLatin1String("target")] = object.target;
+    } else {
+        json[QLatin1String("kind")] = QStringLiteral("text");
+        json[QLatin1String("text")] = object.text;
+        json[QLatin1String("face")] = object.font.faceName;
+        json[QLatin1String("height")] = object.font.height;
+        json[QLatin1String("weight")] = object.font.weight;
+        json[QLatin1String("italic")] = object.font.italic;
+        json[QLatin1String("underline")] = object.font.underline;
+        json[QLatin1String("strikeout")] = object.font.strikeOut;
+        json[QLatin1String("color")] = object.textColor.name(QColor::HexRgb);
+    }
+    return json;
+}
+
+// Strict readers: a field of the wrong type or out of its range refuses the whole design.
+bool ReadString(const QJsonObject& json, const char* key, int maxLength, QString& value)
+{
+    const QJsonValue field = json.value(QLatin1String(key));
+    if (!field.isString() || field.toString().size() > maxLength)
+        return false;
+    value = field.toString();
+    return true;
+}
+
+bool ReadInt(const QJsonObject& json, const char* key, qint64 low, qint64 high, int& value)
+{
+    const QJsonValue field = json.value(QLatin1String(key));
+    if (!field.isDouble())
+        return false;
+    const double number = field.toDouble();
+    if (number != double(qint64(number)) || number < double(low) || number > double(high))
+        return false;
+    value = int(number);
+    return true;
+}
+
+bool ReadBool(const QJsonObject& json, const char* key, bool& value)
+{
+    const QJsonValue field = json.value(QLatin1String(key));
+    if (!field.isBool())
+        return false;
+    value = field.toBool();
+    return true;
+}
+
+constexpr int kMaxCoordinate = 1 << 20;
+constexpr int kMaxAddressLength = 1 << 16;
+
+bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
+{
+    QString kind;
+    if (!ReadString(json, "kind", 8, kind) || !ReadString(json, "name", 256, object.name))
+        return false;
+    const QJsonArray rect = json.value(QLatin1String("rect")).toArray();
+    if (rect.size() != 4)
+        return false;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        const double number = rect.at(i).toDouble(-1e18);
+        const double low = i < 2 ? -kMaxCoordinate : 0;
+        if (!rect.at(i).isDouble() || number != double(qint64(number)) || number < low ||
+            number > kMaxCoordinate)
+            return false;
+        values[i] = int(number);
+    }
+    object.rect = QRect(values[0], values[1], values[2], values[3]);
+
+    if (kind == QLatin1String("area")) {
+        object.kind = DesignObjectState::Kind::Area;
+        QString link;
+        if (!ReadString(json, "link", 8, link) ||
+            !ReadString(json, "address", kMaxAddressLength, object.address) ||
+            !ReadString(json, "target", kMaxAddressLength, object.target))
+            return false;
+        if (link == QLatin1String("close"))
+            object.linkKind = LinkKind::Close;
+        else if (link == QLatin1String("web"))
+            object.linkKind = LinkKind::Web;
+        else if (link == QLatin1String("mail"))
+            object.linkKind = LinkKind::Mail;
+        else
+            return false;
+        return true;
+    }
+    if (kind != QLatin1String("text"))
+        return false;
+    object.kind = DesignObjectState::Kind::Text;
+    QString color;
+    QString face;
+    if (!ReadString(json, "text", DesignFile::kMaxTextLength, object.text) ||
+        !ReadString(json, "face", FontDescription::kMaxFaceNameLength, face) ||
+        !ReadInt(json, "height", -1000, 1000, object.font.height) || object.font.height == 0 ||
+        !ReadInt(json, "weight", 0, 1000, object.font.weight) ||
+        !ReadBool(json, "italic", object.font.italic) ||
+        !ReadBool(json, "underline", object.font.underline) ||
+        !ReadBool(json, "strikeout", object.font.strikeOut) || !ReadString(json, "color", 7, color))
+        return false;
+    object.font.SetFaceName(face);
+    static const QRegularExpression hexColor(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    if (!hexColor.match(color).hasMatch())
+        return false;
+    object.textColor = QColor(color);
+    return true;
+}
+
+QJsonObject OptionsToJson(const PublishOptions& options)
+{
+    QJsonObject json;
+    json[QLatin1String("horizontalAlign")] = options.horizontalAlign;
+    json[QLatin1String("horizontalOffset")] = options.horizontalOffset;
+    json[QLatin1String("topOffset")] = options.topOffset;
+    json[QLatin1String("closeAfterEnabled")] = options.closeAfterEnabled;
+    json[QLatin1String("closeAfterMs")] = options.closeAfterMs;
+    json[QLatin1String("repeatEnabled")] = options.repeatEnabled;
+    json[QLatin1String("repeatIntervalMs")] = options.repeatIntervalMs;
+    return json;
+}
+
+// Options that a file leaves out keep their defaults, so a later format can add some.
+bool OptionsFromJson(const QJsonObject& json, PublishOptions& options)
+{
+    constexpr qint64 low = std::numeric_limits<std::int32_t>::min();
+    constexpr qint64 high = std::numeric_limits<std::int32_t>::max();
+    auto has = [&json](const char* key) {
+        return json.contains(QLatin1String(key));
+    };
+    if (has("horizontalAlign")) {
+        if (!ReadString(json, "horizontalAlign", 6, options.horizontalAlign))
+            return false;
+        static const QStringList aligns = {QString(), QStringLiteral("left"), QStringLiteral("center"),
+                                           QStringLiteral("right")};
+        if (!aligns.contains(options.horizontalAlign))
+            return false;
+    }
+    if (has("horizontalOffset") && !ReadInt(json, "horizontalOffset", low, high, options.horizontalOffset))
+        return false;
+    if (has("topOffset") && !ReadInt(json, "topOffset", low, high, options.topOffset))
+        return false;
+    if (has("closeAfterEnabled") && !ReadBool(json, "closeAfterEnabled", options.closeAfterEnabled))
+        return false;
+    if (has("closeAfterMs") && !ReadInt(json, "closeAfterMs", low, high, options.closeAfterMs))
+        return false;
+    if (has("repeatEnabled") && !ReadBool(json, "repeatEnabled", options.repeatEnabled))
+        return false;
+    if (has("repeatIntervalMs") && !ReadInt(json, "repeatIntervalMs", low, high, options.repeatIntervalMs))
+        return false;
+    return true;
+}
+
+// One entry's bytes, refused above limit before anything is read; the archive checks the CRC.
+bool ReadEntry(zip_t* archive, zip_int64_t index, qint64 limit, QByteArray& bytes)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        stat.size > zip_uint64_t(limit))
+        return false;
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, zip_uint64_t(index), 0),
+                                                            &zip_fclose);
+    if (!file)
+        return false;
+    bytes.resize(qsizetype(stat.size));
+    zip_int64_t total = 0;
+    while (total < zip_int64_t(stat.size)) {
+        const zip_int64_t read = zip_fread(file.get(), bytes.data() + total, stat.size - zip_uint64_t(total));
+        if (read <= 0)
+            return false;
+        total += read;
+    }
+    // Reading past the end makes the archive compare the entry's checksum.
+    char extra;
+    return zip_fread(file.get(), &extra, 1) == 0;
+}
+
+int HighestNumber(const QList<DesignObjectState>& objects, DesignObjectState::Kind kind,
+                  const QString& prefix)
+{
+    int highest = 0;
+    for (const DesignObjectState& object : objects) {
+        if (object.kind != kind || !object.name.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const int number = object.name.mid(prefix.size()).toInt(&ok);
+        if (ok && number > highest)
+            highest = number;
+    }
+    return highest;
+}
+
+} // namespace
+
+DesignData DesignFile::Capture(const CPopupDocument& document, const PublishOptions& options)
+{
+    DesignData design;
+    design.name = document.GetName();
+    design.pictureFileName = QFileInfo(document.GetPicturePath()).fileName();
+    design.pictureData = document.GetPictureData();
+    design.picture = document.GetPristineImage();
+    for (int i = 0; i < document.m_objects.GetCount(); ++i)
+        design.objects.append(DesignObjectState::Capture(*document.m_objects.GetAt(i)));
+    design.options = options;
+    return design;
+}
+
+void DesignFile::Restore(const DesignData& design, CPopupDocument& document)
+{
+    document.m_objects.RemoveAll();
+    document.SetName(design.name);
+    document.SetBackground(design.pictureData, design.pictureFileName, design.picture);
+    for (const DesignObjectState& object : design.objects)
+        document.m_objects.Add(object.Create(true));
+    CAreaObject::SetLinkCounter(
+        HighestNumber(design.objects, DesignObjectState::Kind::Area, QStringLiteral("Link #")));
+    CTextObject::SetTextCounter(
+        HighestNumber(design.objects, DesignObjectState::Kind::Text, QStringLiteral("Text #")));
+}
+
+QByteArray DesignFile::ObjectsToJson(const QList<DesignObjectState>& objects)
+{
+    QJsonArray array;
+    for (const DesignObjectState& object : objects)
+        array.append(ObjectToJson(object));
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+bool DesignFile::ObjectsFromJson(const QByteArray& json, QList<DesignObjectState>& objects)
+{
+    if (json.size() > kMaxDocumentBytes)
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isArray() || document.array().size() > kMaxObjects)
+        return false;
+    QList<DesignObjectState> read;
+    for (const QJsonValue& value : document.array()) {
+        DesignObjectState object;
+        if (!value.isObject() || !ObjectFromJson(value.toObject(), object))
+            return false;
+        read.append(object);
+    }
+    objects = read;
+    return true;
+}
+
+bool DesignFile::Write(const DesignData& design, QByteArray& bytes, QString* error)
+{
+    QJsonObject root;
+    root[QLatin1String("format")] = QString::fromLatin1(kMimeType);
+    root[QLatin1String("version")] = kFormatVersion;
+    root[QLatin1String("name")] = design.name;
+    const QString suffix = QFileInfo(design.pictureFileName).suffix();
+    const QString pictureEntry = suffix.isEmpty() ? kPictureEntry : kPictureEntry + QLatin1Char('.') + suffix;
+    root[QLatin1String("picture")] = QJsonObject{{QLatin1String("entry"), pictureEntry},
+                                                 {QLatin1String("fileName"), design.pictureFileName}};
+    QJsonArray objects;
+    for (const DesignObjectState& object : design.objects)
+        objects.append(ObjectToJson(object));
+    root[QLatin1String("objects")] = objects;
+    root[QLatin1String("publish")] = OptionsToJson(design.options);
+    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    const QByteArray pictureName = pictureEntry.toUtf8();
+
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &zipError);
+    if (!target)
+        return Fail(error, QStringLiteral("Out of memory."));
+    zip_source_keep(target);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, &zip_source_free);
+    Archive archive(zip_open_from_source(target, ZIP_TRUNCATE, &zipError));
+    if (!archive)
+        return Fail(error, QString::fromUtf8(zip_error_strerror(&zipError)));
+
+    // The sources only point at the bytes, which live until the archive is closed below.
+    auto add = [&](const char* name, const QByteArray& data, bool compress) {
+        zip_source_t* source =
+            zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
+        if (!source)
+            return false;
+        const zip_int64_t index = zip_file_add(archive.get(), name, source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return false;
+        }
+        // Pictures are compressed already; the stored mimetype comes first so that it can be sniffed.
+        return zip_set_file_compression(archive.get(), zip_uint64_t(index),
+                                        compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
+    };
+    if (!add(kMimeEntry, kMimeType, false) || !add(kDocumentEntry, json, true) ||
+        !add(pictureName.constData(), design.pictureData, false))
+        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
+    if (zip_close(archive.get()) != 0)
+        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
+    archive.release();
+
+    if (zip_source_open(target) != 0 || zip_source_seek(target, 0, SEEK_END) != 0)
+        return Fail(error, QStringLiteral("Out of memory."));
+    const zip_int64_t size = zip_source_tell(target);
+    bytes.resize(qsizetype(size));
+    zip_source_seek(target, 0, SEEK_SET);
+    const zip_int64_t read = zip_source_read(target, bytes.data(), zip_uint64_t(size));
+    zip_source_close(target);
+    if (read != size)
+        return Fail(error, QStringLiteral("Out of memory."));
+    return true;
+}
+
+bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* error)
+{
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
+    if (!source)
+        return Fail(error, QStringLiteral("Out of memory."));
+    Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+    if (!archive) {
+        zip_source_free(source);
+        const int code = zip_error_code_zip(&zipError);
+        return Fail(error, code == ZIP_ER_NOZIP ? kNotDesign : kDamaged);
+    }
+
+    const zip_int64_t mimeIndex = zip_name_locate(archive.get(), kMimeEntry, 0);
+    QByteArray mime;
+    if (mimeIndex < 0 || !ReadEntry(archive.get(), mimeIndex, 256, mime) || mime != kMimeType)
+        return Fail(error, kNotDesign);
+    const zip_int64_t documentIndex = zip_name_locate(archive.get(), kDocumentEntry, 0);
+    QByteArray json;
+    if (documentIndex < 0)
+        return Fail(error, kNotDesign);
+    if (!ReadEntry(archive.get(), documentIndex, kMaxDocumentBytes, json))
+        return Fail(error, kDamaged);
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject())
+        return Fail(error, kDamaged);
+    const QJsonObject root = document.object();
+    if (root.value(QLatin1String("format")).toString() != QString::fromLatin1(kMimeType))
+        return Fail(error, kNotDesign);
+    int version = 0;
+    if (!ReadInt(root, "version", 1, 1 << 30, version))
+        return Fail(error, kDamaged);
+    if (version > kFormatVersion)
+        return Fail(error, QStringLiteral("The design was saved by a newer version of Quillory (format %1; "
+                                          "this version reads format %2).")
+                               .arg(version)
+                               .arg(kFormatVersion));
+
+    DesignData read;
+    static const QRegularExpression validName(QStringLiteral("^KV_[0-9]{1,10}$"));
+    if (!ReadString(root, "name", 16, read.name) || !validName.match(read.name).hasMatch())
+        return Fail(error, kDamaged);
+
+    const QJsonObject picture = root.value(QLatin1String("picture")).toObject();
+    QString pictureEntry;
+    if (!ReadString(picture, "entry", 255, pictureEntry) ||
+        !ReadString(picture, "fileName", 255, read.pictureFileName) ||
+        read.pictureFileName.contains(QLatin1Char('/')) || read.pictureFileName.isEmpty())
+        return Fail(error, kDamaged);
+    const zip_int64_t pictureIndex = zip_name_locate(archive.get(), pictureEntry.toUtf8().constData(), 0);
+    if (pictureIndex < 0)
+        return Fail(error, QStringLiteral("The design holds no picture."));
+    if (!ReadEntry(archive.get(), pictureIndex, PictureLoader::kMaxFileBytes, read.pictureData))
+        return Fail(error, kDamaged);
+    QString pictureError;
+    if (!PictureLoader::LoadFromData(read.pictureData, read.picture, &pictureError))
+        return Fail(error, QStringLiteral("The picture could not be opened: %1").arg(pictureError));
+
+    const QJsonValue objects = root.value(QLatin1String("objects"));
+    if (!objects.isArray())
+        return Fail(error, kDamaged);
+    if (objects.toArray().size() > kMaxObjects)
+        return Fail(error, QStringLiteral("The design holds more than %1 objects.").arg(kMaxObjects));
+    const QRect pictureRect = read.picture.rect();
+    for (const QJsonValue& value : objects.toArray()) {
+        DesignObjectState object;
+        if (!value.isObject() || !ObjectFromJson(value.toObject(), object))
+            return Fail(error, kDamaged);
+        // A drag along one edge makes an object of no width or height; it still lies on the picture.
+        if (!object.rect.intersects(pictureRect) && !pictureRect.contains(object.rect.topLeft()))
+            return Fail(error,
+                        QStringLiteral("The object \"%1\" lies outside the picture.").arg(object.name));
+        read.objects.append(object);
+    }
+    const QJsonValue options = root.value(QLatin1String("publish"));
+    if (!options.isUndefined() && (!options.isObject() || !OptionsFromJson(options.toObject(), read.options)))
+        return Fail(error, kDamaged);
+
+    design = read;
+    return true;
+}
+
+bool DesignFile::Save(const QString& path, const DesignData& design, QString* error)
+{
+    QByteArray bytes;
+    if (!Write(design, bytes, error))
+        return false;
+    // Unlike the output files a design cannot be made again, so it waits until it is on the disk.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail(error, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Fail(error, reason);
+    }
+    if (!file.commit())
+        return Fail(error, file.errorString());
+    return true;
+}
+
+bool DesignFile::Load(const QString& path, DesignData& design, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(error, file.errorString());
+    // A design holds at most one picture of the loader's largest size and its small document.
+    const qint64 limit = PictureLoader::kMaxFileBytes + kMaxDocumentBytes + 1024 * 1024;
+    if (file.size() > limit)
+        return Fail(error, QStringLiteral("The file is too large to be a design."));
+    const QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Fail(error, file.errorString());
+    return Read(bytes, design, error);
+}
