@@ -380,8 +380,10 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
     if (!archive) {
         zip_source_free(source);
+        // An archive cut short has lost its directory at the end, but still starts like one.
+        const bool startsLikeArchive = bytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
         const int code = zip_error_code_zip(&zipError);
-        return Fail(error, code == ZIP_ER_NOZIP ? kNotDesign : kDamaged);
+        return Fail(error, code == ZIP_ER_NOZIP && !startsLikeArchive ? kNotDesign : kDamaged);
     }
 
     const zip_int64_t mimeIndex = zip_name_locate(archive.get(), kMimeEntry, 0);

@@ -1,0 +1,355 @@
+// The design file: what is saved comes back exactly (the same output bytes), and whatever is not a
+// whole, valid design is refused with its reason.
+
+#include "model/CAreaObject.h"
+#include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
+#include "output/AtomicFile.h"
+#include "output/DesignFile.h"
+#include "output/OutputFileSet.h"
+#include "output/PopupPicture.h"
+#include "output/ScriptTemplate.h"
+#include "platform/GifWriter.h"
+#include "platform/ScreenDpi.h"
+#include "tests/TestFiles.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zip.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A photo-like picture: smooth colour ramps and some noise, so that every format compresses it differently.
+QImage Picture(QSize size, bool alpha)
+{
+    QImage picture(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int noise = (x * 7919 + y * 104729) % 17;
+            const int a = alpha ? (x < size.width() / 3 ? 0 : 255 - (y % 64)) : 255;
+            picture.setPixel(x, y, qRgba((x * 255) / size.width(), (y * 255) / size.height(), (x + y + noise) % 256, a));
+        }
+    }
+    return picture;
+}
+
+QByteArray Encoded(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Qt writes no GIF; the program's own writer does.
+    if (qstrcmp(format, "gif") == 0)
+        GifWriter::Write(picture, buffer);
+    else
+        QImageWriter(&buffer, format).write(picture);
+    return bytes;
+}
+
+// The three published files and the page, by name, as the wizard writes them.
+QMap<QString, QByteArray> Outputs(CPopupDocument& document, const PublishOptions& options)
+{
+    const QByteArray templateText = ReadAll(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"));
+    QTemporaryDir folder;
+    QString pictureName;
+    QString pageName;
+    const OutputFileSet files(document);
+    QMap<QString, QByteArray> contents;
+    if (!WriteOutputFiles(document, folder.path(), &pictureName, &pageName) ||
+        !WriteScriptFile(files.ScriptPath(folder.path()), templateText, pictureName, files.TransparentName(), document,
+                         options, FillOrder::Publish))
+        return contents;
+    for (const QString& name : Entries(folder.path()))
+        contents.insert(name, ReadAll(folder.filePath(name)));
+    return contents;
+}
+
+// Every kind of object with every style, unicode in texts and addresses.
+void AddObjects(CPopupDocument& document)
+{
+    auto add = [&document](std::unique_ptr<CDesignObject> object, QRect rect) {
+        object->SetRect(rect);
+        CDesignObject* added = object.get();
+        document.m_objects.Add(std::move(object));
+        return added;
+    };
+    auto* close = static_cast<CAreaObject*>(add(std::make_unique<CAreaObject>(), QRect(2, 2, 20, 14)));
+    close->SetKind(LinkKind::Close);
+    auto* web = static_cast<CAreaObject*>(add(std::make_unique<CAreaObject>(), QRect(30, 40, 50, 20)));
+    web->SetKind(LinkKind::Web);
+    web->SetAddress(QStringLiteral("https://example.com/s\u00e4le?a=1&b='2'"));
+    web->SetTarget(QStringLiteral("_blank"));
+    auto* mail = static_cast<CAreaObject*>(add(std::make_unique<CAreaObject>(), QRect(30, 70, 0, 20)));
+    mail->SetKind(LinkKind::Mail);
+    mail->SetAddress(QStringLiteral("j\u00f6rg@example.com"));
+
+    auto* text = static_cast<CTextObject*>(add(std::make_unique<CTextObject>(), QRect(5, 20, 110, 60)));
+    text->SetText(QStringLiteral("Sommer \u2600 Sale\r\n\u65e5\u672c\u8a9e -50%"));
+    FontDescription font;
+    font.SetFaceName(QStringLiteral("Liberation Serif"));
+    font.height = -17;
+    font.weight = 700;
+    font.italic = true;
+    font.underline = true;
+    font.strikeOut = true;
+    text->SetFontDescription(font);
+    CTextStyle style = text->GetStyle();
+    style.m_textColor = QColor(200, 30, 90);
+    text->SetStyle(style);
+    auto* plain = static_cast<CTextObject*>(add(std::make_unique<CTextObject>(), QRect(60, 5, 60, 30)));
+    plain->SetText(QStringLiteral("plain"));
+}
+
+PublishOptions SomeOptions()
+{
+    PublishOptions options;
+    options.closeAfterEnabled = true;
+    options.closeAfterMs = 7000;
+    options.repeatEnabled = true;
+    options.repeatIntervalMs = 120000;
+    options.horizontalAlign = QStringLiteral("right");
+    options.horizontalOffset = -12;
+    options.topOffset = 40;
+    return options;
+}
+
+// An archive of the given entries, in that order, all stored.
+QByteArray Archive(const QList<std::pair<QByteArray, QByteArray>>& entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(target);
+    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, name.constData(), source, 0);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    zip_close(archive);
+    zip_source_open(target);
+    zip_source_seek(target, 0, SEEK_END);
+    QByteArray bytes(qsizetype(zip_source_tell(target)), '\0');
+    zip_source_seek(target, 0, SEEK_SET);
+    zip_source_read(target, bytes.data(), zip_uint64_t(bytes.size()));
+    zip_source_close(target);
+    zip_source_free(target);
+    return bytes;
+}
+
+QJsonObject TextObjectJson()
+{
+    return QJsonObject{{"kind", "text"},   {"name", "Text #4"},   {"rect", QJsonArray{1, 2, 30, 20}},
+                       {"text", "hi"},     {"face", "Arial"},     {"height", -13},
+                       {"weight", 400},    {"italic", false},     {"underline", false},
+                       {"strikeout", false}, {"color", "#000000"}};
+}
+
+QJsonObject DesignJson()
+{
+    return QJsonObject{{"format", "application/x-quillory-design"},
+                       {"version", 1},
+                       {"name", "KV_77"},
+                       {"picture", QJsonObject{{"entry", "picture.png"}, {"fileName", "Sky.png"}}},
+                       {"objects", QJsonArray{TextObjectJson()}}};
+}
+
+QByteArray DesignArchive(const QJsonObject& json, const QByteArray& picture)
+{
+    return Archive({{"mimetype", "application/x-quillory-design"},
+                    {"design.json", QJsonDocument(json).toJson()},
+                    {"picture.png", picture}});
+}
+
+} // namespace
+
+class TestDesignFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetScreenDpi(96); }
+    void roundTripGivesSameOutput_data();
+    void roundTripGivesSameOutput();
+    void handMadeDesignReads();
+    void refusesWhatIsNotAWholeDesign_data();
+    void refusesWhatIsNotAWholeDesign();
+    void failedSaveKeepsEarlierFile();
+};
+
+void TestDesignFile::roundTripGivesSameOutput_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("alpha");
+    QTest::newRow("png") << "Sky.png" << QByteArray("png") << false;
+    QTest::newRow("png with alpha") << "Glass.PNG" << QByteArray("png") << true;
+    QTest::newRow("jpeg") << "Photo.jpeg" << QByteArray("jpeg") << false;
+    QTest::newRow("jpg") << "Photo.JPG" << QByteArray("jpeg") << false;
+    QTest::newRow("bmp") << "Plain.bmp" << QByteArray("bmp") << false;
+    QTest::newRow("gif") << "Anim.gif" << QByteArray("gif") << false;
+}
+
+void TestDesignFile::roundTripGivesSameOutput()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, alpha);
+    const QByteArray pictureBytes = Encoded(Picture(QSize(120, 90), alpha), format.constData());
+
+    CAreaObject::ResetLinkCounter();
+    CTextObject::ResetTextCounter();
+    CPopupDocument original;
+    QString error;
+    QVERIFY2(original.SetBackgroundData(pictureBytes, fileName, &error), qPrintable(error));
+    AddObjects(original);
+    const QMap<QString, QByteArray> before = Outputs(original, SomeOptions());
+    QCOMPARE(before.size(), 3); // the picture, the page and the script
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("design.quillory"));
+    QVERIFY2(DesignFile::Save(path, DesignFile::Capture(original, SomeOptions()), &error), qPrintable(error));
+
+    DesignData design;
+    QVERIFY2(DesignFile::Load(path, design, &error), qPrintable(error));
+    QCOMPARE(design.pictureData, pictureBytes); // the picture file's own bytes, unchanged
+    QCOMPARE(design.pictureFileName, fileName);
+    QCOMPARE(design.name, original.GetName());
+    CAreaObject::ResetLinkCounter();
+    CTextObject::ResetTextCounter();
+    CPopupDocument reopened;
+    DesignFile::Restore(design, reopened);
+    QCOMPARE(reopened.m_objects.GetCount(), original.m_objects.GetCount());
+    for (int i = 0; i < original.m_objects.GetCount(); ++i)
+        QCOMPARE(reopened.m_objects.GetAt(i)->GetName(), original.m_objects.GetAt(i)->GetName());
+
+    const QMap<QString, QByteArray> after = Outputs(reopened, design.options);
+    QCOMPARE(after.keys(), before.keys());
+    for (const QString& name : before.keys())
+        QVERIFY2(after.value(name) == before.value(name), qPrintable(name));
+
+    // New objects are numbered after the highest in the file.
+    QCOMPARE(CAreaObject().GetName(), QStringLiteral("Link #4"));
+    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #3"));
+}
+
+void TestDesignFile::handMadeDesignReads()
+{
+    // The format as docs/design-format.md gives it, written by hand: publish options left out keep
+    // their defaults, and numbering goes on after "Text #4".
+    DesignData design;
+    QString error;
+    QVERIFY2(DesignFile::Read(DesignArchive(DesignJson(), Encoded(Picture(QSize(40, 30), false), "png")), design, &error),
+             qPrintable(error));
+    QCOMPARE(design.name, QStringLiteral("KV_77"));
+    QCOMPARE(design.pictureFileName, QStringLiteral("Sky.png"));
+    QCOMPARE(design.picture.size(), QSize(40, 30));
+    QCOMPARE(design.objects.size(), 1);
+    QCOMPARE(design.objects[0].rect, QRect(1, 2, 30, 20));
+    QCOMPARE(design.options.horizontalAlign, PublishOptions().horizontalAlign);
+    CPopupDocument document;
+    DesignFile::Restore(design, document);
+    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #5"));
+}
+
+void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray picture = Encoded(Picture(QSize(40, 30), false), "png");
+    const QByteArray whole = DesignArchive(DesignJson(), picture);
+    auto with = [](const char* key, const QJsonValue& value) {
+        QJsonObject json = DesignJson();
+        json[QLatin1String(key)] = value;
+        return json;
+    };
+    auto withObject = [](const char* key, const QJsonValue& value) {
+        QJsonObject object = TextObjectJson();
+        object[QLatin1String(key)] = value;
+        QJsonObject json = DesignJson();
+        json[QLatin1String("objects")] = QJsonArray{object};
+        return json;
+    };
+
+    QTest::newRow("empty file") << QByteArray() << "not a Quillory design";
+    QTest::newRow("a picture") << picture << "not a Quillory design";
+    QTest::newRow("another archive") << Archive({{"readme.txt", "hello"}}) << "not a Quillory design";
+    QTest::newRow("truncated") << whole.left(whole.size() / 2) << "damaged or incomplete";
+    QByteArray flipped = whole;
+    flipped[whole.indexOf("IDAT") + 8] = char(flipped[whole.indexOf("IDAT") + 8] ^ 0x55);
+    QTest::newRow("picture bytes changed") << flipped << "damaged or incomplete";
+    QTest::newRow("document not JSON")
+        << Archive({{"mimetype", "application/x-quillory-design"}, {"design.json", "{\"objects\": ["}, {"picture.png", picture}})
+        << "damaged or incomplete";
+    QTest::newRow("newer format") << DesignArchive(with("version", 2), picture) << "newer version of Quillory";
+    QTest::newRow("no picture entry")
+        << Archive({{"mimetype", "application/x-quillory-design"}, {"design.json", QJsonDocument(DesignJson()).toJson()}})
+        << "holds no picture";
+    QTest::newRow("picture refused") << DesignArchive(DesignJson(), "GIF89a not really") << "picture could not be opened";
+    QTest::newRow("name that is a path") << DesignArchive(with("name", "KV_1/../../x"), picture) << "damaged";
+    QJsonArray many;
+    for (int i = 0; i <= DesignFile::kMaxObjects; ++i)
+        many.append(TextObjectJson());
+    QTest::newRow("too many objects") << DesignArchive(with("objects", many), picture) << "more than 100000 objects";
+    QTest::newRow("font size out of range") << DesignArchive(withObject("height", -5000), picture) << "damaged";
+    QTest::newRow("weight not a number") << DesignArchive(withObject("weight", "bold"), picture) << "damaged";
+    QTest::newRow("unknown kind") << DesignArchive(withObject("kind", "circle"), picture) << "damaged";
+    QTest::newRow("colour not a colour") << DesignArchive(withObject("color", "red"), picture) << "damaged";
+    QTest::newRow("negative size") << DesignArchive(withObject("rect", QJsonArray{1, 2, -30, 20}), picture) << "damaged";
+    QTest::newRow("outside the picture")
+        << DesignArchive(withObject("rect", QJsonArray{500, 400, 30, 20}), picture) << "lies outside the picture";
+}
+
+void TestDesignFile::refusesWhatIsNotAWholeDesign()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    DesignData design;
+    design.name = QStringLiteral("untouched");
+    QString error;
+    QVERIFY(!DesignFile::Read(bytes, design, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(design.name, QStringLiteral("untouched"));
+}
+
+void TestDesignFile::failedSaveKeepsEarlierFile()
+{
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundData(Encoded(Picture(QSize(300, 200), false), "bmp"), QStringLiteral("big.bmp")));
+    AddObjects(document);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("design.quillory"));
+    QVERIFY(WriteFileAtomically(path, "earlier"));
+
+    // A full disk, in a child of its own: the save must fail, say so, and leave the earlier file whole.
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{rlim_t(4096), rlim_t(4096)};
+        if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+            _exit(2);
+        QString error;
+        const bool saved = DesignFile::Save(path, DesignFile::Capture(document, PublishOptions()), &error);
+        _exit(saved ? 1 : (error.isEmpty() ? 3 : 0));
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("design.quillory")});
+    QCOMPARE(ReadAll(path), QByteArray("earlier"));
+}
+
+QTEST_MAIN(TestDesignFile)
+#include "tst_designfile.moc"
