@@ -19,6 +19,7 @@ class CObjectListBox;
 class CPanelWnd;
 class CSizeCombo;
 class QAction;
+class QUrl;
 class QMenu;
 class QLabel;
 class QPushButton;
@@ -53,6 +54,8 @@ public:
     void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void SetSaveQuestion(SaveQuestion question) { m_askToSave = std::move(question); }
     void SetMessageReporter(MessageReporter reporter) { m_reportMessage = std::move(reporter); }
+    // Opens the preview page; the desktop's browser by default.
+    void SetPreviewOpener(std::function<bool(const QUrl&)> opener) { m_openPreview = std::move(opener); }
 
     // Designs. Each that would discard a modified design asks first; false when nothing happened.
     bool OpenDesign(const QString& path);
@@ -181,4 +184,5 @@ private:
     FileChooser m_chooseFile;
     SaveQuestion m_askToSave;
     MessageReporter m_reportMessage;
+    std::function<bool(const QUrl&)> m_openPreview;
 };

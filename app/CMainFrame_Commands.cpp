@@ -291,7 +291,8 @@ void CMainFrame::OnObjectListSelChange(CDesignObject* object)
 void CMainFrame::OnPreview()
 {
     CommitEditing();
-    Preview::Run(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath);
+    Preview::Run(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath,
+                 m_openPreview ? m_openPreview : Preview::Opener(Preview::OpenWithDesktop));
     // Arrow keys move the selection again, not the entry of whatever list had the focus.
     m_canvas->setFocus();
 }

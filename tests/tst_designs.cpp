@@ -1,0 +1,401 @@
+// Designs in the main window: saved and reopened, never lost without asking, and what was typed is
+// always what is written.
+
+#include "output/AtomicFile.h"
+#include "output/DesignFile.h"
+#include "platform/PictureLoader.h"
+#include "platform/ScreenDpi.h"
+#include "res/CommandIds.h"
+#include "tests/DesignerWindow.h"
+#include "tests/TestFiles.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+enum class DiscardPath { Gallery, NewFromPicture, Open, OpenRecent, Drop, Close, Exit };
+enum class TypingEnds { ListSelection, AreaTool, TextTool, Preview, Publish, Save };
+
+} // namespace
+
+Q_DECLARE_METATYPE(DiscardPath)
+Q_DECLARE_METATYPE(TypingEnds)
+
+class TestDesigns : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void saveAndReopenKeepsTheDesign();
+    void titleShowsFileAndModifiedMark();
+    void refusedDesignLeavesOpenDesign_data();
+    void refusedDesignLeavesOpenDesign();
+    void unreadablePictureKeepsDesign();
+    void asksBeforeDiscarding_data();
+    void asksBeforeDiscarding();
+    void unmodifiedDesignGoesWithoutAsking();
+    void typedTextIsKept_data();
+    void typedTextIsKept();
+    void recentListDropsMissingFiles();
+    void saveAsNewPopupGivesNewName();
+
+private:
+    // A modified design on Blue.png: one link area.
+    void StartModifiedDesign();
+    void Discard(DiscardPath path);
+
+    std::unique_ptr<IsolatedSession> m_session;
+    std::unique_ptr<DesignerWindow> m_window;
+    QTemporaryDir m_designs;
+};
+
+void TestDesigns::initTestCase()
+{
+    SetScreenDpi(96);
+    m_session = std::make_unique<IsolatedSession>();
+}
+
+void TestDesigns::init()
+{
+    QSettings().clear();
+    m_window = std::make_unique<DesignerWindow>();
+}
+
+void TestDesigns::cleanup()
+{
+    m_window.reset();
+}
+
+void TestDesigns::StartModifiedDesign()
+{
+    m_window->frame.OnPictureChosen(QStringLiteral("Blue.png"));
+    QVERIFY(m_window->NewArea(QPoint(30, 30)));
+    QVERIFY(m_window->frame.IsDesignModified());
+}
+
+void TestDesigns::saveAndReopenKeepsTheDesign()
+{
+    StartModifiedDesign();
+    CTextObject* text = m_window->NewText(QPoint(200, 100), QStringLiteral("Hello"));
+    QVERIFY(text);
+    const QString path = m_designs.filePath(QStringLiteral("card.quillory"));
+    m_window->files[CMainFrame::FileChoice::SaveDesign] = m_designs.filePath(QStringLiteral("card"));
+    m_window->Trigger(Id::FileSave);
+    QVERIFY(QFileInfo::exists(path)); // the suffix is added
+    QVERIFY(!m_window->frame.IsDesignModified());
+    const QString name = m_window->Document().GetName();
+    const QImage canvas = m_window->Document().GetCanvasBitmap();
+
+    m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
+    QVERIFY(m_window->frame.OpenDesign(path));
+    QCOMPARE(m_window->Document().GetName(), name);
+    QCOMPARE(m_window->Document().m_objects.GetCount(), 2);
+    QCOMPARE(m_window->frame.ObjectList()->count(), 2);
+    QCOMPARE(m_window->frame.ObjectList()->item(1)->text(), QStringLiteral("Text #1"));
+    QCOMPARE(m_window->Document().GetCanvasBitmap(), canvas);
+    QVERIFY(!m_window->frame.IsDesignModified());
+    QVERIFY(m_window->Canvas()->UndoStack().count() == 0);
+    // Numbering goes on after the reopened objects.
+    QCOMPARE(m_window->NewArea(QPoint(300, 300))->GetName(), QStringLiteral("Link #2"));
+    QCOMPARE(CMainFrame::RecentDesigns().value(0), path);
+}
+
+void TestDesigns::titleShowsFileAndModifiedMark()
+{
+    StartModifiedDesign();
+    QCOMPARE(m_window->frame.windowTitle(), QStringLiteral("Quillory v1.0"));
+    const QString path = m_designs.filePath(QStringLiteral("title.quillory"));
+    m_window->files[CMainFrame::FileChoice::SaveDesign] = path;
+    m_window->Trigger(Id::FileSaveAs);
+    QCOMPARE(m_window->frame.windowFilePath(), path);
+    QVERIFY(m_window->frame.windowTitle().startsWith(QStringLiteral("title.quillory")));
+    QVERIFY(!m_window->frame.isWindowModified());
+    m_window->NewArea(QPoint(100, 100));
+    QVERIFY(m_window->frame.isWindowModified());
+    // Back to the saved state, the mark goes.
+    m_window->Canvas()->Undo();
+    QVERIFY(!m_window->frame.isWindowModified());
+}
+
+void TestDesigns::refusedDesignLeavesOpenDesign_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray() << "";
+    QTest::newRow("not a design") << QByteArray("just text") << "not a Quillory design";
+    QTest::newRow("truncated") << QByteArray("PK\x03\x04\x14\x00", 6) << "damaged or incomplete";
+}
+
+void TestDesigns::refusedDesignLeavesOpenDesign()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    StartModifiedDesign();
+    const QString name = m_window->Document().GetName();
+    const QString path = m_designs.filePath(QStringLiteral("refused.quillory"));
+    QFile::remove(path);
+    if (!bytes.isEmpty())
+        QVERIFY(WriteFileAtomically(path, bytes));
+
+    QVERIFY(!m_window->frame.OpenDesign(path));
+    QCOMPARE(m_window->messages.size(), 1);
+    QVERIFY2(m_window->messages[0].contains(path), qPrintable(m_window->messages[0]));
+    QVERIFY2(m_window->messages[0].contains(reason), qPrintable(m_window->messages[0]));
+    QCOMPARE(m_window->Document().GetName(), name);
+    QCOMPARE(m_window->Document().m_objects.GetCount(), 1);
+    QCOMPARE(m_window->frame.ObjectList()->count(), 1);
+    QVERIFY(m_window->frame.IsDesignModified());
+}
+
+void TestDesigns::unreadablePictureKeepsDesign()
+{
+    StartModifiedDesign();
+    const QString name = m_window->Document().GetName();
+    const QString broken = m_designs.filePath(QStringLiteral("broken.png"));
+    QVERIFY(WriteFileAtomically(broken, "not a picture"));
+    m_window->answer = QMessageBox::Discard;
+    m_window->files[CMainFrame::FileChoice::OpenPicture] = broken;
+    m_window->Trigger(Id::FileNew);
+    QCOMPARE(m_window->messages.size(), 1);
+    QVERIFY(m_window->messages[0].startsWith(QStringLiteral("The picture could not be opened:")));
+    QVERIFY(m_window->messages[0].contains(broken));
+    QCOMPARE(m_window->Document().GetName(), name);
+    QCOMPARE(m_window->Document().m_objects.GetCount(), 1);
+}
+
+void TestDesigns::Discard(DiscardPath path)
+{
+    const QString other = m_designs.filePath(QStringLiteral("other.quillory"));
+    switch (path) {
+    case DiscardPath::Gallery:
+        m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
+        break;
+    case DiscardPath::NewFromPicture:
+        m_window->files[CMainFrame::FileChoice::OpenPicture] = m_window->PicturePath(QStringLiteral("Orange.JPG"));
+        m_window->Trigger(Id::FileNew);
+        break;
+    case DiscardPath::Open:
+        m_window->files[CMainFrame::FileChoice::OpenDesign] = other;
+        m_window->Trigger(Id::FileOpen);
+        break;
+    case DiscardPath::OpenRecent: {
+        QSettings().setValue(QStringLiteral("Settings/RecentDesigns"), QStringList{other});
+        auto* menu = m_window->frame.findChild<QMenu*>(QStringLiteral("recentMenu"));
+        emit menu->aboutToShow();
+        menu->actions().value(0)->trigger();
+        break;
+    }
+    case DiscardPath::Drop: {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(m_window->PicturePath(QStringLiteral("Orange.JPG")))});
+        // As a file manager's drag arrives: it enters, is accepted, and drops.
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&m_window->frame, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&m_window->frame, &drop);
+        QCoreApplication::processEvents();
+        break;
+    }
+    case DiscardPath::Close:
+        m_window->frame.close();
+        break;
+    case DiscardPath::Exit:
+        m_window->Trigger(Id::AppExit);
+        break;
+    }
+}
+
+void TestDesigns::asksBeforeDiscarding_data()
+{
+    QTest::addColumn<DiscardPath>("path");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    const std::pair<const char*, DiscardPath> paths[] = {
+        {"gallery", DiscardPath::Gallery}, {"new from picture", DiscardPath::NewFromPicture},
+        {"open", DiscardPath::Open},       {"open recent", DiscardPath::OpenRecent},
+        {"drop", DiscardPath::Drop},       {"close", DiscardPath::Close},
+        {"exit", DiscardPath::Exit}};
+    const std::pair<const char*, QMessageBox::StandardButton> answers[] = {
+        {"save", QMessageBox::Save}, {"discard", QMessageBox::Discard}, {"cancel", QMessageBox::Cancel}};
+    for (const auto& [pathName, path] : paths) {
+        for (const auto& [answerName, answer] : answers)
+            QTest::addRow("%s, %s", pathName, answerName) << path << answer;
+    }
+}
+
+void TestDesigns::asksBeforeDiscarding()
+{
+    QFETCH(DiscardPath, path);
+    QFETCH(QMessageBox::StandardButton, answer);
+
+    // The design that Open and Open Recent open instead.
+    {
+        CPopupDocument other;
+        QVERIFY(other.SetBackgroundPicture(m_window->PicturePath(QStringLiteral("Orange.JPG"))));
+        QVERIFY(DesignFile::Save(m_designs.filePath(QStringLiteral("other.quillory")),
+                                 DesignFile::Capture(other, PublishOptions())));
+    }
+    StartModifiedDesign();
+    const QString name = m_window->Document().GetName();
+    const QString saved = m_designs.filePath(QStringLiteral("saved.quillory"));
+    QFile::remove(saved);
+    m_window->files[CMainFrame::FileChoice::SaveDesign] = saved;
+    m_window->answer = answer;
+
+    Discard(path);
+    QCOMPARE(m_window->questions, 1);
+    const bool closing = path == DiscardPath::Close || path == DiscardPath::Exit;
+    if (answer == QMessageBox::Cancel) {
+        QCOMPARE(m_window->Document().GetName(), name);
+        QCOMPARE(m_window->Document().m_objects.GetCount(), 1);
+        QVERIFY(m_window->frame.isVisible());
+        QVERIFY(!QFileInfo::exists(saved));
+        return;
+    }
+    QCOMPARE(QFileInfo::exists(saved), answer == QMessageBox::Save);
+    if (answer == QMessageBox::Save) {
+        DesignData design;
+        QVERIFY(DesignFile::Load(saved, design));
+        QCOMPARE(design.name, name);
+        QCOMPARE(design.objects.size(), 1);
+    }
+    if (closing) {
+        QVERIFY(!m_window->frame.isVisible());
+    } else {
+        QVERIFY(m_window->Document().GetName() != name);
+        QCOMPARE(m_window->Document().m_objects.GetCount(), 0);
+    }
+}
+
+void TestDesigns::unmodifiedDesignGoesWithoutAsking()
+{
+    m_window->frame.OnPictureChosen(QStringLiteral("Blue.png"));
+    m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
+    m_window->NewArea(QPoint(30, 30));
+    m_window->Canvas()->Undo();
+    m_window->frame.OnPictureChosen(QStringLiteral("Blue.png"));
+    m_window->frame.close();
+    QCOMPARE(m_window->questions, 0);
+    QVERIFY(!m_window->frame.isVisible());
+}
+
+void TestDesigns::typedTextIsKept_data()
+{
+    QTest::addColumn<TypingEnds>("ending");
+    QTest::newRow("selecting in the object list") << TypingEnds::ListSelection;
+    QTest::newRow("pressing with the area tool") << TypingEnds::AreaTool;
+    QTest::newRow("pressing with the text tool") << TypingEnds::TextTool;
+    QTest::newRow("preview") << TypingEnds::Preview;
+    QTest::newRow("publish") << TypingEnds::Publish;
+    QTest::newRow("save") << TypingEnds::Save;
+}
+
+void TestDesigns::typedTextIsKept()
+{
+    QFETCH(TypingEnds, ending);
+    m_window->frame.OnPictureChosen(QStringLiteral("Blue.png"));
+    CAreaObject* area = m_window->NewArea(QPoint(400, 300));
+    CTextObject* text = m_window->NewText(QPoint(40, 40), QStringLiteral("Big Sale"));
+    QVERIFY(area && text && text->IsEditing());
+    QCOMPARE(text->GetText(), QString());
+
+    const QString path = m_designs.filePath(QStringLiteral("typed.quillory"));
+    switch (ending) {
+    case TypingEnds::ListSelection:
+        m_window->frame.ObjectList()->setCurrentRow(0);
+        break;
+    case TypingEnds::AreaTool:
+    case TypingEnds::TextTool:
+        m_window->Canvas()->SetTool(ending == TypingEnds::AreaTool ? DesignTool::Area : DesignTool::Text);
+        QTest::mousePress(m_window->Viewport(), Qt::LeftButton, {}, QPoint(300, 50));
+        QTest::mouseRelease(m_window->Viewport(), Qt::LeftButton, {}, QPoint(300, 50));
+        break;
+    case TypingEnds::Preview:
+        m_window->Trigger(Id::Preview);
+        break;
+    case TypingEnds::Publish:
+        QTimer::singleShot(0, [] {
+            if (auto* wizard = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                wizard->reject();
+        });
+        m_window->Trigger(Id::Publish);
+        break;
+    case TypingEnds::Save:
+        m_window->files[CMainFrame::FileChoice::SaveDesign] = path;
+        m_window->Trigger(Id::FileSave);
+        break;
+    }
+    QCOMPARE(text->GetText(), QStringLiteral("Big Sale"));
+    QVERIFY(!text->IsEditing());
+    // Typing is a step of its own, under whatever came after it.
+    QStringList steps;
+    for (int i = 0; i < m_window->Canvas()->UndoStack().count(); ++i)
+        steps.append(m_window->Canvas()->UndoStack().text(i));
+    QVERIFY2(steps.contains(QStringLiteral("Edit Text #1")), qPrintable(steps.join(", ")));
+
+    if (ending == TypingEnds::Preview) {
+        // The written picture holds the text: it is not the plain background.
+        QCOMPARE(m_window->opened.size(), 1);
+        const QString folder = QFileInfo(m_window->opened[0].toLocalFile()).path();
+        QImage written;
+        QVERIFY(PictureLoader::Load(folder + QLatin1Char('/') + m_window->Document().GetName() + QStringLiteral(".png"),
+                                    written));
+        bool changed = false;
+        for (int y = 40; y < 80 && !changed; ++y)
+            for (int x = 40; x < 160 && !changed; ++x)
+                changed = written.pixelColor(x, y) != QColor(40, 120, 200);
+        QVERIFY(changed);
+    }
+    if (ending == TypingEnds::Save) {
+        DesignData design;
+        QVERIFY(DesignFile::Load(path, design));
+        QCOMPARE(design.objects.value(1).text, QStringLiteral("Big Sale"));
+    }
+}
+
+void TestDesigns::recentListDropsMissingFiles()
+{
+    const QString missing = m_designs.filePath(QStringLiteral("gone.quillory"));
+    QSettings().setValue(QStringLiteral("Settings/RecentDesigns"), QStringList{missing});
+    auto* menu = m_window->frame.findChild<QMenu*>(QStringLiteral("recentMenu"));
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 1);
+    menu->actions()[0]->trigger();
+    QCOMPARE(m_window->messages.size(), 1);
+    QVERIFY(m_window->messages[0].contains(missing));
+    QVERIFY(CMainFrame::RecentDesigns().isEmpty());
+}
+
+void TestDesigns::saveAsNewPopupGivesNewName()
+{
+    StartModifiedDesign();
+    const QString first = m_designs.filePath(QStringLiteral("first.quillory"));
+    const QString second = m_designs.filePath(QStringLiteral("second.quillory"));
+    m_window->files[CMainFrame::FileChoice::SaveDesign] = first;
+    m_window->Trigger(Id::FileSave);
+    const QString name = m_window->Document().GetName();
+    QTest::qWait(2); // the tick count names designs
+    m_window->files[CMainFrame::FileChoice::SaveDesign] = second;
+    m_window->Trigger(Id::FileSaveAsNewPopup);
+    DesignData one;
+    DesignData two;
+    QVERIFY(DesignFile::Load(first, one));
+    QVERIFY(DesignFile::Load(second, two));
+    QCOMPARE(one.name, name);
+    QVERIFY(two.name != name);
+    QCOMPARE(m_window->Document().GetName(), two.name);
+    QCOMPARE(m_window->frame.CurrentFile(), second);
+}
+
+QTEST_MAIN(TestDesigns)
+#include "tst_designs.moc"
