@@ -1,0 +1,337 @@
+// Every change of a design is one step: undone, the canvas and the output are exactly as before it;
+// redone, exactly as after it.
+
+#include "output/OutputFileSet.h"
+#include "output/PopupPicture.h"
+#include "output/ScriptTemplate.h"
+#include "platform/ScreenDpi.h"
+#include "properties/CFontCombo.h"
+#include "properties/CSizeCombo.h"
+#include "res/CommandIds.h"
+#include "tests/DesignerWindow.h"
+#include "tests/TestFiles.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <memory>
+
+namespace {
+
+enum class Edit {
+    CreateArea, CreateText, Delete, Move, Resize, ArrowKeys, Typing, Face, Size, Bold, Italic, Underline,
+    Strikeout, Colour, LinkProperties, Cut, Paste, Duplicate
+};
+
+// What the user sees and what Publish would write.
+struct Snapshot
+{
+    QImage canvas;
+    QMap<QString, QByteArray> files;
+    QStringList list;
+
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot Take(DesignerWindow& window)
+{
+    Snapshot snapshot;
+    snapshot.canvas = window.Document().GetCanvasBitmap().copy();
+    for (int row = 0; row < window.frame.ObjectList()->count(); ++row)
+        snapshot.list.append(window.frame.ObjectList()->item(row)->text());
+    const QByteArray templateText = ReadAll(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"));
+    QTemporaryDir folder;
+    const OutputFileSet files(window.Document());
+    QString picture;
+    WriteOutputFiles(window.Document(), folder.path(), &picture);
+    WriteScriptFile(files.ScriptPath(folder.path()), templateText, picture, files.TransparentName(),
+                    window.Document(), PublishOptions(), FillOrder::Publish);
+    for (const QString& name : Entries(folder.path()))
+        snapshot.files.insert(name, ReadAll(folder.filePath(name)));
+    return snapshot;
+}
+
+// Chooses an entry as the user does: the list drops down, the entry is picked, Enter confirms it.
+void Choose(QComboBox* list, int index)
+{
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    view->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class TestUndo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void undoAndRedoGiveBackEachStep_data();
+    void undoAndRedoGiveBackEachStep();
+    void keyRepeatsAreOneStep();
+    void pasteBetweenWindowsAndKeepInsidePicture();
+    void editorKeepsItsOwnUndo();
+
+private:
+    void Perform(Edit edit);
+    void Select(CDesignObject* object) { m_window->Canvas()->SetSelection(object); }
+
+    std::unique_ptr<IsolatedSession> m_session;
+    std::unique_ptr<DesignerWindow> m_window;
+    CAreaObject* m_area = nullptr;
+    CTextObject* m_text = nullptr;
+};
+
+void TestUndo::initTestCase()
+{
+    SetScreenDpi(96);
+    m_session = std::make_unique<IsolatedSession>();
+}
+
+void TestUndo::init()
+{
+    m_window = std::make_unique<DesignerWindow>();
+    QTRY_VERIFY(m_window->frame.FontList()->count() > 1);
+    m_window->frame.OnPictureChosen(QStringLiteral("Blue.png"));
+    m_window->linkAccepted = true;
+    m_window->link.kind = LinkKind::Web;
+    m_window->link.webAddress = QStringLiteral("https://example.com/a");
+    m_area = m_window->NewArea(QPoint(300, 200));
+    m_text = m_window->NewText(QPoint(40, 40), QStringLiteral("Hello"));
+    m_window->Canvas()->CommitEditing();
+    QVERIFY(m_area && m_text);
+    QCOMPARE(m_text->GetText(), QStringLiteral("Hello"));
+}
+
+void TestUndo::cleanup()
+{
+    m_window.reset();
+}
+
+void TestUndo::Perform(Edit edit)
+{
+    CDesignWnd* canvas = m_window->Canvas();
+    QWidget* viewport = m_window->Viewport();
+    switch (edit) {
+    case Edit::CreateArea:
+        m_window->NewArea(QPoint(500, 50));
+        break;
+    case Edit::CreateText:
+        m_window->NewText(QPoint(450, 300), QString());
+        canvas->CommitEditing();
+        break;
+    case Edit::Delete:
+        Select(m_area);
+        QTest::keyClick(canvas, Qt::Key_Delete);
+        break;
+    case Edit::Move:
+        Select(m_area);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(340, 210));
+        QTest::mouseMove(viewport, QPoint(360, 240));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(360, 240));
+        break;
+    case Edit::Resize: {
+        Select(m_area);
+        const QRect rect = m_area->GetRect();
+        const QPoint corner = rect.bottomRight() + QPoint(3, 3);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, corner);
+        QTest::mouseMove(viewport, corner + QPoint(30, 20));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, corner + QPoint(30, 20));
+        break;
+    }
+    case Edit::ArrowKeys:
+        Select(m_text);
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
+        break;
+    case Edit::Typing:
+        Select(m_text);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(60, 50));
+        QVERIFY(m_text->IsEditing());
+        QTest::keyClicks(dynamic_cast<CTextEdit*>(m_text->GetEditor()), QStringLiteral("Sale!"));
+        canvas->CommitEditing();
+        break;
+    case Edit::Face:
+        Select(m_text);
+        Choose(m_window->frame.FontList(), m_window->frame.FontList()->currentIndex() == 0 ? 1 : 0);
+        break;
+    case Edit::Size:
+        Select(m_text);
+        Choose(m_window->frame.SizeList(), m_window->frame.SizeList()->count() - 1);
+        break;
+    case Edit::Bold:
+    case Edit::Italic:
+    case Edit::Underline:
+    case Edit::Strikeout: {
+        Select(m_text);
+        const int ids[] = {Id::StyleBold, Id::StyleItalic, Id::StyleUnderline, Id::StyleStrikeOut};
+        m_window->frame.ToolbarAction(ids[int(edit) - int(Edit::Bold)])->trigger();
+        break;
+    }
+    case Edit::Colour:
+        Select(m_text);
+        QTimer::singleShot(0, [] {
+            auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            chooser->setCurrentColor(QColor(250, 200, 0));
+            chooser->accept();
+        });
+        m_window->frame.ToolbarAction(Id::StyleTextColor)->trigger();
+        break;
+    case Edit::LinkProperties:
+        Select(m_area);
+        m_window->link.kind = LinkKind::Mail;
+        m_window->link.mailAddress = QStringLiteral("sales@example.com");
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, m_area->GetRect().center());
+        break;
+    case Edit::Cut:
+        Select(m_area);
+        m_window->Trigger(Id::EditCut);
+        break;
+    case Edit::Paste:
+        Select(m_text);
+        m_window->Trigger(Id::EditCopy);
+        m_window->Trigger(Id::EditPaste);
+        break;
+    case Edit::Duplicate:
+        Select(m_area);
+        m_window->Trigger(Id::EditDuplicate);
+        break;
+    }
+}
+
+void TestUndo::undoAndRedoGiveBackEachStep_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("create area") << Edit::CreateArea << "Create Link #2";
+    QTest::newRow("create text") << Edit::CreateText << "Create Text #2";
+    QTest::newRow("delete") << Edit::Delete << "Delete Link #1";
+    QTest::newRow("move") << Edit::Move << "Move Link #1";
+    QTest::newRow("resize") << Edit::Resize << "Resize Link #1";
+    QTest::newRow("arrow keys") << Edit::ArrowKeys << "Move Text #1";
+    QTest::newRow("typing") << Edit::Typing << "Edit Text #1";
+    QTest::newRow("face") << Edit::Face << "Font of Text #1";
+    QTest::newRow("size") << Edit::Size << "Size of Text #1";
+    QTest::newRow("bold") << Edit::Bold << "Bold Text #1";
+    QTest::newRow("italic") << Edit::Italic << "Italic Text #1";
+    QTest::newRow("underline") << Edit::Underline << "Underline Text #1";
+    QTest::newRow("strikeout") << Edit::Strikeout << "Strikeout Text #1";
+    QTest::newRow("colour") << Edit::Colour << "Colour of Text #1";
+    QTest::newRow("link properties") << Edit::LinkProperties << "Edit Link #1";
+    QTest::newRow("cut") << Edit::Cut << "Cut Link #1";
+    QTest::newRow("paste") << Edit::Paste << "Paste Text #2";
+    QTest::newRow("duplicate") << Edit::Duplicate << "Duplicate Link #2";
+}
+
+void TestUndo::undoAndRedoGiveBackEachStep()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QString, step);
+    QUndoStack& stack = m_window->Canvas()->UndoStack();
+    const Snapshot before = Take(*m_window);
+    const int steps = stack.count();
+
+    Perform(edit);
+    QCOMPARE(stack.count(), steps + 1);
+    QCOMPARE(m_window->frame.MenuAction(Id::EditUndo)->text(), QStringLiteral("&Undo ") + step);
+    const Snapshot after = Take(*m_window);
+    QVERIFY(!(after == before));
+
+    m_window->Trigger(Id::EditUndo);
+    const Snapshot undone = Take(*m_window);
+    QVERIFY(undone.canvas == before.canvas);
+    QCOMPARE(undone.list, before.list);
+    QCOMPARE(undone.files.keys(), before.files.keys());
+    for (const QString& name : before.files.keys())
+        QVERIFY2(undone.files.value(name) == before.files.value(name), qPrintable(name));
+
+    m_window->Trigger(Id::EditRedo);
+    const Snapshot redone = Take(*m_window);
+    QVERIFY(redone.canvas == after.canvas);
+    QCOMPARE(redone.list, after.list);
+    QVERIFY(redone.files == after.files);
+}
+
+void TestUndo::keyRepeatsAreOneStep()
+{
+    CDesignWnd* canvas = m_window->Canvas();
+    Select(m_text);
+    canvas->setFocus();
+    const QPoint start = m_text->GetRect().topLeft();
+    QUndoStack& stack = canvas->UndoStack();
+    const int steps = stack.count();
+    // A held key: one press, then repeats.
+    QTest::keyPress(canvas, Qt::Key_Down);
+    for (int i = 0; i < 4; ++i)
+        QTest::sendKeyEvent(QTest::KeyAction::Press, canvas, Qt::Key_Down, QString(), Qt::NoModifier, -1);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    for (int i = 0; i < 4; ++i)
+        QApplication::sendEvent(canvas, &repeat);
+    QCOMPARE(stack.count(), steps + 5); // five separate presses, the last with four repeats
+    QCOMPARE(m_text->GetRect().topLeft(), start + QPoint(0, 9));
+    m_window->Trigger(Id::EditUndo);
+    QCOMPARE(m_text->GetRect().topLeft(), start + QPoint(0, 4));
+
+    // Kept inside the picture, however long the key is held.
+    for (int i = 0; i < 100; ++i)
+        QTest::keyClick(canvas, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(m_text->GetRect().left(), 0);
+}
+
+void TestUndo::pasteBetweenWindowsAndKeepInsidePicture()
+{
+    // Near the bottom right corner: a pasted copy moved 10 pixels on would stick out.
+    Select(m_area);
+    m_window->Trigger(Id::EditCopy);
+    auto other = std::make_unique<DesignerWindow>();
+    other->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
+    QVERIFY(other->frame.MenuAction(Id::EditPaste)->isEnabled());
+    other->Trigger(Id::EditPaste);
+    auto* pasted = dynamic_cast<CAreaObject*>(other->Canvas()->GetSelectedObject());
+    QVERIFY(pasted);
+    QCOMPARE(pasted->GetAddress(), QStringLiteral("https://example.com/a"));
+    QCOMPARE(pasted->GetRect(), m_area->GetRect().translated(10, 10));
+    QCOMPARE(pasted->GetName(), QStringLiteral("Link #1")); // a name of the window it lands in
+
+    m_area->SetRect(QRect(630, 390, 10, 10));
+    Select(m_area);
+    m_window->Trigger(Id::EditDuplicate);
+    const QRect copy = m_window->Canvas()->GetSelectedObject()->GetRect();
+    QCOMPARE(copy, QRect(630, 390, 10, 10));
+
+    // Something else on the clipboard is not pasted.
+    QApplication::clipboard()->setText(QStringLiteral("plain text"));
+    QVERIFY(!other->frame.MenuAction(Id::EditPaste)->isEnabled());
+}
+
+void TestUndo::editorKeepsItsOwnUndo()
+{
+    // Inside the text editor Ctrl+Z undoes typing there, not a step of the design.
+    Select(m_text);
+    QTest::mouseDClick(m_window->Viewport(), Qt::LeftButton, {}, QPoint(60, 50));
+    auto* editor = dynamic_cast<CTextEdit*>(m_text->GetEditor());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("XY"));
+    const int steps = m_window->Canvas()->UndoStack().count();
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(m_text->IsEditing());
+    QCOMPARE(m_window->Canvas()->UndoStack().count(), steps);
+    QVERIFY(!editor->toPlainText().endsWith(QStringLiteral("XY")));
+}
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
