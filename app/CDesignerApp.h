@@ -19,8 +19,10 @@ public:
 
     CMainFrame* MainFrame() const { return m_mainFrame; }
 
-    // The folder that holds the running executable; the data files lie beside it.
+    // The folder that holds the data files: resources/ and CustomImages/ beside the running
+    // executable, or else in ../share/quillory from it.
     static QString ProgramFolder();
+    static QString DataFolder(const QString& executableFolder);
     static QString TemplatePath();
 
 public slots:

@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/CDesignerApp.h"
 #include "app/CObjectListBox.h"
 #include "canvas/CDesignWnd.h"
 #include "gallery/CImagesPreview.h"
@@ -35,14 +36,14 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
     : QMainWindow(parent), m_font(FrameFontDescription())
 {
     const QString folder =
-        (programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder) + QLatin1Char('/');
+        (programFolder.isEmpty() ? CDesignerApp::ProgramFolder() : programFolder) + QLatin1Char('/');
     m_transparentPicturePath = folder + QStringLiteral("resources/trans.gif");
     m_pictureFolder = folder + QStringLiteral("CustomImages/");
     ScanPictureFolder();
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillory.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quillory.svg")));
     setAcceptDrops(false);
     setMinimumSize(800, 600);
     resize(1024, 740);

@@ -27,7 +27,7 @@ class CMainFrame : public QMainWindow, public CanvasHost
 {
     Q_OBJECT
 public:
-    // programFolder is where the data files lie; by default the folder of the running executable.
+    // programFolder is where the data files lie; by default CDesignerApp::ProgramFolder().
     explicit CMainFrame(QWidget* parent = nullptr, const QString& programFolder = {});
     ~CMainFrame() override;
 
