@@ -38,6 +38,7 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
     const QString folder =
         (programFolder.isEmpty() ? CDesignerApp::ProgramFolder() : programFolder) + QLatin1Char('/');
     m_transparentPicturePath = folder + QStringLiteral("resources/trans.gif");
+    m_manualPath = folder + QStringLiteral("help/manual.html");
     m_pictureFolder = folder + QStringLiteral("CustomImages/");
     ScanPictureFolder();
 

@@ -110,6 +110,7 @@ private:
     QStringList m_pictureFiles;
     QString m_pictureFolder;
     QString m_transparentPicturePath;
+    QString m_manualPath;
 
     QWidget* m_client = nullptr;
     QLabel* m_messagePane = nullptr;

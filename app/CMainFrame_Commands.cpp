@@ -13,12 +13,14 @@
 #include "res/StringTable.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolBar>
+#include <QUrl>
 
 namespace {
 constexpr int kDrawArrow = 32777;
@@ -54,6 +56,10 @@ void CMainFrame::CreateMenu()
     }
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* manual = help->addAction(QStringLiteral("Quillory Help"));
+    manual->setShortcut(QKeySequence::HelpContents);
+    connect(manual, &QAction::triggered, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_manualPath)); });
     connect(addItem(help, Id::AppAbout, QStringLiteral("&About...")), &QAction::triggered, this,
             &CMainFrame::AboutRequested);
 
