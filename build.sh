@@ -10,11 +10,13 @@ BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev libcurl4-openssl-dev libzip-dev
     fonts-liberation
+    libqt6svg6 librsvg2-bin cmark
 )
 TEST_PACKAGES=(
     zlib1g-dev libbenchmark-dev libjpeg62-turbo-dev
     gnome-keyring dbus chromium
     python3-pyftpdlib python3-openssl curl
+    desktop-file-utils appstream-util groff-base dpkg-dev file
 )
 
 say() { printf '%s\n' "$*" >&2; }

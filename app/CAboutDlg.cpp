@@ -13,7 +13,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("programIcon"));
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/quillory.png")).pixmap(32, 32));
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/quillory.svg")).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
 
     auto* version = new QLabel(QStringLiteral("Quillory Version 1.0"), this);

@@ -3,15 +3,28 @@
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 CDesignerApp::CDesignerApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
+QString CDesignerApp::DataFolder(const QString& executableFolder)
+{
+    // The build folder keeps the data beside the executable; an installation keeps it under
+    // share/ beside bin/. Without either, the folder beside the executable is the one that is missing.
+    const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/../share/quillory"));
+    for (const QString& folder : {executableFolder, installed})
+        if (QFileInfo(folder + QStringLiteral("/resources")).isDir())
+            return folder;
+    return executableFolder;
+}
+
 QString CDesignerApp::ProgramFolder()
 {
     // Resolved from the executable itself, never from the current folder.
-    return QCoreApplication::applicationDirPath();
+    return DataFolder(QCoreApplication::applicationDirPath());
 }
 
 QString CDesignerApp::TemplatePath()

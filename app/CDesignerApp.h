@@ -19,10 +19,12 @@ public:
 
     CMainFrame* MainFrame() const { return m_mainFrame; }
 
-    // The folder that holds the running executable; the data files lie beside it.
+    // The folder that holds the data files: resources/ and CustomImages/ beside the running
+    // executable, or else in ../share/quillory from it.
     static QString ProgramFolder();
     // The names the settings are kept under, and the version the command line shows.
     static void SetIdentity();
+    static QString DataFolder(const QString& executableFolder);
     static QString TemplatePath();
 
 public slots:

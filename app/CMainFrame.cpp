@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/CDesignerApp.h"
 #include "app/CObjectListBox.h"
 #include "canvas/CDesignWnd.h"
 #include "gallery/CImagesPreview.h"
@@ -38,14 +39,15 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
     : QMainWindow(parent), m_font(FrameFontDescription())
 {
     const QString folder =
-        (programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder) + QLatin1Char('/');
+        (programFolder.isEmpty() ? CDesignerApp::ProgramFolder() : programFolder) + QLatin1Char('/');
     m_transparentPicturePath = folder + QStringLiteral("resources/trans.gif");
+    m_manualPath = folder + QStringLiteral("help/manual.html");
     m_pictureFolder = folder + QStringLiteral("CustomImages/");
     ScanPictureFolder();
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillory.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quillory.svg")));
     // A picture or a design dropped from a file manager opens as if chosen from the menu.
     setAcceptDrops(true);
     setMinimumSize(800, 600);

@@ -33,7 +33,7 @@ class CMainFrame : public QMainWindow, public CanvasHost
 {
     Q_OBJECT
 public:
-    // programFolder is where the data files lie; by default the folder of the running executable.
+    // programFolder is where the data files lie; by default CDesignerApp::ProgramFolder().
     explicit CMainFrame(QWidget* parent = nullptr, const QString& programFolder = {});
     ~CMainFrame() override;
 
@@ -165,6 +165,7 @@ private:
     QStringList m_pictureFiles;
     QString m_pictureFolder;
     QString m_transparentPicturePath;
+    QString m_manualPath;
 
     QWidget* m_client = nullptr;
     QLabel* m_messagePane = nullptr;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QUndoStack>
+#include <QUrl>
 
 namespace {
 
@@ -66,6 +68,10 @@ void CMainFrame::CreateMenu()
     }
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* manual = help->addAction(QStringLiteral("Quillory Help"));
+    manual->setShortcut(QKeySequence::HelpContents);
+    connect(manual, &QAction::triggered, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_manualPath)); });
     connect(AddMenuCommand(help, Id::AppAbout, QStringLiteral("&About...")), &QAction::triggered, this,
             &CMainFrame::AboutRequested);
 

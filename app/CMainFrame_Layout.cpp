@@ -120,7 +120,7 @@ void CMainFrame::CreateToolbars()
 {
     m_mainToolbar = MakeToolbar(m_client, QStringLiteral("mainToolbar"), QSize(16, 16));
     const QList<QIcon> mainImages =
-        IconStrip::Cut(QStringLiteral(":/icons/main.png"), QSize(16, 16), Qt::black);
+        IconStrip::Load({QStringLiteral("main-publish"), QStringLiteral("main-preview")});
     connect(AddCommand(m_mainToolbar, Id::Publish, mainImages.value(0)), &QAction::triggered, this,
             &CMainFrame::OnPublish);
     connect(AddCommand(m_mainToolbar, Id::Preview, mainImages.value(1)), &QAction::triggered, this,
@@ -128,8 +128,8 @@ void CMainFrame::CreateToolbars()
     Place(m_mainToolbar, 0, 0, 76, 24);
 
     m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
-    const QList<QIcon> toolImages =
-        IconStrip::Cut(QStringLiteral(":/icons/tools.png"), QSize(16, 15), Qt::magenta);
+    const QList<QIcon> toolImages = IconStrip::Load(
+        {QStringLiteral("tool-select"), QStringLiteral("tool-area"), QStringLiteral("tool-text")});
     for (const ToolCommand& command : kToolCommands) {
         const int tool = int(command.tool);
         QAction* action = AddCommand(m_toolsToolbar, command.buttonId, toolImages.value(tool));
@@ -140,8 +140,9 @@ void CMainFrame::CreateToolbars()
     Place(m_toolsToolbar, 5, 105, 76, 128);
 
     m_styleToolbar = MakeToolbar(m_topPanel, QStringLiteral("styleToolbar"), QSize(16, 15));
-    const QList<QIcon> styleImages =
-        IconStrip::Cut(QStringLiteral(":/icons/style.png"), QSize(16, 15), Qt::magenta);
+    const QList<QIcon> styleImages = IconStrip::Load(
+        {QStringLiteral("style-bold"), QStringLiteral("style-italic"), QStringLiteral("style-underline"),
+         QStringLiteral("style-strikeout"), QStringLiteral("style-textcolour")});
     // Room for the font and size lists, which lie over the first and third entries.
     auto* fontRoom = new QWidget(m_styleToolbar);
     fontRoom->setObjectName(QStringLiteral("fontListRoom"));

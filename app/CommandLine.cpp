@@ -62,10 +62,15 @@ bool LoadDesign(const QString& path, CPopupDocument& document, PublishOptions& o
 
 bool CommandLine::IsHeadless(int argc, char** argv)
 {
+    // Help and version only print: they too must work where there is no display.
+    static const char* const windowless[] = {"--export", "--preview", "--help", "-h", "--help-all",
+                                             "--version", "-v", "-?"};
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--export") == 0 || std::strcmp(argv[i], "--preview") == 0 ||
-            std::strncmp(argv[i], "--export=", 9) == 0 || std::strncmp(argv[i], "--preview=", 10) == 0)
-            return true;
+        for (const char* option : windowless) {
+            const size_t length = std::strlen(option);
+            if (std::strncmp(argv[i], option, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '='))
+                return true;
+        }
     }
     return false;
 }
@@ -99,11 +104,10 @@ bool CommandLine::Parse(const QStringList& arguments)
     };
     if (!parser.parse(arguments))
         return finish(1, QStringLiteral("quillory: ") + parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         return finish(0, parser.helpText().trimmed());
     if (parser.isSet(QStringLiteral("version")))
-        return finish(0, QCoreApplication::applicationName() + QLatin1Char(' ') +
-                             QCoreApplication::applicationVersion());
+        return finish(0, QStringLiteral("quillory ") + QCoreApplication::applicationVersion());
 
     const QStringList positional = parser.positionalArguments();
     const bool exporting = parser.isSet(exportOption);
@@ -125,6 +129,8 @@ bool CommandLine::Parse(const QStringList& arguments)
 
 int CommandLine::RunHeadless() const
 {
+    if (m_finished)
+        return m_exitCode;
     if (!m_exportDesign.isEmpty())
         return Export();
     if (!m_previewDesign.isEmpty())

@@ -1,6 +1,8 @@
 #include "app/CDesignerApp.h"
 #include "app/CommandLine.h"
 
+#include <cstdio>
+
 #include <QGuiApplication>
 
 int main(int argc, char** argv)
@@ -9,6 +11,11 @@ int main(int argc, char** argv)
         // Files only: no display is needed, and none is opened.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Standard error carries the one line of a failure; Qt's own notes about the session are noise there.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "quillory: %s\n", qPrintable(message));
+        });
         QGuiApplication app(argc, argv);
         CDesignerApp::SetIdentity();
         CommandLine commandLine;

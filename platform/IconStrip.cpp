@@ -1,16 +1,12 @@
 #include "platform/IconStrip.h"
 
-#include <QBitmap>
-#include <QPixmap>
-
-QList<QIcon> IconStrip::Cut(const QString& resource, QSize cell, QColor key)
+QList<QIcon> IconStrip::Load(const QStringList& names)
 {
-    const QPixmap strip(resource);
     QList<QIcon> icons;
-    for (int x = 0; x + cell.width() <= strip.width(); x += cell.width()) {
-        QPixmap image = strip.copy(QRect(QPoint(x, 0), cell));
-        image.setMask(image.createMaskFromColor(key, Qt::MaskInColor));
-        icons.append(QIcon(image));
-    }
+    icons.reserve(names.size());
+    // A file name ending in ".svg" makes QIcon load only the SVG icon engine plugin, which draws
+    // through QtSvg itself at the size and scale asked for; no image format plugin is involved.
+    for (const QString& name : names)
+        icons.append(QIcon(QStringLiteral(":/icons/") + name + QStringLiteral(".svg")));
     return icons;
 }

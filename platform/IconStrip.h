@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QColor>
 #include <QIcon>
 #include <QList>
-#include <QSize>
-#include <QString>
+#include <QStringList>
 
-// A row of equal pictures in one bitmap, as the toolbars and the folder tree keep theirs.
+// The row of pictures of a toolbar or the folder tree, one SVG drawing each, so that they stay sharp
+// at any scale.
 class IconStrip
 {
 public:
-    // The pictures from left to right, with key as the transparent colour.
-    static QList<QIcon> Cut(const QString& resource, QSize cell, QColor key);
+    // The icons of ":/icons/<name>.svg" in the order of the names.
+    static QList<QIcon> Load(const QStringList& names);
 };

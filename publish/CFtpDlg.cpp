@@ -43,9 +43,8 @@ CFtpDlg::CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory)
             return std::make_unique<FtpClient>();
         };
 
-    // Bitmap 139: 16-pixel pictures in a row, magenta as the transparent colour.
-    m_images = IconStrip::Cut(QStringLiteral(":/icons/ftp.png"), QSize(16, 16), Qt::magenta);
-    m_images.resize(2); // empty pictures rather than none when the bitmap is missing
+    // Bitmap 139: a folder and the server at the tree's root.
+    m_images = IconStrip::Load({QStringLiteral("ftp-folder"), QStringLiteral("ftp-server")});
 
     auto* selectLabel = new QLabel(QStringLiteral("Select directory:"), this);
     selectLabel->setObjectName(QStringLiteral("selectDirectoryLabel"));

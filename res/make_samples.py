@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Draw Quillory's sample backgrounds, its transparent pixel GIF and its icon.
+"""Draw Quillory's sample backgrounds and its transparent pixel GIF.
+
+The icons are SVG drawings of their own in res/icons/.
 
 Run with Debian's python3-pil from any directory:
 
@@ -19,7 +21,6 @@ from PIL import Image, ImageDraw, ImageFilter
 ROOT = Path(__file__).resolve().parent.parent
 SAMPLES = ROOT / "CustomImages"
 RESOURCES = ROOT / "resources"
-ICONS = ROOT / "res" / "icons"
 
 
 # ---------------------------------------------------------------- helpers
@@ -439,61 +440,11 @@ def transparent_pixel_gif():
     return header + palette + gce + image + data + b"\x3b"
 
 
-def icon(size):
-    """A small popup window with a quill across its corner."""
-    ss = 8                            # drawn on a 64-unit grid, 8x supersampled
-    im = Image.new("RGBA", (64 * ss, 64 * ss), (0, 0, 0, 0))
-    d = ImageDraw.Draw(im)
-
-    def u(v):
-        return round(v * ss)
-
-    def box(x0, y0, x1, y1):
-        return (u(x0), u(y0), u(x1), u(y1))
-
-    d.rounded_rectangle(box(4, 11, 53, 58), radius=u(8), fill=(20, 30, 60, 60))
-    d.rounded_rectangle(box(3, 9, 51, 55), radius=u(8), fill=(34, 62, 120, 255))
-    d.rounded_rectangle(box(6, 21, 48, 52), radius=u(4), fill=(250, 251, 255, 255))
-    for i, c in enumerate(((255, 107, 107), (255, 206, 84), (92, 214, 140))):
-        cx = 11 + i * 7.5
-        d.ellipse(box(cx - 2.4, 12.6, cx + 2.4, 17.4), fill=c + (255,))
-    for y, x1 in ((27, 38), (34, 31), (41, 26)):
-        d.rounded_rectangle(box(11, y, x1, y + 3.2), radius=u(1.6), fill=(160, 178, 210, 255))
-
-    # Quill: a bowed shaft from the nib (lower left) to the tip, with a vane
-    # wider on one side; a dark rim keeps it readable at 32 px.
-    nib, tip = (26, 52), (61, 4)
-    ax, ay = tip[0] - nib[0], tip[1] - nib[1]
-    length = math.hypot(ax, ay)
-    nx, ny = ay / length, -ax / length          # normal pointing up-left of the shaft
-
-    def along(t, offset):
-        bow = math.sin(math.pi * t) * 2.0 + offset
-        return (u(nib[0] + ax * t + nx * bow), u(nib[1] + ay * t + ny * bow))
-
-    def profile(t, start=0.2):
-        if t < start:
-            return 0.0
-        return math.sin(math.pi * ((t - start) / (1 - start)) ** 0.75)
-
-    steps = [i / 48 for i in range(49)]
-    outer = [along(t, 9.0 * profile(t)) for t in steps] + [along(t, -5.0 * profile(t)) for t in reversed(steps)]
-    inner = ([along(t, 7.0 * profile(t, 0.26)) for t in steps]
-             + [along(t, -3.2 * profile(t, 0.26)) for t in reversed(steps)])
-    d.polygon(outer, fill=(110, 56, 16, 255))
-    d.polygon(inner, fill=(255, 193, 72, 255))
-    d.line([along(t, 0) for t in steps if t > 0.1], fill=(140, 74, 22, 255), width=u(1.4), joint="curve")
-    # Nib, pointing down-left onto the page.
-    d.polygon([along(-0.09, 0), along(0.06, 2.2), along(0.06, -2.2)], fill=(38, 40, 56, 255))
-    return im.resize((size, size), Image.Resampling.LANCZOS)
-
-
 # ------------------------------------------------------------------- main
 
 def main():
     SAMPLES.mkdir(parents=True, exist_ok=True)
     RESOURCES.mkdir(parents=True, exist_ok=True)
-    ICONS.mkdir(parents=True, exist_ok=True)
 
     save_jpeg(sunrise_panorama(), SAMPLES / "Sunrise_Panorama.jpg")
     save_jpeg(autumn_sale(), SAMPLES / "Autumn_Sale.JPG")
@@ -504,9 +455,6 @@ def main():
     berry_bubble().save(SAMPLES / "Berry_Bubble.GIF", transparency=255, optimize=False)
 
     (RESOURCES / "trans.gif").write_bytes(transparent_pixel_gif())
-
-    icon(32).save(ICONS / "quillory.png", optimize=True)
-    icon(64).save(ICONS / "quillory-64.png", optimize=True)
 
 
 if __name__ == "__main__":

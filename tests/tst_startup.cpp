@@ -66,34 +66,46 @@ class TestStartup : public QObject
 private slots:
     void startsFromTheProgramFolder_data();
     void startsFromTheProgramFolder();
+    void findsTheDataFolder_data();
+    void findsTheDataFolder();
 };
 
 void TestStartup::startsFromTheProgramFolder_data()
 {
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("dataFolder");
     QTest::addColumn<bool>("templatePresent");
     QTest::addColumn<QByteArray>("templateBytes");
 
-    QTest::newRow("missing template") << false << QByteArray();
-    QTest::newRow("empty template") << true << QByteArray();
-    QTest::newRow("text template") << true << QByteArray("var a = 'IMAGE_URL';\r\nvar b = IMAGE_WIDTH;\n");
-    QTest::newRow("binary template") << true << QByteArray("MZ\0\x01\xff\xfe\r\n\r\0\x80 tail\0", 16);
+    const QString beside = QStringLiteral("program");
+    QTest::newRow("missing template") << beside << beside << false << QByteArray();
+    QTest::newRow("empty template") << beside << beside << true << QByteArray();
+    QTest::newRow("text template") << beside << beside << true
+                                   << QByteArray("var a = 'IMAGE_URL';\r\nvar b = IMAGE_WIDTH;\n");
+    QTest::newRow("binary template") << beside << beside << true
+                                     << QByteArray("MZ\0\x01\xff\xfe\r\n\r\0\x80 tail\0", 16);
+    QTest::newRow("installed") << QStringLiteral("usr/bin") << QStringLiteral("usr/share/quillory") << true
+                               << QByteArray("var a = 'IMAGE_URL';\n");
 }
 
 void TestStartup::startsFromTheProgramFolder()
 {
+    QFETCH(QString, programFolder);
+    QFETCH(QString, dataFolder);
     QFETCH(bool, templatePresent);
     QFETCH(QByteArray, templateBytes);
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
     QDir folders(root.path());
-    QVERIFY(folders.mkpath(QStringLiteral("program/resources")));
+    QVERIFY(folders.mkpath(programFolder));
+    QVERIFY(folders.mkpath(dataFolder + QStringLiteral("/resources")));
     QVERIFY(folders.mkpath(QStringLiteral("elsewhere/resources")));
-    const QString program = root.filePath(QStringLiteral("program/quillory"));
+    const QString program = root.filePath(programFolder + QStringLiteral("/quillory"));
     QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
 
     if (templatePresent) {
-        QFile file(root.filePath(QStringLiteral("program/resources/file.dat")));
+        QFile file(root.filePath(dataFolder + QStringLiteral("/resources/file.dat")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(templateBytes), templateBytes.size());
     }
@@ -127,6 +139,39 @@ void TestStartup::startsFromTheProgramFolder()
         QStringLiteral("settings=Quillory/Quillory v1.0"),
     };
     QCOMPARE(report, expected);
+}
+
+void TestStartup::findsTheDataFolder_data()
+{
+    QTest::addColumn<QStringList>("folders"); // made under a scratch root
+    QTest::addColumn<QString>("executableFolder");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("build folder") << QStringList{QStringLiteral("build/resources")} << QStringLiteral("build")
+                                  << QStringLiteral("build");
+    QTest::newRow("installed") << QStringList{QStringLiteral("usr/bin"),
+                                              QStringLiteral("usr/share/quillory/resources")}
+                               << QStringLiteral("usr/bin") << QStringLiteral("usr/share/quillory");
+    QTest::newRow("beside the program wins")
+        << QStringList{QStringLiteral("usr/bin/resources"), QStringLiteral("usr/share/quillory/resources")}
+        << QStringLiteral("usr/bin") << QStringLiteral("usr/bin");
+    QTest::newRow("missing") << QStringList{QStringLiteral("usr/bin"), QStringLiteral("usr/share/quillory")}
+                             << QStringLiteral("usr/bin") << QStringLiteral("usr/bin");
+    QTest::newRow("another program's share")
+        << QStringList{QStringLiteral("usr/bin"), QStringLiteral("usr/share/other/resources")}
+        << QStringLiteral("usr/bin") << QStringLiteral("usr/bin");
+}
+
+void TestStartup::findsTheDataFolder()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, executableFolder);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    for (const QString& folder : folders)
+        QVERIFY(QDir(root.path()).mkpath(folder));
+    QCOMPARE(CDesignerApp::DataFolder(root.filePath(executableFolder)), root.filePath(expected));
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,150 @@
+// The toolbar, folder tree and window icons at device pixel ratio 2: drawn at twice the pixels, with
+// detail finer than one pixel at the normal scale, by the SVG icon engine alone, and in the order of
+// the toolbars' buttons.
+
+#include "app/CMainFrame.h"
+#include "platform/IconStrip.h"
+#include "res/CommandIds.h"
+#include "tests/ProgramFolder.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+const QStringList kTools = {QStringLiteral("tool-select"), QStringLiteral("tool-area"),
+                            QStringLiteral("tool-text")};
+const QStringList kStyle = {QStringLiteral("style-bold"), QStringLiteral("style-italic"),
+                            QStringLiteral("style-underline"), QStringLiteral("style-strikeout"),
+                            QStringLiteral("style-textcolour")};
+const QStringList kMain = {QStringLiteral("main-publish"), QStringLiteral("main-preview")};
+const QStringList kFtp = {QStringLiteral("ftp-folder"), QStringLiteral("ftp-server")};
+
+QImage OverWhite(const QPixmap& pixmap)
+{
+    // Pixel for pixel: at its own ratio the picture would be drawn at half the size.
+    QImage picture = pixmap.toImage();
+    picture.setDevicePixelRatio(1.0);
+    QImage image(picture.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, picture);
+    return image;
+}
+
+int Step(QRgb a, QRgb b)
+{
+    return std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Sharp colour steps between the two halves of one normal-scale pixel. A picture drawn at the normal
+// scale and blown up has none: the nearest neighbour repeats each pixel, a smooth scale spreads every
+// step over both halves.
+int StepsInsideNormalPixels(const QImage& image)
+{
+    int steps = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x + 1 < image.width(); x += 2)
+            steps += Step(image.pixel(x, y), image.pixel(x + 1, y)) > 150 ? 1 : 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x < image.width(); ++x)
+            steps += Step(image.pixel(x, y), image.pixel(x, y + 1)) > 150 ? 1 : 0;
+    return steps;
+}
+
+} // namespace
+
+class TestIcons : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadsOnlyTheSvgIconEngine();
+    void drawsSharplyAtDoubleScale_data();
+    void drawsSharplyAtDoubleScale();
+    void toolbarsShowTheDrawingsInOrder_data();
+    void toolbarsShowTheDrawingsInOrder();
+};
+
+// Runs first, while nothing else in this process has read a picture: drawing the icons must not pull
+// in the image format plugins, which are slow to load.
+void TestIcons::loadsOnlyTheSvgIconEngine()
+{
+    for (const QStringList& names : {kTools, kStyle, kMain, kFtp, QStringList{QStringLiteral("quillory")}})
+        for (const QIcon& icon : IconStrip::Load(names))
+            QVERIFY(!icon.pixmap(QSize(16, 16), 2.0).isNull());
+
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromLatin1(maps.readAll());
+    QVERIFY2(mapped.contains(QStringLiteral("/iconengines/libqsvgicon.so")),
+             "the SVG icon engine is not loaded");
+    QVERIFY2(!mapped.contains(QStringLiteral("/imageformats/")), "an image format plugin was loaded");
+}
+
+void TestIcons::drawsSharplyAtDoubleScale_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("tools toolbar") << kTools << QSize(16, 15);
+    QTest::newRow("text style toolbar") << kStyle << QSize(16, 15);
+    QTest::newRow("main toolbar") << kMain << QSize(16, 16);
+    QTest::newRow("folder tree") << kFtp << QSize(16, 16);
+    QTest::newRow("window, title bar") << QStringList{QStringLiteral("quillory")} << QSize(16, 16);
+    QTest::newRow("window, about box") << QStringList{QStringLiteral("quillory")} << QSize(32, 32);
+}
+
+void TestIcons::drawsSharplyAtDoubleScale()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QSize, size);
+
+    const QList<QIcon> icons = IconStrip::Load(names);
+    QCOMPARE(icons.size(), names.size());
+    for (int i = 0; i < icons.size(); ++i) {
+        const QPixmap pixmap = icons[i].pixmap(size, 2.0);
+        QVERIFY2(!pixmap.isNull(), qPrintable(names[i]));
+        QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+        QCOMPARE(pixmap.size(), size * 2);
+        const int steps = StepsInsideNormalPixels(OverWhite(pixmap));
+        QVERIFY2(steps > 0, qPrintable(QStringLiteral("%1: %2 sharp steps").arg(names[i]).arg(steps)));
+    }
+}
+
+void TestIcons::toolbarsShowTheDrawingsInOrder_data()
+{
+    QTest::addColumn<QList<int>>("commandIds");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("tools") << QList<int>{Id::ToolSelect, Id::ToolArea, Id::ToolText} << kTools
+                           << QSize(16, 15);
+    QTest::newRow("text style") << QList<int>{Id::StyleBold, Id::StyleItalic, Id::StyleUnderline,
+                                              Id::StyleStrikeOut, Id::StyleTextColor}
+                                << kStyle << QSize(16, 15);
+    QTest::newRow("main") << QList<int>{Id::Publish, Id::Preview} << kMain << QSize(16, 16);
+}
+
+void TestIcons::toolbarsShowTheDrawingsInOrder()
+{
+    QFETCH(QList<int>, commandIds);
+    QFETCH(QStringList, names);
+    QFETCH(QSize, size);
+
+    ProgramFolder folder({}, QSize(10, 10));
+    CMainFrame frame(nullptr, folder.root.path());
+    frame.setAttribute(Qt::WA_DeleteOnClose, false);
+    const QList<QIcon> drawings = IconStrip::Load(names);
+    for (int i = 0; i < commandIds.size(); ++i) {
+        QAction* action = frame.ToolbarAction(commandIds[i]);
+        QVERIFY(action);
+        QCOMPARE(action->icon().pixmap(size, 2.0).toImage(), drawings[i].pixmap(size, 2.0).toImage());
+    }
+    const QIcon window = IconStrip::Load({QStringLiteral("quillory")}).constFirst();
+    QCOMPARE(frame.windowIcon().pixmap(QSize(32, 32), 2.0).toImage(),
+             window.pixmap(QSize(32, 32), 2.0).toImage());
+}
+
+QTEST_MAIN(TestIcons)
+#include "tst_icons.moc"
