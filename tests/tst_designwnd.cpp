@@ -183,6 +183,7 @@ private slots:
     void dragOutsidePictureComesBackOnMove();
     void rubberBandShowsWhileDragging();
     void movesRepaintOnlyTheTwoFrames();
+    void createAndDeleteComposeLikeAFullRendering();
     void captureLost_data();
     void captureLost();
     void cursorFollowsHandles_data();
@@ -491,6 +492,43 @@ void TestDesignWnd::movesRepaintOnlyTheTwoFrames()
     const QImage composed = document.GetCanvasBitmap().copy();
     document.RenderDesign();
     QCOMPARE(composed, document.GetCanvasBitmap());
+}
+
+void TestDesignWnd::createAndDeleteComposeLikeAFullRendering()
+{
+    Canvas canvas(QSize(500, 400), QSize(600, 400));
+    CPopupDocument& document = canvas.wnd.GetDocument();
+    for (const QRect& rect : {Edges(20, 20, 260, 100), Edges(150, 60, 390, 140), Edges(100, 200, 340, 280)}) {
+        auto text = std::make_unique<CTextObject>();
+        text->SetRect(rect);
+        text->SetText(QStringLiteral("Summer sale\r\nEverything must go, today only!"));
+        document.m_objects.Add(std::move(text));
+    }
+    document.RenderDesign();
+    auto composedLikeFull = [&document] {
+        const QImage composed = document.GetCanvasBitmap().copy();
+        document.RenderDesign();
+        return composed == document.GetCanvasBitmap();
+    };
+
+    // Each is composed only where the object lies, over and under the text objects around it.
+    CDesignObject* area = canvas.Create(DesignTool::Area, QPoint(120, 50), QPoint(300, 120));
+    QVERIFY(composedLikeFull());
+    canvas.Create(DesignTool::Text, QPoint(200, 90), QPoint(330, 230));
+    canvas.wnd.CommitEditing();
+    QVERIFY(composedLikeFull());
+    canvas.wnd.DeleteDesignObject(area);
+    QVERIFY(composedLikeFull());
+    canvas.wnd.DeleteDesignObject(document.m_objects.GetAt(1));
+    QVERIFY(composedLikeFull());
+    for (int i = 0; i < 4; ++i) {
+        canvas.wnd.Undo();
+        QVERIFY(composedLikeFull());
+    }
+    for (int i = 0; i < 4; ++i) {
+        canvas.wnd.Redo();
+        QVERIFY(composedLikeFull());
+    }
 }
 
 void TestDesignWnd::captureLost_data()
