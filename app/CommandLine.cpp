@@ -44,9 +44,14 @@ QString TransparentPicturePath()
     return CDesignerApp::ProgramFolder() + QStringLiteral("/resources/trans.gif");
 }
 
-// The design read into document, or a reason.
-bool LoadDesign(const QString& path, CPopupDocument& document, PublishOptions& options, QString& reason)
+// The template and the design read into document, or the reason they could not be.
+bool LoadForOutput(const QString& path, QByteArray& templateText, CPopupDocument& document,
+                   PublishOptions& options, QString& reason)
 {
+    if (!ReadTemplate(templateText)) {
+        reason = QStringLiteral("Error while opening .dat file");
+        return false;
+    }
     DesignData design;
     QString error;
     if (!DesignFile::Load(path, design, &error)) {
@@ -141,12 +146,10 @@ int CommandLine::RunHeadless() const
 int CommandLine::Export() const
 {
     QByteArray templateText;
-    if (!ReadTemplate(templateText))
-        return Failure(QStringLiteral("Error while opening .dat file"));
     CPopupDocument document;
     PublishOptions options;
     QString reason;
-    if (!LoadDesign(m_exportDesign, document, options, reason))
+    if (!LoadForOutput(m_exportDesign, templateText, document, options, reason))
         return Failure(reason);
     const QFileInfo folder(m_exportFolder);
     if (!folder.isDir())
@@ -163,12 +166,10 @@ int CommandLine::Export() const
 int CommandLine::Preview() const
 {
     QByteArray templateText;
-    if (!ReadTemplate(templateText))
-        return Failure(QStringLiteral("Error while opening .dat file"));
     CPopupDocument document;
     PublishOptions options;
     QString reason;
-    if (!LoadDesign(m_previewDesign, document, options, reason))
+    if (!LoadForOutput(m_previewDesign, templateText, document, options, reason))
         return Failure(reason);
     QString page;
     const bool written =

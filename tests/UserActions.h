@@ -3,6 +3,8 @@
 // Finding a dialog's controls by object name and using them as the user does, so their handlers run.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -38,4 +40,15 @@ inline void Type(QWidget& parent, const char* edit, const QString& text)
     auto* line = Child<QLineEdit>(parent, edit);
     line->selectAll();
     QTest::keyClicks(line, text);
+}
+
+// Chooses an entry as the user does: the list drops down, the entry is picked, Enter confirms it.
+inline void Choose(QComboBox* list, int index)
+{
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    view->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
 }

@@ -151,6 +151,18 @@ struct Canvas
     QImage Shown() const { return Viewport()->grab().toImage(); }
 };
 
+// Three text objects that overlap each other, composed.
+void AddOverlappingTexts(CPopupDocument& document)
+{
+    for (const QRect& rect : {Edges(20, 20, 260, 100), Edges(150, 60, 390, 140), Edges(100, 200, 340, 280)}) {
+        auto text = std::make_unique<CTextObject>();
+        text->SetRect(rect);
+        text->SetText(QStringLiteral("Summer sale\r\nEverything must go, today only!"));
+        document.m_objects.Add(std::move(text));
+    }
+    document.RenderDesign();
+}
+
 // How a drag can lose the mouse without its button coming up on the canvas.
 enum CaptureLoss
 {
@@ -459,13 +471,7 @@ void TestDesignWnd::movesRepaintOnlyTheTwoFrames()
 {
     Canvas canvas(QSize(500, 400), QSize(600, 400));
     CPopupDocument& document = canvas.wnd.GetDocument();
-    for (const QRect& rect : {Edges(20, 20, 260, 100), Edges(150, 60, 390, 140), Edges(100, 200, 340, 280)}) {
-        auto text = std::make_unique<CTextObject>();
-        text->SetRect(rect);
-        text->SetText(QStringLiteral("Summer sale\r\nEverything must go, today only!"));
-        document.m_objects.Add(std::move(text));
-    }
-    document.RenderDesign();
+    AddOverlappingTexts(document);
     CDesignObject* moved = document.m_objects.GetAt(1);
 
     PaintRecorder recorder;
@@ -498,13 +504,7 @@ void TestDesignWnd::createAndDeleteComposeLikeAFullRendering()
 {
     Canvas canvas(QSize(500, 400), QSize(600, 400));
     CPopupDocument& document = canvas.wnd.GetDocument();
-    for (const QRect& rect : {Edges(20, 20, 260, 100), Edges(150, 60, 390, 140), Edges(100, 200, 340, 280)}) {
-        auto text = std::make_unique<CTextObject>();
-        text->SetRect(rect);
-        text->SetText(QStringLiteral("Summer sale\r\nEverything must go, today only!"));
-        document.m_objects.Add(std::move(text));
-    }
-    document.RenderDesign();
+    AddOverlappingTexts(document);
     auto composedLikeFull = [&document] {
         const QImage composed = document.GetCanvasBitmap().copy();
         document.RenderDesign();

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include "tests/ProgramFolder.h"
+#include "tests/UserActions.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ void Choose(QComboBox* list, const QString& text)
 {
     const int index = list->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    QTRY_VERIFY(view->isVisible());
-    view->setCurrentIndex(list->model()->index(index, 0));
-    QTest::keyClick(view, Qt::Key_Return);
-    QTRY_VERIFY(!view->isVisible());
+    Choose(list, index);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
 #include "tests/TestFiles.h"
+#include "tests/UserActions.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -54,17 +55,6 @@ Snapshot Take(DesignerWindow& window)
     for (const QString& name : Entries(folder.path()))
         snapshot.files.insert(name, ReadAll(folder.filePath(name)));
     return snapshot;
-}
-
-// Chooses an entry as the user does: the list drops down, the entry is picked, Enter confirms it.
-void Choose(QComboBox* list, int index)
-{
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    QTRY_VERIFY(view->isVisible());
-    view->setCurrentIndex(list->model()->index(index, 0));
-    QTest::keyClick(view, Qt::Key_Return);
-    QTRY_VERIFY(!view->isVisible());
 }
 
 } // namespace
