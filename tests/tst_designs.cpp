@@ -4,6 +4,7 @@
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
+#include "properties/CFontCombo.h"
 #include "platform/ScreenDpi.h"
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,6 +50,7 @@ private slots:
     void typedTextIsKept();
     void recentListDropsMissingFiles();
     void saveAsNewPopupGivesNewName();
+    void focusReturnsToCanvasAfterPreview();
 
 private:
     // A modified design on Blue.png: one link area.
@@ -395,6 +398,23 @@ void TestDesigns::saveAsNewPopupGivesNewName()
     QVERIFY(two.name != name);
     QCOMPARE(m_window->Document().GetName(), two.name);
     QCOMPARE(m_window->frame.CurrentFile(), second);
+}
+
+void TestDesigns::focusReturnsToCanvasAfterPreview()
+{
+    // After the Preview button, the arrow keys move the selection, not the font list's entry.
+    m_window->frame.OnPictureChosen(QStringLiteral("Blue.png"));
+    CTextObject* text = m_window->NewText(QPoint(40, 40), QStringLiteral("Hi"));
+    m_window->Canvas()->CommitEditing();
+    const QString face = m_window->frame.FontList()->currentText();
+    m_window->frame.FontList()->setFocus();
+    QTest::mouseClick(m_window->frame.PreviewButton(), Qt::LeftButton);
+    QCOMPARE(m_window->opened.size(), 1);
+    QTRY_VERIFY(m_window->Canvas()->hasFocus());
+    const QPoint before = text->GetRect().topLeft();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(text->GetRect().topLeft(), before + QPoint(0, 1));
+    QCOMPARE(m_window->frame.FontList()->currentText(), face);
 }
 
 QTEST_MAIN(TestDesigns)
