@@ -5,11 +5,13 @@
 // DESIGN is a JSON object (read from standard input when it is not given):
 //   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false},
 //    "areas": [{"rect": [x, y, width, height], "kind": "close" | "web" | "mail",
-//               "address": "...", "target": "_blank"}],
+//               "address": "...", "target": "_blank", "linkText": "..."}],
 //    "texts": [{"rect": [x, y, width, height], "text": "..."}],
 //    "options": {"closeAfterEnabled": true, "closeAfterMs": 1500, "repeatEnabled": false,
 //                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
-//                "topOffset": 0}}
+//                "topOffset": 0, "closeButton": true, "backdrop": false,
+//                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent",
+//                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "..."}}
 // Everything but the picture's size may be left out. The template defaults to QUILLORY_TEMPLATE,
 // the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside the template.
 // On success the names of the written files go to standard output as one JSON object.
@@ -122,7 +124,7 @@ void AddAreas(CPopupDocument& document, const QJsonArray& areas)
     for (qsizetype i = 0; i < areas.size(); ++i) {
         const QString where = QStringLiteral("areas[%1]").arg(i);
         const QJsonObject description = areas[i].toObject();
-        CheckKeys(description, {"rect", "kind", "address", "target"}, where);
+        CheckKeys(description, {"rect", "kind", "address", "target", "linkText"}, where);
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(RectOf(description.value("rect"), where + QStringLiteral(".rect")));
         const QString kind = description.value("kind").toString(QStringLiteral("close"));
@@ -137,6 +139,7 @@ void AddAreas(CPopupDocument& document, const QJsonArray& areas)
                 QStringLiteral("%1.kind \"%2\" is not close, web or mail").arg(where, kind).toStdString());
         area->SetAddress(description.value("address").toString());
         area->SetTarget(description.value("target").toString());
+        area->SetLinkText(description.value("linkText").toString());
         document.m_objects.Add(std::move(area));
     }
 }
@@ -158,12 +161,29 @@ PublishOptions OptionsOf(const QJsonObject& description)
 {
     CheckKeys(description,
               {"closeAfterEnabled", "closeAfterMs", "repeatEnabled", "repeatIntervalMs", "horizontalAlign",
-               "horizontalOffset", "topOffset"},
+               "horizontalOffset", "topOffset", "closeButton", "backdrop", "showTrigger", "showDelaySeconds",
+               "showScrollPercent", "description"},
               QStringLiteral("options"));
     PublishOptions options;
     options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
     options.repeatEnabled = description.value("repeatEnabled").toBool(options.repeatEnabled);
     options.horizontalAlign = description.value("horizontalAlign").toString(options.horizontalAlign);
+    options.closeButton = description.value("closeButton").toBool(options.closeButton);
+    options.backdrop = description.value("backdrop").toBool(options.backdrop);
+    options.description = description.value("description").toString(options.description);
+    const QString trigger =
+        description.value("showTrigger").toString(QString::fromLatin1(ShowTriggerName(options.showTrigger)));
+    bool knownTrigger = false;
+    for (ShowTrigger candidate : {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth,
+                                  ShowTrigger::OnExitIntent}) {
+        if (trigger == QLatin1String(ShowTriggerName(candidate))) {
+            options.showTrigger = candidate;
+            knownTrigger = true;
+        }
+    }
+    if (!knownTrigger)
+        throw DesignError(
+            QStringLiteral("options.showTrigger \"%1\" is not a trigger").arg(trigger).toStdString());
     const auto integer = [&](const char* key, std::int32_t fallback) {
         const QJsonValue value = description.value(QLatin1String(key));
         return value.isUndefined() ? fallback : IntegerOf(value, QStringLiteral("options.") + key);
@@ -172,6 +192,8 @@ PublishOptions OptionsOf(const QJsonObject& description)
     options.repeatIntervalMs = integer("repeatIntervalMs", options.repeatIntervalMs);
     options.horizontalOffset = integer("horizontalOffset", options.horizontalOffset);
     options.topOffset = integer("topOffset", options.topOffset);
+    options.showDelaySeconds = integer("showDelaySeconds", options.showDelaySeconds);
+    options.showScrollPercent = integer("showScrollPercent", options.showScrollPercent);
     return options;
 }
 
