@@ -3,16 +3,17 @@
 //   quillory_write_design [--template FILE] [--transparent FILE] FOLDER [DESIGN]
 //
 // DESIGN is a JSON object (read from standard input when it is not given):
-//   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false},
+//   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false}
+//               or {"file": "path/to/a/picture.png"},
 //    "areas": [{"rect": [x, y, width, height], "kind": "close" | "web" | "mail",
 //               "address": "...", "target": "_blank", "linkText": "..."}],
-//    "texts": [{"rect": [x, y, width, height], "text": "..."}],
+//    "texts": [{"rect": [x, y, width, height], "text": "...", "points": 10, "bold": false}],
 //    "options": {"closeAfterEnabled": true, "closeAfterMs": 1500, "repeatEnabled": false,
 //                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
 //                "topOffset": 0, "closeButton": true, "backdrop": false,
 //                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent",
 //                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "..."}}
-// Everything but the picture's size may be left out. The template defaults to QUILLORY_TEMPLATE,
+// Everything but the picture's size (or file) may be left out. The template defaults to QUILLORY_TEMPLATE,
 // the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside the template.
 // On success the names of the written files go to standard output as one JSON object.
 
@@ -26,6 +27,7 @@
 #include "output/ScriptTemplate.h"
 #include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
+#include "res/CommandIds.h"
 
 #include <QColor>
 #include <QCommandLineParser>
@@ -82,7 +84,10 @@ QRect RectOf(const QJsonValue& value, const QString& what)
 // The background picture, written in its own format into scratch and loaded the way the program loads one.
 QString WriteBackground(const QJsonObject& description, const QString& scratch)
 {
-    CheckKeys(description, {"width", "height", "format", "color", "alpha"}, QStringLiteral("picture"));
+    CheckKeys(description, {"width", "height", "format", "color", "alpha", "file"},
+              QStringLiteral("picture"));
+    if (description.contains("file"))
+        return description.value("file").toString();
     const int width = IntegerOf(description.value("width"), QStringLiteral("picture.width"));
     const int height = IntegerOf(description.value("height"), QStringLiteral("picture.height"));
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
@@ -149,10 +154,14 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString where = QStringLiteral("texts[%1]").arg(i);
         const QJsonObject description = texts[i].toObject();
-        CheckKeys(description, {"rect", "text"}, where);
+        CheckKeys(description, {"rect", "text", "points", "bold"}, where);
         auto text = std::make_unique<CTextObject>();
         text->SetRect(RectOf(description.value("rect"), where + QStringLiteral(".rect")));
         text->SetText(description.value("text").toString());
+        if (description.contains("points"))
+            text->SetPointSize(IntegerOf(description.value("points"), where + QStringLiteral(".points")));
+        if (description.value("bold").toBool(false))
+            text->ApplyStyle(Id::StyleBold);
         document.m_objects.Add(std::move(text));
     }
 }
