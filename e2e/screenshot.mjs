@@ -20,7 +20,10 @@ try {
     areas: [{ rect: [60, 190, 200, 50], kind: 'web', address: '/landing', linkText: 'Shop the spring sale' }],
     options: { closeButton: true, backdrop: true, topOffset: 120 },
   });
-  const paragraphs = Array.from({ length: 12 }, () => '<p>Fresh flowers, plants and gifts, delivered the same day.</p>').join('');
+  const paragraphs = Array.from(
+    { length: 12 },
+    () => '<p>Fresh flowers, plants and gifts, delivered the same day.</p>',
+  ).join('');
   const url = `${design.base}shop.html`;
   server.addPage(
     new URL(url).pathname,
