@@ -173,6 +173,11 @@ PublishOptions CPublishDlg::GatherOptions() const
     return options;
 }
 
+void CPublishDlg::SetDisplayOptions(const PublishOptions& options)
+{
+    m_optionsPage->SetDisplayOptions(options);
+}
+
 void CPublishDlg::OnNext()
 {
     if (m_page == kOptionsPage && m_optionsPage->IsDoNotPublish()) {

@@ -85,6 +85,8 @@ public:
     void FinishUpload();
     // The pages as they are now; read each time a script is written.
     PublishOptions GatherOptions() const;
+    // Starts the options page from a design's stored display settings instead of a new design's.
+    void SetDisplayOptions(const PublishOptions& options);
 
     void OnNext();
     void OnPrev();

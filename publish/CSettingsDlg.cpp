@@ -136,12 +136,17 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     m_showAlways->setChecked(true);
     m_closeSeconds->setText(QStringLiteral("60"));
     m_repeatMinutes->setText(QStringLiteral("5"));
-    const PublishOptions defaults;
-    m_closeButton->setChecked(defaults.closeButton);
-    m_backdrop->setChecked(defaults.backdrop);
-    m_trigger->setCurrentIndex(m_trigger->findData(int(defaults.showTrigger)));
-    m_delaySeconds->setText(QString::number(defaults.showDelaySeconds));
-    m_scrollPercent->setText(QString::number(defaults.showScrollPercent));
+    SetDisplayOptions(PublishOptions());
+}
+
+void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
+{
+    m_closeButton->setChecked(options.closeButton);
+    m_backdrop->setChecked(options.backdrop);
+    m_trigger->setCurrentIndex(std::max(0, m_trigger->findData(int(options.showTrigger))));
+    m_delaySeconds->setText(QString::number(options.showDelaySeconds));
+    m_scrollPercent->setText(QString::number(options.showScrollPercent));
+    m_description->setText(options.description);
     UpdateControls();
 }
 

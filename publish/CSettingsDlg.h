@@ -51,6 +51,9 @@ public:
     // As typed; empty leaves the name to the popup's texts.
     QString Description() const;
 
+    // Shows a design's stored display settings (close button to description); the rest stays.
+    void SetDisplayOptions(const PublishOptions& options);
+
     // Whether the design has a drawn close area; the wizard tells the page before it is shown.
     void SetHasCloseArea(bool hasCloseArea);
     // No close area, no close button, no closing after some seconds and no backdrop to tap: a touch

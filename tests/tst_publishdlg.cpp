@@ -392,6 +392,25 @@ void TestPublishDlg::displayOptionsReachTheScript()
     QCOMPARE(options.showDelaySeconds, 7);
     QCOMPARE(options.showScrollPercent, 50);
     QCOMPARE(options.description, QStringLiteral("Spring sale"));
+
+    // A design's stored settings come back as they went in, and the page shows them.
+    PublishOptions stored;
+    stored.closeButton = true;
+    stored.backdrop = false;
+    stored.showTrigger = ShowTrigger::AtScrollDepth;
+    stored.showDelaySeconds = 3;
+    stored.showScrollPercent = 80;
+    stored.description = QStringLiteral("Stored");
+    f.wizard.SetDisplayOptions(stored);
+    const PublishOptions back = f.wizard.GatherOptions();
+    QCOMPARE(back.closeButton, true);
+    QCOMPARE(back.backdrop, false);
+    QCOMPARE(back.showTrigger, ShowTrigger::AtScrollDepth);
+    QCOMPARE(back.showDelaySeconds, 3);
+    QCOMPARE(back.showScrollPercent, 80);
+    QCOMPARE(back.description, QStringLiteral("Stored"));
+    QVERIFY(Child<QWidget>(f.wizard, "showScrollEdit")->isVisible());
+    QVERIFY(!Child<QWidget>(f.wizard, "showDelayEdit")->isVisible());
 }
 
 void TestPublishDlg::warningKnowsTheCloseAreas_data()
