@@ -134,6 +134,8 @@ describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisit
         { rect: [340, 10, 50, 40], kind: 'close' },
         { rect: [0, 100, 400, 200], kind: 'web', address: `${server.origin}/landing?wrong=1` },
       ],
+      // The drawn area, not the script's own button, which would lie over it.
+      options: { closeButton: false },
     });
     await withPage(desktop, async (page, context) => {
       const problems = watchProblems(page);
@@ -330,7 +332,7 @@ describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisit
   });
 
   // Left half and right half link to different pages: unscaled, x = 250 on the phone would lie in
-  // the left half, scaled to 375 / 600 it lies in the right one.
+  // the left half, scaled to 359 / 600 and 8 pixels in it lies in the right one.
   const areas = (origin) => [
     { rect: [0, 0, 300, 400], kind: 'web', address: `${origin}/landing?half=left` },
     { rect: [300, 0, 300, 400], kind: 'web', address: `${origin}/landing?half=right` },
@@ -345,9 +347,10 @@ describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisit
         }
         await page.waitForFunction(
           ([selector, width]) => document.querySelector(selector)?.getBoundingClientRect().width === width,
-          [design.popupSelector, phone.width],
+          [design.popupSelector, phone.width - 16],
         );
-        assert.deepEqual(await box(popup), { x: 0, y: 0, width: 375, height: 250 });
+        // Not flush with the edges: 8 pixels all round.
+        assert.deepEqual(await box(popup), { x: 8, y: 8, width: 359, height: 239 });
         await Promise.all([page.waitForURL(`${server.origin}/landing?half=right`), page.mouse.click(250, 125)]);
       });
     });

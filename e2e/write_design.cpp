@@ -3,14 +3,17 @@
 //   quillory_write_design [--template FILE] [--transparent FILE] FOLDER [DESIGN]
 //
 // DESIGN is a JSON object (read from standard input when it is not given):
-//   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false},
+//   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false}
+//               or {"file": "path/to/a/picture.png"},
 //    "areas": [{"rect": [x, y, width, height], "kind": "close" | "web" | "mail",
-//               "address": "...", "target": "_blank"}],
-//    "texts": [{"rect": [x, y, width, height], "text": "..."}],
+//               "address": "...", "target": "_blank", "linkText": "..."}],
+//    "texts": [{"rect": [x, y, width, height], "text": "...", "points": 10, "bold": false}],
 //    "options": {"closeAfterEnabled": true, "closeAfterMs": 1500, "repeatEnabled": false,
 //                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
-//                "topOffset": 0}}
-// Everything but the picture's size may be left out. The template defaults to QUILLORY_TEMPLATE,
+//                "topOffset": 0, "closeButton": true, "backdrop": false,
+//                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent",
+//                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "..."}}
+// Everything but the picture's size (or file) may be left out. The template defaults to QUILLORY_TEMPLATE,
 // the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside the template.
 // On success the names of the written files go to standard output as one JSON object.
 
@@ -24,6 +27,7 @@
 #include "output/ScriptTemplate.h"
 #include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
+#include "res/CommandIds.h"
 
 #include <QColor>
 #include <QCommandLineParser>
@@ -80,7 +84,10 @@ QRect RectOf(const QJsonValue& value, const QString& what)
 // The background picture, written in its own format into scratch and loaded the way the program loads one.
 QString WriteBackground(const QJsonObject& description, const QString& scratch)
 {
-    CheckKeys(description, {"width", "height", "format", "color", "alpha"}, QStringLiteral("picture"));
+    CheckKeys(description, {"width", "height", "format", "color", "alpha", "file"},
+              QStringLiteral("picture"));
+    if (description.contains("file"))
+        return description.value("file").toString();
     const int width = IntegerOf(description.value("width"), QStringLiteral("picture.width"));
     const int height = IntegerOf(description.value("height"), QStringLiteral("picture.height"));
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
@@ -122,7 +129,7 @@ void AddAreas(CPopupDocument& document, const QJsonArray& areas)
     for (qsizetype i = 0; i < areas.size(); ++i) {
         const QString where = QStringLiteral("areas[%1]").arg(i);
         const QJsonObject description = areas[i].toObject();
-        CheckKeys(description, {"rect", "kind", "address", "target"}, where);
+        CheckKeys(description, {"rect", "kind", "address", "target", "linkText"}, where);
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(RectOf(description.value("rect"), where + QStringLiteral(".rect")));
         const QString kind = description.value("kind").toString(QStringLiteral("close"));
@@ -137,6 +144,7 @@ void AddAreas(CPopupDocument& document, const QJsonArray& areas)
                 QStringLiteral("%1.kind \"%2\" is not close, web or mail").arg(where, kind).toStdString());
         area->SetAddress(description.value("address").toString());
         area->SetTarget(description.value("target").toString());
+        area->SetLinkText(description.value("linkText").toString());
         document.m_objects.Add(std::move(area));
     }
 }
@@ -146,10 +154,14 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString where = QStringLiteral("texts[%1]").arg(i);
         const QJsonObject description = texts[i].toObject();
-        CheckKeys(description, {"rect", "text"}, where);
+        CheckKeys(description, {"rect", "text", "points", "bold"}, where);
         auto text = std::make_unique<CTextObject>();
         text->SetRect(RectOf(description.value("rect"), where + QStringLiteral(".rect")));
         text->SetText(description.value("text").toString());
+        if (description.contains("points"))
+            text->SetPointSize(IntegerOf(description.value("points"), where + QStringLiteral(".points")));
+        if (description.value("bold").toBool(false))
+            text->ApplyStyle(Id::StyleBold);
         document.m_objects.Add(std::move(text));
     }
 }
@@ -158,12 +170,29 @@ PublishOptions OptionsOf(const QJsonObject& description)
 {
     CheckKeys(description,
               {"closeAfterEnabled", "closeAfterMs", "repeatEnabled", "repeatIntervalMs", "horizontalAlign",
-               "horizontalOffset", "topOffset"},
+               "horizontalOffset", "topOffset", "closeButton", "backdrop", "showTrigger", "showDelaySeconds",
+               "showScrollPercent", "description"},
               QStringLiteral("options"));
     PublishOptions options;
     options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
     options.repeatEnabled = description.value("repeatEnabled").toBool(options.repeatEnabled);
     options.horizontalAlign = description.value("horizontalAlign").toString(options.horizontalAlign);
+    options.closeButton = description.value("closeButton").toBool(options.closeButton);
+    options.backdrop = description.value("backdrop").toBool(options.backdrop);
+    options.description = description.value("description").toString(options.description);
+    const QString trigger =
+        description.value("showTrigger").toString(QString::fromLatin1(ShowTriggerName(options.showTrigger)));
+    bool knownTrigger = false;
+    for (ShowTrigger candidate : {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth,
+                                  ShowTrigger::OnExitIntent}) {
+        if (trigger == QLatin1String(ShowTriggerName(candidate))) {
+            options.showTrigger = candidate;
+            knownTrigger = true;
+        }
+    }
+    if (!knownTrigger)
+        throw DesignError(
+            QStringLiteral("options.showTrigger \"%1\" is not a trigger").arg(trigger).toStdString());
     const auto integer = [&](const char* key, std::int32_t fallback) {
         const QJsonValue value = description.value(QLatin1String(key));
         return value.isUndefined() ? fallback : IntegerOf(value, QStringLiteral("options.") + key);
@@ -172,6 +201,8 @@ PublishOptions OptionsOf(const QJsonObject& description)
     options.repeatIntervalMs = integer("repeatIntervalMs", options.repeatIntervalMs);
     options.horizontalOffset = integer("horizontalOffset", options.horizontalOffset);
     options.topOffset = integer("topOffset", options.topOffset);
+    options.showDelaySeconds = integer("showDelaySeconds", options.showDelaySeconds);
+    options.showScrollPercent = integer("showScrollPercent", options.showScrollPercent);
     return options;
 }
 

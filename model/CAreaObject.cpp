@@ -72,12 +72,16 @@ bool CAreaObject::GetAreaMarkup(QString& markup) const
                                .arg(m_rect.top())
                                .arg(m_rect.left() + m_rect.width())
                                .arg(m_rect.top() + m_rect.height());
+    // Without a link text the element keeps its old bytes, so designs that never set one publish
+    // the same map as before.
+    const QString alt =
+        m_linkText.isEmpty() ? QString() : QStringLiteral(" alt='%1'").arg(EscapeAddress(m_linkText));
     if (m_target.isEmpty())
-        markup =
-            QStringLiteral("<area shape='rect' coords='%1' href=%2 onClick='Hide();'>").arg(coords, link);
+        markup = QStringLiteral("<area shape='rect' coords='%1'%2 href=%3 onClick='Hide();'>")
+                     .arg(coords, alt, link);
     else
-        markup = QStringLiteral("<area shape='rect' target=%1 coords='%2' href=%3 onClick='Hide();'>")
-                     .arg(m_target, coords, link);
+        markup = QStringLiteral("<area shape='rect' target=%1 coords='%2'%3 href=%4 onClick='Hide();'>")
+                     .arg(m_target, coords, alt, link);
     return true;
 }
 
@@ -90,9 +94,11 @@ bool CAreaObject::Edit(ObjectEditHost& canvas, QPoint)
     else
         properties.webAddress = m_address;
     properties.target = m_target;
+    properties.linkText = m_linkText;
 
     if (canvas.RunLinkDialog(properties)) {
         m_kind = properties.kind;
+        m_linkText = properties.linkText;
         if (m_kind == LinkKind::Mail) {
             // The dialog offers no target for mail links; the area keeps the one it had.
             m_address = properties.mailAddress;

@@ -22,6 +22,8 @@ public:
     QString GetTarget() const { return m_target; }
     void SetTarget(const QString& target) { m_target = target; }
     void SetAddress(const QString& address) { m_address = address; }
+    QString GetLinkText() const { return m_linkText; }
+    void SetLinkText(const QString& text) { m_linkText = text; }
 
     static void ResetLinkCounter() { s_linkCounter = 0; }
     // The next new link area is numbered after this one.
@@ -38,5 +40,6 @@ private:
 
     QString m_name;
     QString m_target;
+    QString m_linkText;
     LinkKind m_kind = LinkKind::Close;
 };

@@ -11,4 +11,6 @@ struct LinkProperties
     QString webAddress;
     QString mailAddress;
     QString target;
+    // Names the area for screen readers; empty leaves the area element as it always was.
+    QString linkText;
 };

@@ -16,8 +16,11 @@ enum class FillOrder
     Preview, // TIMEOUT_ENABLED, COOKIE_TIMEOUT, TIME_OUT, COOKIE_ENABLED
 };
 
-// The script of one design: the template with its thirteen placeholder words replaced, one after
-// the other, by the design's values. Nothing else in the bytes changes.
+// The script of one design: the template with its placeholder words replaced, one after the other, by
+// the design's values. Nothing else in the bytes changes. The thirteen original placeholders keep their
+// order; the display settings added later are replaced before them and the description after them, so
+// that no text the user typed (an address, a link text, the description) is ever rewritten by one of
+// the later words. A template without the later words is filled exactly as before they existed.
 QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
                         const QString& transparentSource, const CPopupDocument& document,
                         const PublishOptions& options, FillOrder order);
@@ -27,6 +30,18 @@ QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
 bool WriteScriptFile(const QString& scriptPath, const QByteArray& templateText, const QString& imageUrl,
                      const QString& transparentSource, const CPopupDocument& document,
                      const PublishOptions& options, FillOrder order);
+
+// The popup's accessible name when the options give none of their own: the texts of the text objects in
+// reading order (top to bottom, then left to right), each with its line breaks and runs of blanks made
+// single blanks, joined by one blank. Empty texts add nothing.
+QString DescribeDesign(const CPopupDocument& document);
+
+// text as it may stand between the double quotes of a script string: printable ASCII stays, except
+// the quotes, the backslash and the markup characters, which become \uXXXX escapes like everything else.
+QByteArray EscapeForScriptString(const QString& text);
+
+// The word that names a trigger to the script.
+QByteArray ShowTriggerName(ShowTrigger trigger);
 
 // Every occurrence of name, found from the start without overlapping, replaced by value; the
 // inserted values are not searched again.

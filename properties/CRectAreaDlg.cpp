@@ -10,7 +10,7 @@
 
 CRectAreaDlg::CRectAreaDlg(const LinkProperties& properties, QWidget* parent)
     : QDialog(parent), m_url(properties.webAddress), m_target(properties.target), m_kind(properties.kind),
-      m_mail(properties.mailAddress)
+      m_mail(properties.mailAddress), m_linkText(properties.linkText)
 {
     setObjectName(QStringLiteral("linkPropertiesDialog"));
     setWindowTitle(QStringLiteral("Link Properties"));
@@ -34,6 +34,7 @@ CRectAreaDlg::CRectAreaDlg(const LinkProperties& properties, QWidget* parent)
         m_url = QStringLiteral("http://");
     m_urlEdit->setText(m_url);
     m_mailEdit->setText(m_mail);
+    m_linkTextEdit->setText(m_linkText);
 
     m_closeRadio->setChecked(m_kind == LinkKind::Close);
     m_webRadio->setChecked(m_kind == LinkKind::Web);
@@ -86,6 +87,11 @@ void CRectAreaDlg::CreateControls()
     m_mailLabel->setObjectName(QStringLiteral("mailLabel"));
     m_mailEdit = new QLineEdit(this);
     m_mailEdit->setObjectName(QStringLiteral("mailEdit"));
+    m_linkTextLabel = new QLabel(QStringLiteral("Text for screen readers"), this);
+    m_linkTextLabel->setObjectName(QStringLiteral("linkTextLabel"));
+    m_linkTextEdit = new QLineEdit(this);
+    m_linkTextEdit->setObjectName(QStringLiteral("linkTextEdit"));
+    m_linkTextLabel->setBuddy(m_linkTextEdit);
 
     for (QRadioButton* radio : {m_closeRadio, m_webRadio, m_mailRadio})
         radio->setFocusPolicy(Qt::ClickFocus);
@@ -93,6 +99,7 @@ void CRectAreaDlg::CreateControls()
     setTabOrder(m_cancelButton, m_urlEdit);
     setTabOrder(m_urlEdit, m_targetCombo);
     setTabOrder(m_targetCombo, m_mailEdit);
+    setTabOrder(m_mailEdit, m_linkTextEdit);
 
     m_kindGroup = new QButtonGroup(this);
     m_kindGroup->addButton(m_closeRadio, int(LinkKind::Close));
@@ -115,6 +122,10 @@ void CRectAreaDlg::CreateControls()
     layout->addWidget(m_urlEdit);
     layout->addWidget(m_targetLabel);
     layout->addWidget(m_targetCombo);
+    layout->addSpacing(8);
+    // Whatever the link does, it can be named.
+    layout->addWidget(m_linkTextLabel);
+    layout->addWidget(m_linkTextEdit);
     layout->addSpacing(8);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -150,6 +161,7 @@ void CRectAreaDlg::accept()
     else if (m_mailRadio->isChecked())
         m_kind = LinkKind::Mail;
     m_mail = m_mailEdit->text();
+    m_linkText = m_linkTextEdit->text();
     QDialog::accept();
 }
 
@@ -160,6 +172,7 @@ LinkProperties CRectAreaDlg::Properties() const
     properties.webAddress = m_url;
     properties.mailAddress = m_mail;
     properties.target = m_target;
+    properties.linkText = m_linkText;
     return properties;
 }
 

@@ -42,6 +42,7 @@ private:
     QString m_target;
     LinkKind m_kind = LinkKind::Close;
     QString m_mail;
+    QString m_linkText;
 
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
@@ -54,5 +55,7 @@ private:
     QRadioButton* m_mailRadio = nullptr;
     QLabel* m_mailLabel = nullptr;
     QLineEdit* m_mailEdit = nullptr;
+    QLabel* m_linkTextLabel = nullptr;
+    QLineEdit* m_linkTextEdit = nullptr;
     QButtonGroup* m_kindGroup = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "publish/CPositionDlg.h"
 
 #include "publish/CNumberEdit.h"
+#include "publish/CPublishDlg.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -18,7 +19,7 @@ constexpr int kOffsetFieldWidth = 45;
 CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("positionPage"));
-    setFixedSize(345, 250);
+    setFixedSize(CPublishDlg::kPageWidth, CPublishDlg::kPageHeight);
 
     auto* horizontalBox = new QGroupBox(QStringLiteral("Alignment - Horizontal "), this);
     horizontalBox->setObjectName(QStringLiteral("horizontalGroup"));

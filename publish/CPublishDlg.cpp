@@ -1,5 +1,6 @@
 #include "publish/CPublishDlg.h"
 
+#include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "output/AtomicFile.h"
 #include "output/OutputFileSet.h"
@@ -24,6 +25,16 @@
 namespace {
 
 const QString kExportError = QStringLiteral("Error while exporting files.");
+
+bool HasCloseArea(const CPopupDocument& document)
+{
+    for (int i = 0; i < document.m_objects.GetCount(); ++i) {
+        const auto* area = dynamic_cast<const CAreaObject*>(document.m_objects.GetAt(i));
+        if (area && area->GetKind() == LinkKind::Close)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -52,10 +63,12 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
     m_ftpPage = ftpPage.release();
     m_positionPage = new CPositionDlg(m_stack);
 
-    m_pages[0] = m_positionPage;
-    m_pages[1] = m_optionsPage;
-    m_pages[2] = m_credentialsPage;
-    m_pages[3] = m_ftpPage;
+    m_optionsPage->SetHasCloseArea(HasCloseArea(document));
+
+    m_pages[kPositionPage] = m_positionPage;
+    m_pages[kOptionsPage] = m_optionsPage;
+    m_pages[kCredentialsPage] = m_credentialsPage;
+    m_pages[kFtpPage] = m_ftpPage;
     for (QWidget* page : m_pages) {
         page->setFixedSize(kPageWidth, kPageHeight);
         m_stack->addWidget(page);
@@ -116,7 +129,7 @@ CPublishDlg::~CPublishDlg()
 void CPublishDlg::ShowPage()
 {
     m_stack->setCurrentWidget(m_pages[m_page]);
-    if (m_page == 0) {
+    if (m_page == kPositionPage) {
         m_prev->setEnabled(false);
         m_next->setFocus();
     }
@@ -151,25 +164,36 @@ PublishOptions CPublishDlg::GatherOptions() const
     options.horizontalAlign = m_positionPage->HorizontalAlign();
     options.horizontalOffset = m_positionPage->HorizontalOffset();
     options.topOffset = m_positionPage->TopOffset();
+    options.closeButton = m_optionsPage->HasCloseButton();
+    options.backdrop = m_optionsPage->HasBackdrop();
+    options.showTrigger = m_optionsPage->Trigger();
+    options.showDelaySeconds = m_optionsPage->ShowDelaySeconds();
+    options.showScrollPercent = m_optionsPage->ShowScrollPercent();
+    options.description = m_optionsPage->Description();
     return options;
+}
+
+void CPublishDlg::SetDisplayOptions(const PublishOptions& options)
+{
+    m_optionsPage->SetDisplayOptions(options);
 }
 
 void CPublishDlg::OnNext()
 {
-    if (m_page == 1 && m_optionsPage->IsDoNotPublish()) {
+    if (m_page == kOptionsPage && m_optionsPage->IsDoNotPublish()) {
         Export();
         return;
     }
-    if (m_page == 1)
+    if (m_page == kOptionsPage)
         m_next->setEnabled(!m_credentialsPage->ServerName().isEmpty());
-    if (m_page == 0)
+    if (m_page == kPositionPage)
         m_prev->setEnabled(true);
-    if (m_page == 2) {
+    if (m_page == kCredentialsPage) {
         m_credentialsPage->SaveCredentials();
         m_ftpPage->Connect(m_credentialsPage->ServerName(), m_credentialsPage->UserName(),
                            m_credentialsPage->Password());
     }
-    if (m_page < 3) {
+    if (m_page < kFtpPage) {
         ++m_page;
         ShowPage();
         return;
@@ -180,7 +204,7 @@ void CPublishDlg::OnNext()
 void CPublishDlg::OnPrev()
 {
     --m_page;
-    if (m_page == 0)
+    if (m_page == kPositionPage)
         m_next->setEnabled(true);
     ShowPage();
 }

@@ -46,6 +46,16 @@ public:
     static constexpr int kPageWidth = 345;
     static constexpr int kPageHeight = 250;
 
+    // The wizard's pages in the order they are walked.
+    enum Page
+    {
+        kPositionPage = 0,
+        kOptionsPage = 1,
+        kCredentialsPage = 2,
+        kFtpPage = 3,
+        kPageCount = 4,
+    };
+
     // Makes the FTP page for a wizard; none gives the real one (CFtpDlg).
     using FtpPageFactory = std::function<std::unique_ptr<FtpPage>(CPublishDlg& wizard)>;
     // The export folder, or empty when the user cancels.
@@ -75,6 +85,8 @@ public:
     void FinishUpload();
     // The pages as they are now; read each time a script is written.
     PublishOptions GatherOptions() const;
+    // Starts the options page from a design's stored display settings instead of a new design's.
+    void SetDisplayOptions(const PublishOptions& options);
 
     void OnNext();
     void OnPrev();
@@ -86,12 +98,12 @@ private:
     QByteArray m_templateText;
     CPopupDocument* m_document;
     QString m_transparentPicturePath;
-    int m_page = 0;
+    int m_page = kPositionPage;
     CSettingsDlg* m_optionsPage;
     CConnectDlg* m_credentialsPage;
     FtpPage* m_ftpPage;
     CPositionDlg* m_positionPage;
-    QWidget* m_pages[4];
+    QWidget* m_pages[kPageCount];
     QStackedWidget* m_stack;
     QPushButton* m_next;
     QPushButton* m_prev;

@@ -1,14 +1,23 @@
 #include "publish/CSettingsDlg.h"
 
 #include "publish/CNumberEdit.h"
+#include "publish/CPublishDlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,9 +30,14 @@ constexpr int kTimeFieldWidth = 45;
 CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("optionsPage"));
-    setFixedSize(345, 250);
+    setFixedSize(CPublishDlg::kPageWidth, CPublishDlg::kPageHeight);
 
-    auto* closeBox = new QGroupBox(QStringLiteral("Close options"), this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("optionsTabs"));
+    auto* closeTab = new QWidget;
+    closeTab->setObjectName(QStringLiteral("closeRepeatTab"));
+
+    auto* closeBox = new QGroupBox(QStringLiteral("Close options"), closeTab);
     closeBox->setObjectName(QStringLiteral("closeOptionsGroup"));
     m_neverClose = new QRadioButton(QStringLiteral("Never close automatically"), closeBox);
     m_neverClose->setObjectName(QStringLiteral("neverCloseRadio"));
@@ -35,7 +49,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     m_secondsText = new QLabel(QStringLiteral("(sec.)"), closeBox);
     m_secondsText->setObjectName(QStringLiteral("secondsText"));
 
-    auto* repeatBox = new QGroupBox(QStringLiteral("Repeat visitor options"), this);
+    auto* repeatBox = new QGroupBox(QStringLiteral("Repeat visitor options"), closeTab);
     repeatBox->setObjectName(QStringLiteral("repeatOptionsGroup"));
     m_showAlways = new QRadioButton(QStringLiteral("Show everytime"), repeatBox);
     m_showAlways->setObjectName(QStringLiteral("showAlwaysRadio"));
@@ -47,7 +61,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     m_minutesText = new QLabel(QStringLiteral("(min.)"), repeatBox);
     m_minutesText->setObjectName(QStringLiteral("minutesText"));
 
-    m_doNotPublish = new QCheckBox(QStringLiteral("Do not publish to web server"), this);
+    m_doNotPublish = new QCheckBox(QStringLiteral("Do not publish to web server"), closeTab);
     m_doNotPublish->setObjectName(QStringLiteral("doNotPublishCheck"));
 
     // Two separate choices: each pair is its own exclusive group.
@@ -64,6 +78,9 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     closeLayout->addWidget(m_closeSeconds, 1, 1);
     closeLayout->addWidget(m_secondsText, 1, 2);
     closeLayout->setColumnStretch(3, 1);
+    // Compact, so that both groups and the warning below the tabs fit the page.
+    closeLayout->setContentsMargins(8, 2, 8, 4);
+    closeLayout->setVerticalSpacing(2);
 
     auto* repeatLayout = new QGridLayout(repeatBox);
     repeatLayout->addWidget(m_showAlways, 0, 0, 1, 4);
@@ -71,13 +88,34 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     repeatLayout->addWidget(m_repeatMinutes, 1, 1);
     repeatLayout->addWidget(m_minutesText, 1, 2);
     repeatLayout->setColumnStretch(3, 1);
+    repeatLayout->setContentsMargins(8, 2, 8, 4);
+    repeatLayout->setVerticalSpacing(2);
+
+    auto* closeTabLayout = new QVBoxLayout(closeTab);
+    closeTabLayout->setContentsMargins(6, 4, 6, 2);
+    closeTabLayout->setSpacing(4);
+    closeTabLayout->addWidget(closeBox);
+    closeTabLayout->addWidget(repeatBox);
+    closeTabLayout->addWidget(m_doNotPublish);
+    closeTabLayout->addStretch();
+    tabs->addTab(closeTab, QStringLiteral("Close and repeat"));
+    tabs->addTab(CreateDisplayTab(), QStringLiteral("Display"));
+
+    m_warning = new QLabel(QStringLiteral("Visitors will have no way to close this popup."), this);
+    m_warning->setObjectName(QStringLiteral("noWayToCloseText"));
+    m_warning->setWordWrap(true);
+    m_turnOnCloseButton = new QPushButton(QStringLiteral("Add a close button"), this);
+    m_turnOnCloseButton->setObjectName(QStringLiteral("turnOnCloseButton"));
+    m_turnOnCloseButton->setAutoDefault(false);
+    auto* warningRow = new QHBoxLayout;
+    warningRow->addWidget(m_warning, 1);
+    warningRow->addWidget(m_turnOnCloseButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->addWidget(closeBox);
-    layout->addWidget(repeatBox);
-    layout->addWidget(m_doNotPublish);
-    layout->addStretch();
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(2);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(warningRow);
 
     setTabOrder(m_neverClose, m_closeAfter);
     setTabOrder(m_closeAfter, m_closeSeconds);
@@ -88,12 +126,77 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
 
     for (QRadioButton* radio : {m_neverClose, m_closeAfter, m_showAlways, m_showEvery})
         connect(radio, &QRadioButton::clicked, this, &CSettingsDlg::UpdateControls);
+    connect(m_closeSeconds, &QLineEdit::textChanged, this, &CSettingsDlg::UpdateWarning);
+    connect(m_closeButton, &QCheckBox::toggled, this, &CSettingsDlg::UpdateWarning);
+    connect(m_backdrop, &QCheckBox::toggled, this, &CSettingsDlg::UpdateWarning);
+    connect(m_trigger, &QComboBox::currentIndexChanged, this, &CSettingsDlg::UpdateControls);
+    connect(m_turnOnCloseButton, &QPushButton::clicked, this, [this] { m_closeButton->setChecked(true); });
 
     m_neverClose->setChecked(true);
     m_showAlways->setChecked(true);
     m_closeSeconds->setText(QStringLiteral("60"));
     m_repeatMinutes->setText(QStringLiteral("5"));
+    SetDisplayOptions(PublishOptions());
+}
+
+void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
+{
+    m_closeButton->setChecked(options.closeButton);
+    m_backdrop->setChecked(options.backdrop);
+    m_trigger->setCurrentIndex(std::max(0, m_trigger->findData(int(options.showTrigger))));
+    m_delaySeconds->setText(QString::number(options.showDelaySeconds));
+    m_scrollPercent->setText(QString::number(options.showScrollPercent));
+    m_description->setText(options.description);
     UpdateControls();
+}
+
+QWidget* CSettingsDlg::CreateDisplayTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("displayTab"));
+    m_closeButton = new QCheckBox(QStringLiteral("Show a close button"), tab);
+    m_closeButton->setObjectName(QStringLiteral("closeButtonCheck"));
+    m_backdrop = new QCheckBox(QStringLiteral("Dim the page behind the popup"), tab);
+    m_backdrop->setObjectName(QStringLiteral("backdropCheck"));
+
+    m_trigger = new QComboBox(tab);
+    m_trigger->setObjectName(QStringLiteral("showTriggerList"));
+    m_trigger->addItem(QStringLiteral("At once"), int(ShowTrigger::AtOnce));
+    m_trigger->addItem(QStringLiteral("After"), int(ShowTrigger::AfterDelay));
+    m_trigger->addItem(QStringLiteral("At a scroll depth of"), int(ShowTrigger::AtScrollDepth));
+    m_trigger->addItem(QStringLiteral("When the pointer leaves the window"), int(ShowTrigger::OnExitIntent));
+    // The list opens as wide as its longest entry; closed it leaves room for the number beside it.
+    m_trigger->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_trigger->setMinimumContentsLength(14);
+    m_delaySeconds = new CNumberEdit(tab);
+    m_delaySeconds->setObjectName(QStringLiteral("showDelayEdit"));
+    m_delaySeconds->setFixedWidth(kTimeFieldWidth);
+    m_delayText = new QLabel(QStringLiteral("(sec.)"), tab);
+    m_delayText->setObjectName(QStringLiteral("showDelayText"));
+    m_scrollPercent = new CNumberEdit(tab);
+    m_scrollPercent->setObjectName(QStringLiteral("showScrollEdit"));
+    m_scrollPercent->setFixedWidth(kTimeFieldWidth);
+    m_scrollText = new QLabel(QStringLiteral("%"), tab);
+    m_scrollText->setObjectName(QStringLiteral("showScrollText"));
+    auto* whenRow = new QHBoxLayout;
+    whenRow->addWidget(m_trigger);
+    whenRow->addWidget(m_delaySeconds);
+    whenRow->addWidget(m_delayText);
+    whenRow->addWidget(m_scrollPercent);
+    whenRow->addWidget(m_scrollText);
+    whenRow->addStretch();
+
+    m_description = new QLineEdit(tab);
+    m_description->setObjectName(QStringLiteral("descriptionEdit"));
+    m_description->setPlaceholderText(QStringLiteral("The popup's texts"));
+
+    auto* form = new QFormLayout(tab);
+    form->setContentsMargins(6, 6, 6, 6);
+    form->addRow(m_closeButton);
+    form->addRow(m_backdrop);
+    form->addRow(QStringLiteral("When to show:"), whenRow);
+    form->addRow(QStringLiteral("Description:"), m_description);
+    return tab;
 }
 
 bool CSettingsDlg::IsCloseAfter() const
@@ -121,6 +224,55 @@ bool CSettingsDlg::IsDoNotPublish() const
     return m_doNotPublish->isChecked();
 }
 
+bool CSettingsDlg::HasCloseButton() const
+{
+    return m_closeButton->isChecked();
+}
+
+bool CSettingsDlg::HasBackdrop() const
+{
+    return m_backdrop->isChecked();
+}
+
+ShowTrigger CSettingsDlg::Trigger() const
+{
+    return ShowTrigger(m_trigger->currentData().toInt());
+}
+
+std::int32_t CSettingsDlg::ShowDelaySeconds() const
+{
+    return std::max(0, m_delaySeconds->Number());
+}
+
+std::int32_t CSettingsDlg::ShowScrollPercent() const
+{
+    return std::clamp(m_scrollPercent->Number(), 0, 100);
+}
+
+QString CSettingsDlg::Description() const
+{
+    return m_description->text();
+}
+
+void CSettingsDlg::SetHasCloseArea(bool hasCloseArea)
+{
+    m_hasCloseArea = hasCloseArea;
+    UpdateWarning();
+}
+
+bool CSettingsDlg::NobodyCanClose() const
+{
+    // A "Close after" of no seconds never closes anything.
+    return !m_hasCloseArea && !HasCloseButton() && CloseAfterMs() <= 0 && !HasBackdrop();
+}
+
+void CSettingsDlg::UpdateWarning()
+{
+    const bool warn = NobodyCanClose();
+    m_warning->setVisible(warn);
+    m_turnOnCloseButton->setVisible(warn);
+}
+
 void CSettingsDlg::UpdateControls()
 {
     const bool closeAfter = m_closeAfter->isChecked();
@@ -129,4 +281,11 @@ void CSettingsDlg::UpdateControls()
     const bool repeat = m_showEvery->isChecked();
     m_repeatMinutes->setEnabled(repeat);
     m_minutesText->setEnabled(repeat);
+    // Only the number the chosen moment needs is shown; the other keeps its text.
+    const ShowTrigger trigger = Trigger();
+    for (QWidget* control : {static_cast<QWidget*>(m_delaySeconds), static_cast<QWidget*>(m_delayText)})
+        control->setVisible(trigger == ShowTrigger::AfterDelay);
+    for (QWidget* control : {static_cast<QWidget*>(m_scrollPercent), static_cast<QWidget*>(m_scrollText)})
+        control->setVisible(trigger == ShowTrigger::AtScrollDepth);
+    UpdateWarning();
 }

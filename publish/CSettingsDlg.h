@@ -1,16 +1,23 @@
 #pragma once
 
+#include "output/PublishOptions.h"
+
 #include <QWidget>
 
 #include <cstdint>
 
 class CNumberEdit;
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 // Wizard page 1: whether the popup closes by itself, how often a returning visitor sees it, and whether
-// the files go to a web server at all. The values live only in the controls.
+// the files go to a web server at all; on its second tab how the popup shows: its close button, the
+// backdrop, when it appears and what it is called for screen readers. The values live only in the
+// controls. Below the tabs it warns, without blocking, when visitors would have no way to close it.
 class CSettingsDlg : public QWidget
 {
     Q_OBJECT
@@ -36,10 +43,31 @@ public:
     std::int32_t RepeatIntervalMs() const;
     bool IsDoNotPublish() const;
 
+    bool HasCloseButton() const;
+    bool HasBackdrop() const;
+    ShowTrigger Trigger() const;
+    std::int32_t ShowDelaySeconds() const;
+    std::int32_t ShowScrollPercent() const;
+    // As typed; empty leaves the name to the popup's texts.
+    QString Description() const;
+
+    // Shows a design's stored display settings (close button to description); the rest stays.
+    void SetDisplayOptions(const PublishOptions& options);
+
+    // Whether the design has a drawn close area; the wizard tells the page before it is shown.
+    void SetHasCloseArea(bool hasCloseArea);
+    // No close area, no close button, no closing after some seconds and no backdrop to tap: a touch
+    // visitor could not get rid of the popup.
+    bool NobodyCanClose() const;
+
     // The time fields and their unit texts are usable only while their radio is chosen.
     void UpdateControls();
 
 private:
+    QWidget* CreateDisplayTab();
+    void UpdateWarning();
+
+    bool m_hasCloseArea = false;
     QRadioButton* m_neverClose;
     QRadioButton* m_closeAfter;
     CNumberEdit* m_closeSeconds;
@@ -49,4 +77,14 @@ private:
     CNumberEdit* m_repeatMinutes;
     QLabel* m_minutesText;
     QCheckBox* m_doNotPublish;
+    QCheckBox* m_closeButton;
+    QCheckBox* m_backdrop;
+    QComboBox* m_trigger;
+    CNumberEdit* m_delaySeconds;
+    QLabel* m_delayText;
+    CNumberEdit* m_scrollPercent;
+    QLabel* m_scrollText;
+    QLineEdit* m_description;
+    QLabel* m_warning;
+    QPushButton* m_turnOnCloseButton;
 };

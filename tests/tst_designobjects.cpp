@@ -163,6 +163,8 @@ private slots:
 
     void areaMarkup_data();
     void areaMarkup();
+    void linkTextMarkup_data();
+    void linkTextMarkup();
     void textObjectHasNoMarkup();
 
     void areaEdit_data();
@@ -323,6 +325,61 @@ void TestDesignObjects::areaMarkup()
     area.SetAddress(address);
     area.SetTarget(target);
     QString written = QStringLiteral("previous");
+    QVERIFY(area.GetAreaMarkup(written));
+    QCOMPARE(written, markup);
+}
+
+void TestDesignObjects::linkTextMarkup_data()
+{
+    QTest::addColumn<LinkKind>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("linkText");
+    QTest::addColumn<QString>("markup");
+
+    QTest::newRow("empty: the old bytes")
+        << LinkKind::Web << "_blank"
+        << ""
+        << "<area shape='rect' target=_blank coords='10,20,110,45' href='page.html' onClick='Hide();'>";
+    QTest::newRow("after coords, before href")
+        << LinkKind::Web << "_blank"
+        << "Spring sale"
+        << "<area shape='rect' target=_blank coords='10,20,110,45' alt='Spring sale' href='page.html' "
+           "onClick='Hide();'>";
+    QTest::newRow("without target")
+        << LinkKind::Close << ""
+        << "No, thanks"
+        << "<area shape='rect' coords='10,20,110,45' alt='No, thanks' href=javascript:void(0); "
+           "onClick='Hide();'>";
+    QTest::newRow("mail") << LinkKind::Mail << ""
+                          << "Write to us"
+                          << "<area shape='rect' coords='10,20,110,45' alt='Write to us' "
+                             "href='mailto:page.html' onClick='Hide();'>";
+    QTest::newRow("escaped like the address")
+        << LinkKind::Web << ""
+        << "a&b<c>\"d'e\\f \xC3\xA9\r\n\xF0\x9F\x98\x80"
+        << "<area shape='rect' coords='10,20,110,45' alt='a&amp;b&lt;c&gt;&quot;d&#39;e&#92;f "
+           "&#233;&#13;&#10;&#128512;' href='page.html' onClick='Hide();'>";
+    // A blank is a text: only an empty field leaves the attribute out.
+    QTest::newRow("blank") << LinkKind::Web << ""
+                           << " "
+                           << "<area shape='rect' coords='10,20,110,45' alt=' ' href='page.html' "
+                              "onClick='Hide();'>";
+}
+
+void TestDesignObjects::linkTextMarkup()
+{
+    QFETCH(LinkKind, kind);
+    QFETCH(QString, target);
+    QFETCH(QString, linkText);
+    QFETCH(QString, markup);
+
+    CAreaObject area;
+    area.SetRect(QRect(10, 20, 100, 25));
+    area.SetKind(kind);
+    area.SetAddress(QStringLiteral("page.html"));
+    area.SetTarget(target);
+    area.SetLinkText(linkText);
+    QString written;
     QVERIFY(area.GetAreaMarkup(written));
     QCOMPARE(written, markup);
 }

@@ -1,5 +1,6 @@
 // The publish wizard driven through its pages with clicks and typing, and its export and upload
 // preparation writing real files into temporary folders.
+#include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "output/OutputFileSet.h"
 #include "output/PrivateTempFolder.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -151,6 +154,8 @@ struct Fixture
 
 } // namespace
 
+Q_DECLARE_METATYPE(LinkKind)
+
 class TestPublishDlg : public QObject
 {
     Q_OBJECT
@@ -176,6 +181,9 @@ private slots:
     void credentialsGoToTheFtpPage();
     void gatherOptionsReadsBothPages_data();
     void gatherOptionsReadsBothPages();
+    void displayOptionsReachTheScript();
+    void warningKnowsTheCloseAreas_data();
+    void warningKnowsTheCloseAreas();
     void exportWritesThreeFiles_data();
     void exportWritesThreeFiles();
     void exportFailureIsReported_data();
@@ -352,6 +360,90 @@ void TestPublishDlg::gatherOptionsReadsBothPages()
     QTEST(options.horizontalAlign, "align");
     QTEST(int(options.horizontalOffset), "horizontalOffset");
     QTEST(int(options.topOffset), "topOffset");
+}
+
+void TestPublishDlg::displayOptionsReachTheScript()
+{
+    CPopupDocument document;
+    Fixture f(document);
+    const PublishOptions defaults;
+    const PublishOptions initial = f.wizard.GatherOptions();
+    QCOMPARE(initial.closeButton, defaults.closeButton);
+    QCOMPARE(initial.backdrop, defaults.backdrop);
+    QCOMPARE(initial.showTrigger, defaults.showTrigger);
+    QCOMPARE(initial.showDelaySeconds, defaults.showDelaySeconds);
+    QCOMPARE(initial.showScrollPercent, defaults.showScrollPercent);
+    QCOMPARE(initial.description, defaults.description);
+
+    f.Steps(QStringLiteral("N"));
+    Child<QTabWidget>(f.wizard, "optionsTabs")->setCurrentIndex(1);
+    Click(Child<QAbstractButton>(f.wizard, "closeButtonCheck"));
+    Click(Child<QAbstractButton>(f.wizard, "backdropCheck"));
+    auto* trigger = Child<QComboBox>(f.wizard, "showTriggerList");
+    trigger->setFocus();
+    QTest::keyClick(trigger, Qt::Key_Down);
+    Type(f.wizard, "showDelayEdit", QStringLiteral("7"));
+    Type(f.wizard, "descriptionEdit", QStringLiteral("Spring sale"));
+
+    const PublishOptions options = f.wizard.GatherOptions();
+    QCOMPARE(options.closeButton, false);
+    QCOMPARE(options.backdrop, true);
+    QCOMPARE(options.showTrigger, ShowTrigger::AfterDelay);
+    QCOMPARE(options.showDelaySeconds, 7);
+    QCOMPARE(options.showScrollPercent, 50);
+    QCOMPARE(options.description, QStringLiteral("Spring sale"));
+
+    // A design's stored settings come back as they went in, and the page shows them.
+    PublishOptions stored;
+    stored.closeButton = true;
+    stored.backdrop = false;
+    stored.showTrigger = ShowTrigger::AtScrollDepth;
+    stored.showDelaySeconds = 3;
+    stored.showScrollPercent = 80;
+    stored.description = QStringLiteral("Stored");
+    f.wizard.SetDisplayOptions(stored);
+    const PublishOptions back = f.wizard.GatherOptions();
+    QCOMPARE(back.closeButton, true);
+    QCOMPARE(back.backdrop, false);
+    QCOMPARE(back.showTrigger, ShowTrigger::AtScrollDepth);
+    QCOMPARE(back.showDelaySeconds, 3);
+    QCOMPARE(back.showScrollPercent, 80);
+    QCOMPARE(back.description, QStringLiteral("Stored"));
+    QVERIFY(Child<QWidget>(f.wizard, "showScrollEdit")->isVisible());
+    QVERIFY(!Child<QWidget>(f.wizard, "showDelayEdit")->isVisible());
+}
+
+void TestPublishDlg::warningKnowsTheCloseAreas_data()
+{
+    QTest::addColumn<QList<LinkKind>>("areas");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("no areas") << QList<LinkKind>{} << true;
+    QTest::newRow("a close area") << QList<LinkKind>{LinkKind::Close} << false;
+    QTest::newRow("links only") << QList<LinkKind>{LinkKind::Web, LinkKind::Mail} << true;
+    QTest::newRow("a link and a close area") << QList<LinkKind>{LinkKind::Web, LinkKind::Close} << false;
+}
+
+// With the close button turned off, only a drawn close area spares the visitor; Next goes on either way.
+void TestPublishDlg::warningKnowsTheCloseAreas()
+{
+    QFETCH(QList<LinkKind>, areas);
+    QFETCH(bool, warned);
+
+    CPopupDocument document;
+    for (const LinkKind kind : areas) {
+        auto area = std::make_unique<CAreaObject>();
+        area->SetRect(QRect(0, 0, 10, 10));
+        area->SetKind(kind);
+        document.m_objects.Add(std::move(area));
+    }
+    Fixture f(document);
+    f.Steps(QStringLiteral("N"));
+    Child<QTabWidget>(f.wizard, "optionsTabs")->setCurrentIndex(1);
+    Click(Child<QAbstractButton>(f.wizard, "closeButtonCheck"));
+    QCOMPARE(Child<QLabel>(f.wizard, "noWayToCloseText")->isVisible(), warned);
+    f.Steps(QStringLiteral("N"));
+    QCOMPARE(VisiblePage(f.wizard), QStringLiteral("credentialsPage"));
 }
 
 void TestPublishDlg::exportWritesThreeFiles_data()

@@ -3,9 +3,12 @@
 #include "tests/UserActions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <limits>
@@ -15,7 +18,35 @@ namespace {
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
+// Steps on the options page: "display" and "close" pick a tab as the user would; "seconds=…" types into
+// the seconds field; any other step clicks the control of that name.
+void Perform(CSettingsDlg& page, const QStringList& steps)
+{
+    auto* tabs = Child<QTabWidget>(page, "optionsTabs");
+    for (const QString& step : steps) {
+        if (step == QLatin1String("display"))
+            tabs->setCurrentWidget(Child<QWidget>(page, "displayTab"));
+        else if (step == QLatin1String("close"))
+            tabs->setCurrentWidget(Child<QWidget>(page, "closeRepeatTab"));
+        else if (step.startsWith(QLatin1String("seconds=")))
+            Type(page, "closeSecondsEdit", step.section(QLatin1Char('='), 1));
+        else
+            QVERIFY2(Click(page, qPrintable(step)), qPrintable(step));
+    }
+}
+
+bool WarningShown(CSettingsDlg& page)
+{
+    const bool text = Child<QLabel>(page, "noWayToCloseText")->isVisible();
+    const bool button = Child<QPushButton>(page, "turnOnCloseButton")->isVisible();
+    if (text != button)
+        qFatal("the warning and its button disagree");
+    return text;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ShowTrigger)
 
 class TestPublishPages : public QObject
 {
@@ -32,6 +63,11 @@ private slots:
     void offsetsReadTheEditsNumber_data();
     void offsetsReadTheEditsNumber();
     void numberFieldsRefuseTypedNonDigits();
+    void displayTabStartsWithDefaults();
+    void noWayToCloseWarning_data();
+    void noWayToCloseWarning();
+    void triggerShowsItsNumber_data();
+    void triggerShowsItsNumber();
 };
 
 void TestPublishPages::optionsPageStartsWithDefaults()
@@ -252,6 +288,125 @@ void TestPublishPages::numberFieldsRefuseTypedNonDigits()
     QTest::keyClicks(top, QStringLiteral("+3x0"));
     QCOMPARE(top->text(), QStringLiteral("30"));
     QCOMPARE(position.TopOffset(), 30);
+}
+
+void TestPublishPages::displayTabStartsWithDefaults()
+{
+    CSettingsDlg page;
+    page.show();
+    Perform(page, {"display"});
+    QVERIFY(Child<QCheckBox>(page, "closeButtonCheck")->isChecked());
+    QVERIFY(!Child<QCheckBox>(page, "backdropCheck")->isChecked());
+    QCOMPARE(Child<QComboBox>(page, "showTriggerList")->currentText(), QStringLiteral("At once"));
+    QVERIFY(Child<QLineEdit>(page, "descriptionEdit")->text().isEmpty());
+    QCOMPARE(page.HasCloseButton(), true);
+    QCOMPARE(page.HasBackdrop(), false);
+    QCOMPARE(page.Trigger(), ShowTrigger::AtOnce);
+    QCOMPARE(page.ShowDelaySeconds(), 5);
+    QCOMPARE(page.ShowScrollPercent(), 50);
+    QCOMPARE(page.Description(), QString());
+    // A new design has its close button, so there is nothing to warn about.
+    QVERIFY(!WarningShown(page));
+}
+
+void TestPublishPages::noWayToCloseWarning_data()
+{
+    QTest::addColumn<bool>("closeArea");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<bool>("closeButton");
+
+    QTest::newRow("nothing changed") << false << QStringList{} << false << true;
+    QTest::newRow("close button off") << false << QStringList{"display", "closeButtonCheck"} << true << false;
+    QTest::newRow("off, but a close area drawn")
+        << true << QStringList{"display", "closeButtonCheck"} << false << false;
+    QTest::newRow("off, but closes after 60 s")
+        << false << QStringList{"display", "closeButtonCheck", "close", "closeAfterRadio"} << false << false;
+    // "Close after" with no seconds never closes.
+    QTest::newRow("off, closes after 0 s")
+        << false << QStringList{"display", "closeButtonCheck", "close", "closeAfterRadio", "seconds=0"}
+        << true << false;
+    QTest::newRow("off, closed again by never")
+        << false << QStringList{"display", "closeButtonCheck", "close", "closeAfterRadio", "neverCloseRadio"}
+        << true << false;
+    // A tap outside the popup closes it over a backdrop.
+    QTest::newRow("off, but a backdrop")
+        << false << QStringList{"display", "closeButtonCheck", "backdropCheck"} << false << false;
+    QTest::newRow("turned on from the warning")
+        << false << QStringList{"display", "closeButtonCheck", "close", "turnOnCloseButton"} << false << true;
+    QTest::newRow("turned on again by hand")
+        << false << QStringList{"display", "closeButtonCheck", "closeButtonCheck"} << false << true;
+}
+
+// The warning says so and offers the button, on either tab; it never keeps the wizard from going on.
+void TestPublishPages::noWayToCloseWarning()
+{
+    QFETCH(bool, closeArea);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, warned);
+    QFETCH(bool, closeButton);
+
+    CSettingsDlg page;
+    page.SetHasCloseArea(closeArea);
+    page.show();
+    Perform(page, steps);
+    QCOMPARE(WarningShown(page), warned);
+    QCOMPARE(page.NobodyCanClose(), warned);
+    QCOMPARE(page.HasCloseButton(), closeButton);
+    QCOMPARE(Child<QLabel>(page, "noWayToCloseText")->text(),
+             QStringLiteral("Visitors will have no way to close this popup."));
+    QVERIFY(page.isEnabled());
+}
+
+void TestPublishPages::triggerShowsItsNumber_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("delay");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<ShowTrigger>("trigger");
+    QTest::addColumn<bool>("delayShown");
+    QTest::addColumn<bool>("percentShown");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("scrolled");
+
+    QTest::newRow("at once") << 0 << "9"
+                             << "30" << ShowTrigger::AtOnce << false << false << 9 << 30;
+    QTest::newRow("after 12 s") << 1 << "12"
+                                << "" << ShowTrigger::AfterDelay << true << false << 12 << 50;
+    QTest::newRow("at 75 %") << 2 << ""
+                             << "75" << ShowTrigger::AtScrollDepth << false << true << 5 << 75;
+    QTest::newRow("beyond the page's end")
+        << 2 << ""
+        << "250" << ShowTrigger::AtScrollDepth << false << true << 5 << 100;
+    QTest::newRow("leaving the window") << 3 << "4"
+                                        << "60" << ShowTrigger::OnExitIntent << false << false << 4 << 60;
+}
+
+void TestPublishPages::triggerShowsItsNumber()
+{
+    QFETCH(int, index);
+    QFETCH(QString, delay);
+    QFETCH(QString, percent);
+
+    CSettingsDlg page;
+    page.show();
+    Perform(page, {"display"});
+    auto* list = Child<QComboBox>(page, "showTriggerList");
+    list->setFocus();
+    // Chosen with the keyboard, as from the closed list.
+    while (list->currentIndex() < index)
+        QTest::keyClick(list, Qt::Key_Down);
+    // The hidden field keeps its number; nothing typed leaves the default.
+    Type(page, "showDelayEdit", delay);
+    Type(page, "showScrollEdit", percent);
+
+    QTEST(page.Trigger(), "trigger");
+    QTEST(Child<QWidget>(page, "showDelayEdit")->isVisible(), "delayShown");
+    QTEST(Child<QWidget>(page, "showDelayText")->isVisible(), "delayShown");
+    QTEST(Child<QWidget>(page, "showScrollEdit")->isVisible(), "percentShown");
+    QTEST(Child<QWidget>(page, "showScrollText")->isVisible(), "percentShown");
+    QTEST(int(page.ShowDelaySeconds()), "seconds");
+    QTEST(int(page.ShowScrollPercent()), "scrolled");
 }
 
 QTEST_MAIN(TestPublishPages)

@@ -50,7 +50,8 @@ template <typename T> T* Control(const CRectAreaDlg& dialog, const char* name)
     return control;
 }
 
-// Steps: "close", "web", "mail" click a radio button; "url=…" and "mail=…" replace an edit's text;
+// Steps: "close", "web", "mail" click a radio button; "url=…", "mail=…" and "text=…" replace an edit's
+// text;
 // "target=…" types into the target list; "ok", "cancel" click a button; "enter", "escape" are keys to
 // the focused control; "closebox" closes the window.
 void Perform(CRectAreaDlg& dialog, const QStringList& steps)
@@ -61,13 +62,22 @@ void Perform(CRectAreaDlg& dialog, const QStringList& steps)
             // On the button's circle: the widget reaches further right than its text.
             auto* radio = Control<QRadioButton>(dialog, qPrintable(step + QLatin1String("LinkRadio")));
             QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-        } else if (step.startsWith(QLatin1String("url=")) || step.startsWith(QLatin1String("mail="))) {
-            auto* edit =
-                Control<QLineEdit>(dialog, step.startsWith(QLatin1String("url")) ? "urlEdit" : "mailEdit");
+        } else if (step.startsWith(QLatin1String("url=")) || step.startsWith(QLatin1String("mail=")) ||
+                   step.startsWith(QLatin1String("text="))) {
+            const char* name = step.startsWith(QLatin1String("url"))    ? "urlEdit"
+                               : step.startsWith(QLatin1String("mail")) ? "mailEdit"
+                                                                        : "linkTextEdit";
+            auto* edit = Control<QLineEdit>(dialog, name);
             edit->setFocus();
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, value);
+            // QTest has keys for ASCII only; other characters arrive as an input method would put them.
+            for (const QChar c : value) {
+                if (c.unicode() < 0x80)
+                    QTest::keyClicks(edit, QString(c));
+                else
+                    edit->insert(QString(c));
+            }
         } else if (step.startsWith(QLatin1String("target="))) {
             auto* list = Control<QComboBox>(dialog, "targetList");
             list->setFocus();
@@ -121,6 +131,8 @@ private slots:
     void showsTheArea();
     void storesWhatTheUserChose_data();
     void storesWhatTheUserChose();
+    void linkText_data();
+    void linkText();
     void tabOrder_data();
     void tabOrder();
 };
@@ -282,16 +294,77 @@ void TestRectAreaDlg::storesWhatTheUserChose()
     QCOMPARE(element, markup);
 }
 
+void TestRectAreaDlg::linkText_data()
+{
+    QTest::addColumn<LinkKind>("kind");
+    QTest::addColumn<QString>("linkText");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("markup");
+
+    const QString web = QStringLiteral("<area shape='rect' target=_blank coords='10,20,110,45'");
+    const QString tail = QStringLiteral(" href='page.html' onClick='Hide();'>");
+    QTest::newRow("left empty: the element as it always was")
+        << LinkKind::Web << "" << QStringList{"ok"} << "" << web + tail;
+    QTest::newRow("typed") << LinkKind::Web << "" << QStringList{"text=Spring sale", "ok"} << ""
+                           << web + " alt='Spring sale'" + tail;
+    QTest::newRow("quotes and markup escaped like the address")
+        << LinkKind::Web << "" << QStringList{"text=It's \"<b>\" & \\", "ok"} << ""
+        << web + " alt='It&#39;s &quot;&lt;b&gt;&quot; &amp; &#92;'" + tail;
+    QTest::newRow("non-ASCII as character references")
+        << LinkKind::Web << "" << QStringList{"text=Café €", "ok"} << ""
+        << web + " alt='Caf&#233; &#8364;'" + tail;
+    QTest::newRow("shown and kept") << LinkKind::Web << "Sale" << QStringList{"ok"} << "Sale"
+                                    << web + " alt='Sale'" + tail;
+    QTest::newRow("cleared") << LinkKind::Web << "Sale" << QStringList{"text=", "ok"} << "Sale" << web + tail;
+    QTest::newRow("cancelled") << LinkKind::Web << "Sale" << QStringList{"text=Other", "cancel"} << "Sale"
+                               << web + " alt='Sale'" + tail;
+    QTest::newRow("close link named too")
+        << LinkKind::Close << "" << QStringList{"text=No thanks", "ok"} << ""
+        << "<area shape='rect' target=_blank coords='10,20,110,45' alt='No thanks' href=javascript:void(0); "
+           "onClick='Hide();'>";
+    QTest::newRow("mail link named too")
+        << LinkKind::Mail << "" << QStringList{"text=Write to us", "ok"} << ""
+        << "<area shape='rect' target=_blank coords='10,20,110,45' alt='Write to us' "
+           "href='mailto:page.html' onClick='Hide();'>";
+}
+
+// The field is there for every kind of link, starts with the area's text and goes into the element.
+void TestRectAreaDlg::linkText()
+{
+    QFETCH(LinkKind, kind);
+    QFETCH(QString, linkText);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+    QFETCH(QString, markup);
+
+    auto area = MakeArea(kind, QStringLiteral("page.html"), QStringLiteral("_blank"));
+    area->SetLinkText(linkText);
+    DialogHost host;
+    host.user = [&](CRectAreaDlg& dialog) {
+        auto* edit = Control<QLineEdit>(dialog, "linkTextEdit");
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(edit->isEnabled());
+        Perform(dialog, steps);
+    };
+    area->Edit(host, QPoint());
+    QString element;
+    QVERIFY(area->GetAreaMarkup(element));
+    QCOMPARE(element, markup);
+}
+
 void TestRectAreaDlg::tabOrder_data()
 {
     QTest::addColumn<LinkKind>("kind");
     QTest::addColumn<QStringList>("focus");
 
-    QTest::newRow("web link") << LinkKind::Web
-                              << QStringList{"urlEdit", "targetList", "okButton", "cancelButton", "urlEdit"};
+    QTest::newRow("web link") << LinkKind::Web << QStringList{"urlEdit",  "targetList",   "linkTextEdit",
+                                                              "okButton", "cancelButton", "urlEdit"};
     QTest::newRow("mail link") << LinkKind::Mail
-                               << QStringList{"okButton", "cancelButton", "mailEdit", "okButton"};
-    QTest::newRow("close link") << LinkKind::Close << QStringList{"okButton", "cancelButton", "okButton"};
+                               << QStringList{"okButton", "cancelButton", "mailEdit", "linkTextEdit",
+                                              "okButton"};
+    QTest::newRow("close link") << LinkKind::Close
+                                << QStringList{"okButton", "cancelButton", "linkTextEdit", "okButton"};
 }
 
 // Tab walks the buttons, the edits and the list that are enabled; the radio buttons are not on it.

@@ -1,5 +1,6 @@
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
+#include "model/CTextObject.h"
 #include "output/PublishOptions.h"
 #include "output/ScriptTemplate.h"
 #include "tests/TestFiles.h"
@@ -37,9 +38,36 @@ PublishOptions Placed(const QString& align, int left, int top)
     return options;
 }
 
+PublishOptions Shown(ShowTrigger trigger, int delaySeconds = 5, int scrollPercent = 50)
+{
+    PublishOptions options;
+    options.showTrigger = trigger;
+    options.showDelaySeconds = delaySeconds;
+    options.showScrollPercent = scrollPercent;
+    return options;
+}
+
+// Every setting that came after the first eight, changed from its default.
+PublishOptions AllNewSettings()
+{
+    PublishOptions options = Shown(ShowTrigger::OnExitIntent, 9, 80);
+    options.closeButton = false;
+    options.backdrop = true;
+    options.description = QStringLiteral("Mine");
+    return options;
+}
+
+struct PlacedText
+{
+    QRect rect;
+    QString text;
+};
+
 const QByteArray kTemplateFile = QByteArrayLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat");
 
 } // namespace
+
+Q_DECLARE_METATYPE(PlacedText)
 
 class TestScriptTemplate : public QObject
 {
@@ -118,6 +146,103 @@ private slots:
         QTest::newRow("bytes kept") << QByteArray("a\r\nb\n\xff\xfe\x01 AXIS_LEFT\r") << defaults << publish
                                     << QByteArray("a\r\nb\n\xff\xfe\x01 0\r");
         QTest::newRow("empty") << QByteArray() << defaults << publish << QByteArray();
+
+        // A template of the thirteen words alone fills as it did before the later settings existed.
+        QTest::newRow("later settings leave the thirteen alone")
+            << all << AllNewSettings() << publish << QByteArray("false 0 0 false 0 0 center");
+        const QByteArray display = "CLOSE_BUTTON BACKDROP_ENABLED SHOW_TRIGGER SHOW_DELAY SCROLL_PERCENT";
+        QTest::newRow("display defaults")
+            << display << defaults << publish << QByteArray("true false at-once 5000 50");
+        QTest::newRow("display changed")
+            << display << AllNewSettings() << preview << QByteArray("false true exit-intent 9000 80");
+        QTest::newRow("after a delay")
+            << QByteArray("SHOW_TRIGGER SHOW_DELAY") << Shown(ShowTrigger::AfterDelay, 12) << publish
+            << QByteArray("after-delay 12000");
+        QTest::newRow("at a scroll depth")
+            << QByteArray("SHOW_TRIGGER SCROLL_PERCENT") << Shown(ShowTrigger::AtScrollDepth, 5, 75)
+            << publish << QByteArray("scroll-depth 75");
+        QTest::newRow("delay held in range")
+            << QByteArray("SHOW_DELAY,SHOW_DELAY") << Shown(ShowTrigger::AfterDelay, 3000000) << publish
+            << QByteArray("2147483647,2147483647");
+        QTest::newRow("no negative delay")
+            << QByteArray("SHOW_DELAY") << Shown(ShowTrigger::AfterDelay, -4) << publish << QByteArray("0");
+        QTest::newRow("depth above 100")
+            << QByteArray("SCROLL_PERCENT") << Shown(ShowTrigger::AtScrollDepth, 5, 250) << publish
+            << QByteArray("100");
+        QTest::newRow("depth below 0")
+            << QByteArray("SCROLL_PERCENT") << Shown(ShowTrigger::AtScrollDepth, 5, -1) << publish
+            << QByteArray("0");
+        // Replaced first, the display words never reach into the map's addresses; the description is
+        // replaced last, so nothing reaches into it.
+        PublishOptions typed;
+        typed.description = QStringLiteral("IMAGE_WIDTH SHOW_DELAY");
+        QTest::newRow("typed texts stay as typed") << QByteArray("POPUP_DESCRIPTION|SHOW_DELAY") << typed
+                                                   << publish << QByteArray("IMAGE_WIDTH SHOW_DELAY|5000");
+        PublishOptions quoted;
+        quoted.description = QStringLiteral("Say \"hi\" & it's <b>caf\u00e9</b>\\ \U0001F600");
+        QTest::newRow("description escaped for a script string")
+            << QByteArray("\"POPUP_DESCRIPTION\"") << quoted << publish
+            << QByteArray(
+                   "\"Say \\u0022hi\\u0022 \\u0026 it\\u0027s \\u003cb\\u003ecaf\\u00e9\\u003c/b\\u003e"
+                   "\\u005c \\ud83d\\ude00\"");
+    }
+
+    void readingOrder_data()
+    {
+        QTest::addColumn<QList<PlacedText>>("texts");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("top to bottom")
+            << QList<PlacedText>{{{10, 50, 100, 20}, "second"}, {{10, 10, 100, 20}, "first"}} << ""
+            << QByteArray("first second");
+        QTest::newRow("same top: left to right")
+            << QList<PlacedText>{{{200, 10, 80, 20}, "right"}, {{10, 10, 80, 20}, "left"}} << ""
+            << QByteArray("left right");
+        QTest::newRow("a higher top comes first, wherever it lies")
+            << QList<PlacedText>{{{0, 11, 80, 20}, "lower"}, {{300, 10, 80, 20}, "higher"}} << ""
+            << QByteArray("higher lower");
+        QTest::newRow("same place: order of creation")
+            << QList<PlacedText>{{{5, 5, 80, 20}, "made first"}, {{5, 5, 40, 40}, "made second"}} << ""
+            << QByteArray("made first made second");
+        QTest::newRow("line breaks and blanks made single")
+            << QList<PlacedText>{{{0, 0, 80, 40}, "  Big\r\nsale\t\tnow "}} << ""
+            << QByteArray("Big sale now");
+        QTest::newRow("empty texts add nothing")
+            << QList<PlacedText>{{{0, 0, 80, 20}, ""}, {{0, 30, 80, 20}, " \r\n"}, {{0, 60, 80, 20}, "Only"}}
+            << "" << QByteArray("Only");
+        QTest::newRow("no texts") << QList<PlacedText>{} << "" << QByteArray();
+        QTest::newRow("the user's own description wins")
+            << QList<PlacedText>{{{0, 0, 80, 20}, "Painted"}} << "Spring sale, 20% off"
+            << QByteArray("Spring sale, 20% off");
+        QTest::newRow("a blank description does not")
+            << QList<PlacedText>{{{0, 0, 80, 20}, "Painted"}} << "   " << QByteArray("Painted");
+        QTest::newRow("non-ASCII escaped")
+            << QList<PlacedText>{{{0, 0, 80, 20}, "\u00c9t\u00e9"}} << "" << QByteArray("\\u00c9t\\u00e9");
+    }
+
+    // The popup's name as the script gets it; link areas, named or not, add nothing to it.
+    void readingOrder()
+    {
+        QFETCH(QList<PlacedText>, texts);
+        QFETCH(QString, description);
+        QFETCH(QByteArray, expected);
+
+        CPopupDocument document;
+        auto area = std::make_unique<CAreaObject>();
+        area->SetRect(QRect(0, 0, 5, 5));
+        area->SetLinkText(QStringLiteral("Close"));
+        document.m_objects.Add(std::move(area));
+        for (const PlacedText& placed : texts) {
+            auto text = std::make_unique<CTextObject>();
+            text->SetRect(placed.rect);
+            text->SetText(placed.text);
+            document.m_objects.Add(std::move(text));
+        }
+        PublishOptions options;
+        options.description = description;
+        QCOMPARE(FillTemplate("POPUP_DESCRIPTION", "a.png", "a.gif", document, options, FillOrder::Publish),
+                 expected);
     }
 
     void fill()
@@ -144,9 +269,11 @@ private slots:
         document.m_objects.Add(std::move(area));
         const QByteArray filled =
             FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
-        for (const char* name : {"IMAGE_URL", "COOKIE_NAME", "IMAGE_HEIGHT", "IMAGE_WIDTH", "COOKIE_TIMEOUT",
-                                 "COOKIE_ENABLED", "TIMEOUT_ENABLED", "TIME_OUT", "MAP_PLACEHOLDER",
-                                 "TRANS_SRC", "AXIS_LEFT", "AXIS_TOP", "AXIS_CENTER"}) {
+        for (const char* name :
+             {"IMAGE_URL", "COOKIE_NAME", "IMAGE_HEIGHT", "IMAGE_WIDTH", "COOKIE_TIMEOUT", "COOKIE_ENABLED",
+              "TIMEOUT_ENABLED", "TIME_OUT", "MAP_PLACEHOLDER", "TRANS_SRC", "AXIS_LEFT", "AXIS_TOP",
+              "AXIS_CENTER", "CLOSE_BUTTON", "BACKDROP_ENABLED", "SHOW_TRIGGER", "SHOW_DELAY",
+              "SCROLL_PERCENT", "POPUP_DESCRIPTION"}) {
             QVERIFY2(templateText.contains(name), name);
             QVERIFY2(!filled.contains(name), name);
         }
