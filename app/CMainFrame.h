@@ -17,6 +17,7 @@ class CFontCombo;
 class CImagesPreview;
 class CObjectListBox;
 class CPanelWnd;
+class CPublishDlg;
 class CSizeCombo;
 class QAction;
 class QUrl;
@@ -54,6 +55,8 @@ public:
     void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void SetSaveQuestion(SaveQuestion question) { m_askToSave = std::move(question); }
     void SetMessageReporter(MessageReporter reporter) { m_reportMessage = std::move(reporter); }
+    // Runs the publish wizard; true when it ended by publishing. Modal by default.
+    void SetWizardRunner(std::function<bool(CPublishDlg&)> runner) { m_runWizard = std::move(runner); }
     // Opens the preview page; the desktop's browser by default.
     void SetPreviewOpener(std::function<bool(const QUrl&)> opener) { m_openPreview = std::move(opener); }
 
@@ -186,4 +189,5 @@ private:
     SaveQuestion m_askToSave;
     MessageReporter m_reportMessage;
     std::function<bool(const QUrl&)> m_openPreview;
+    std::function<bool(CPublishDlg&)> m_runWizard;
 };

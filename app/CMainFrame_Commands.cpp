@@ -306,6 +306,19 @@ void CMainFrame::OnPreview()
 void CMainFrame::OnPublish()
 {
     CommitEditing();
-    CPublishDlg(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath, this).exec();
+    CPublishDlg wizard(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath, this);
+    wizard.SetOptions(m_publishOptions);
+    wizard.SetRepublishing(m_republishing);
+    if (m_runWizard ? m_runWizard(wizard) : wizard.exec() == QDialog::Accepted) {
+        // What was published is kept with the design, and its files now stand under its name.
+        PublishOptions chosen = wizard.GatherOptions();
+        chosen.doNotPublish = m_publishOptions.doNotPublish;
+        if (!(chosen == m_publishOptions)) {
+            m_publishOptions = chosen;
+            m_optionsChanged = true;
+        }
+        m_republishing = true;
+        UpdateModifiedMark();
+    }
     m_canvas->setFocus();
 }

@@ -18,6 +18,7 @@ DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
         state.linkKind = area->GetKind();
         state.address = area->GetAddress();
         state.target = area->GetTarget();
+        state.linkText = area->GetLinkText();
     }
     return state;
 }
@@ -48,5 +49,6 @@ void DesignObjectState::ApplyTo(CDesignObject& object) const
         area->SetKind(linkKind);
         area->SetAddress(address);
         area->SetTarget(target);
+        area->SetLinkText(linkText);
     }
 }

@@ -28,6 +28,7 @@ struct DesignObjectState
     LinkKind linkKind = LinkKind::Close;
     QString address;
     QString target;
+    QString linkText; // what screen readers say for the area
     // Text objects; line breaks are CR LF pairs.
     QString text;
     FontDescription font;

@@ -63,6 +63,7 @@ QJsonObject ObjectToJson(const DesignObjectState& object)
         json[QLatin1String("link")] = LinkKindName(object.linkKind);
         json[QLatin1String("address")] = object.address;
         json[QLatin1String("target")] = object.target;
+        json[QLatin1String("linkText")] = object.linkText;
     } else {
         json[QLatin1String("kind")] = QStringLiteral("text");
         json[QLatin1String("text")] = object.text;
@@ -137,6 +138,10 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
             !ReadString(json, "address", kMaxAddressLength, object.address) ||
             !ReadString(json, "target", kMaxAddressLength, object.target))
             return false;
+        // Designs saved before areas had a text for screen readers have none.
+        if (json.contains(QLatin1String("linkText")) &&
+            !ReadString(json, "linkText", kMaxAddressLength, object.linkText))
+            return false;
         if (link == QLatin1String("close"))
             object.linkKind = LinkKind::Close;
         else if (link == QLatin1String("web"))
@@ -168,6 +173,21 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
     return true;
 }
 
+QString TriggerName(ShowTrigger trigger)
+{
+    switch (trigger) {
+    case ShowTrigger::AfterDelay:
+        return QStringLiteral("afterDelay");
+    case ShowTrigger::AtScrollDepth:
+        return QStringLiteral("atScrollDepth");
+    case ShowTrigger::OnExitIntent:
+        return QStringLiteral("onExitIntent");
+    case ShowTrigger::AtOnce:
+    default:
+        return QStringLiteral("atOnce");
+    }
+}
+
 QJsonObject OptionsToJson(const PublishOptions& options)
 {
     QJsonObject json;
@@ -178,6 +198,12 @@ QJsonObject OptionsToJson(const PublishOptions& options)
     json[QLatin1String("closeAfterMs")] = options.closeAfterMs;
     json[QLatin1String("repeatEnabled")] = options.repeatEnabled;
     json[QLatin1String("repeatIntervalMs")] = options.repeatIntervalMs;
+    json[QLatin1String("closeButton")] = options.closeButton;
+    json[QLatin1String("backdrop")] = options.backdrop;
+    json[QLatin1String("showTrigger")] = TriggerName(options.showTrigger);
+    json[QLatin1String("showDelaySeconds")] = options.showDelaySeconds;
+    json[QLatin1String("showScrollPercent")] = options.showScrollPercent;
+    json[QLatin1String("description")] = options.description;
     return json;
 }
 
@@ -208,6 +234,31 @@ bool OptionsFromJson(const QJsonObject& json, PublishOptions& options)
     if (has("repeatEnabled") && !ReadBool(json, "repeatEnabled", options.repeatEnabled))
         return false;
     if (has("repeatIntervalMs") && !ReadInt(json, "repeatIntervalMs", low, high, options.repeatIntervalMs))
+        return false;
+    if (has("closeButton") && !ReadBool(json, "closeButton", options.closeButton))
+        return false;
+    if (has("backdrop") && !ReadBool(json, "backdrop", options.backdrop))
+        return false;
+    if (has("showTrigger")) {
+        QString trigger;
+        if (!ReadString(json, "showTrigger", 16, trigger))
+            return false;
+        bool known = false;
+        for (const ShowTrigger each : {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth,
+                                       ShowTrigger::OnExitIntent}) {
+            if (trigger == TriggerName(each)) {
+                options.showTrigger = each;
+                known = true;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    if (has("showDelaySeconds") && !ReadInt(json, "showDelaySeconds", 0, high, options.showDelaySeconds))
+        return false;
+    if (has("showScrollPercent") && !ReadInt(json, "showScrollPercent", 0, 100, options.showScrollPercent))
+        return false;
+    if (has("description") && !ReadString(json, "description", kMaxAddressLength, options.description))
         return false;
     return true;
 }

@@ -35,4 +35,6 @@ struct PublishOptions
     std::int32_t showScrollPercent = 50; // for AtScrollDepth, 0 to 100
     // The popup's accessible name; empty means the text objects' texts in reading order.
     QString description;
+
+    friend bool operator==(const PublishOptions&, const PublishOptions&) = default;
 };

@@ -19,6 +19,11 @@ CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent), m_sav
     m_heading->setObjectName(QStringLiteral("headingText"));
     m_heading->setTextFormat(Qt::PlainText);
 
+    m_replaced = new QLabel(QStringLiteral("Files replaced"), this);
+    m_replaced->setObjectName(QStringLiteral("replacedText"));
+    m_replaced->setTextFormat(Qt::PlainText);
+    m_replaced->setVisible(false);
+
     static const char* const kFileNames[] = {"scriptFileText", "pictureFileText", "transparentFileText"};
     auto* fileLayout = new QVBoxLayout;
     fileLayout->setContentsMargins(28, 0, 0, 0);
@@ -59,6 +64,7 @@ CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent), m_sav
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     layout->addLayout(fileLayout);
+    layout->addWidget(m_replaced);
     layout->addSpacing(8);
     layout->addWidget(instructions);
     layout->addWidget(m_scriptLine);
@@ -66,6 +72,11 @@ CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent), m_sav
     setFixedWidth(340);
 
     SetFiles(QString(), QString(), QString());
+}
+
+void CCompleteDlg::SetReplaced(bool replaced)
+{
+    m_replaced->setVisible(replaced);
 }
 
 void CCompleteDlg::SetFiles(const QString& script, const QString& picture, const QString& transparent)

@@ -22,10 +22,14 @@ public:
 
     // The bare file names, without folder or server.
     void SetFiles(const QString& script, const QString& picture, const QString& transparent);
+    // The files had been published under these names before and were replaced: the line already on the
+    // user's pages stays valid.
+    void SetReplaced(bool replaced);
 
 private:
     bool m_saved;
     QLabel* m_heading;
+    QLabel* m_replaced;
     QLabel* m_files[3];
     QPlainTextEdit* m_scriptLine;
 };

@@ -107,6 +107,22 @@ std::int32_t CPositionDlg::TopOffset() const
     return m_topOffset->Number();
 }
 
+void CPositionDlg::SetPosition(const QString& align, std::int32_t horizontalOffset, std::int32_t topOffset)
+{
+    const std::pair<QRadioButton*, const char*> radios[] = {
+        {m_left, "left"}, {m_center, "center"}, {m_right, "right"}};
+    for (const auto& [radio, name] : radios) {
+        // An exclusive group cannot uncheck its chosen radio by itself.
+        radio->setAutoExclusive(false);
+        radio->setChecked(align == QLatin1String(name));
+        radio->setAutoExclusive(true);
+        if (align == QLatin1String(name))
+            SetReference(QStringLiteral("pixels from %1.").arg(QLatin1String(name)));
+    }
+    m_horizontalOffset->setText(QString::number(horizontalOffset));
+    m_topOffset->setText(QString::number(topOffset));
+}
+
 void CPositionDlg::SetReference(const QString& text)
 {
     m_horizontalText->setText(text);

@@ -29,6 +29,8 @@ public:
     // Pixels, whether or not an alignment is chosen.
     std::int32_t HorizontalOffset() const;
     std::int32_t TopOffset() const;
+    // Shows a design's stored position; an alignment that is none of the three leaves no radio chosen.
+    void SetPosition(const QString& align, std::int32_t horizontalOffset, std::int32_t topOffset);
 
 private:
     void SetReference(const QString& text);

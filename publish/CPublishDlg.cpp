@@ -111,6 +111,7 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
         // After an upload the wizard is already gone from the screen.
         CCompleteDlg dialog(saved, saved ? this : parentWidget());
         dialog.SetFiles(script, picture, transparent);
+        dialog.SetReplaced(m_republishing);
         dialog.exec();
     };
     m_reportError = [this](const QString& text) {
@@ -171,6 +172,13 @@ PublishOptions CPublishDlg::GatherOptions() const
     options.showScrollPercent = m_optionsPage->ShowScrollPercent();
     options.description = m_optionsPage->Description();
     return options;
+}
+
+void CPublishDlg::SetOptions(const PublishOptions& options)
+{
+    m_positionPage->SetPosition(options.horizontalAlign, options.horizontalOffset, options.topOffset);
+    m_optionsPage->SetTimingOptions(options);
+    m_optionsPage->SetDisplayOptions(options);
 }
 
 void CPublishDlg::SetDisplayOptions(const PublishOptions& options)

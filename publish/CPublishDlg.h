@@ -87,6 +87,11 @@ public:
     PublishOptions GatherOptions() const;
     // Starts the options page from a design's stored display settings instead of a new design's.
     void SetDisplayOptions(const PublishOptions& options);
+    // Starts every page from a design's stored options (all but "Do not publish").
+    void SetOptions(const PublishOptions& options);
+    // The design's files were published under its name before: the completion dialog says they were replaced.
+    void SetRepublishing(bool republishing) { m_republishing = republishing; }
+    bool IsRepublishing() const { return m_republishing; }
 
     void OnNext();
     void OnPrev();
@@ -109,6 +114,7 @@ private:
     QPushButton* m_prev;
     QPushButton* m_cancel;
 
+    bool m_republishing = false;
     FolderChooser m_chooseFolder;
     CompletionRunner m_runCompletion;
     ErrorReporter m_reportError;

@@ -150,6 +150,17 @@ void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
     UpdateControls();
 }
 
+void CSettingsDlg::SetTimingOptions(const PublishOptions& options)
+{
+    (options.closeAfterEnabled ? m_closeAfter : m_neverClose)->setChecked(true);
+    if (options.closeAfterEnabled)
+        m_closeSeconds->setText(QString::number(options.closeAfterMs / kMsPerSecond));
+    (options.repeatEnabled ? m_showEvery : m_showAlways)->setChecked(true);
+    if (options.repeatEnabled)
+        m_repeatMinutes->setText(QString::number(options.repeatIntervalMs / kMsPerMinute));
+    UpdateControls();
+}
+
 QWidget* CSettingsDlg::CreateDisplayTab()
 {
     auto* tab = new QWidget;

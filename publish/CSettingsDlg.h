@@ -53,6 +53,8 @@ public:
 
     // Shows a design's stored display settings (close button to description); the rest stays.
     void SetDisplayOptions(const PublishOptions& options);
+    // Shows a design's stored closing and repeating; "Do not publish" stays as it is.
+    void SetTimingOptions(const PublishOptions& options);
 
     // Whether the design has a drawn close area; the wizard tells the page before it is shown.
     void SetHasCloseArea(bool hasCloseArea);

@@ -59,6 +59,12 @@ void TestCompleteDlg::showsFilesAndScriptLine()
         QStringLiteral("Now, please copy the following line between <BODY> and </BODY> tags in web page you "
                        "want pop-up to appear."));
     QCOMPARE(Child<QPushButton>(dialog, "finishButton")->text(), QStringLiteral("Finish"));
+    QVERIFY(!Child<QLabel>(dialog, "replacedText")->isVisible());
+
+    // A republished design: the same names, so the line on the user's pages still holds.
+    dialog.SetReplaced(true);
+    QVERIFY(Child<QLabel>(dialog, "replacedText")->isVisible());
+    QCOMPARE(Child<QLabel>(dialog, "replacedText")->text(), QStringLiteral("Files replaced"));
 }
 
 void TestCompleteDlg::scriptLineIsReadOnlyButCopyable()

@@ -90,6 +90,7 @@ void AddObjects(CPopupDocument& document)
     web->SetKind(LinkKind::Web);
     web->SetAddress(QStringLiteral("https://example.com/s\u00e4le?a=1&b='2'"));
     web->SetTarget(QStringLiteral("_blank"));
+    web->SetLinkText(QStringLiteral("Zum Sommer-Sale \u2192 'jetzt'"));
     auto* mail = static_cast<CAreaObject*>(add(std::make_unique<CAreaObject>(), QRect(30, 70, 0, 20)));
     mail->SetKind(LinkKind::Mail);
     mail->SetAddress(QStringLiteral("j\u00f6rg@example.com"));
@@ -121,6 +122,12 @@ PublishOptions SomeOptions()
     options.horizontalAlign = QStringLiteral("right");
     options.horizontalOffset = -12;
     options.topOffset = 40;
+    options.closeButton = false;
+    options.backdrop = true;
+    options.showTrigger = ShowTrigger::AtScrollDepth;
+    options.showScrollPercent = 30;
+    options.showDelaySeconds = 12;
+    options.description = QStringLiteral("Sommer-Sale: \"50 %\" <heute>");
     return options;
 }
 
@@ -225,6 +232,7 @@ void TestDesignFile::roundTripGivesSameOutput()
     QCOMPARE(design.pictureData, pictureBytes); // the picture file's own bytes, unchanged
     QCOMPARE(design.pictureFileName, fileName);
     QCOMPARE(design.name, original.GetName());
+    QVERIFY(design.options == SomeOptions());
     CAreaObject::ResetLinkCounter();
     CTextObject::ResetTextCounter();
     CPopupDocument reopened;
@@ -256,7 +264,7 @@ void TestDesignFile::handMadeDesignReads()
     QCOMPARE(design.picture.size(), QSize(40, 30));
     QCOMPARE(design.objects.size(), 1);
     QCOMPARE(design.objects[0].rect, QRect(1, 2, 30, 20));
-    QCOMPARE(design.options.horizontalAlign, PublishOptions().horizontalAlign);
+    QVERIFY(design.options == PublishOptions());
     CPopupDocument document;
     DesignFile::Restore(design, document);
     QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #5"));
@@ -307,6 +315,10 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     QTest::newRow("unknown kind") << DesignArchive(withObject("kind", "circle"), picture) << "damaged";
     QTest::newRow("colour not a colour") << DesignArchive(withObject("color", "red"), picture) << "damaged";
     QTest::newRow("negative size") << DesignArchive(withObject("rect", QJsonArray{1, 2, -30, 20}), picture) << "damaged";
+    QTest::newRow("unknown show trigger")
+        << DesignArchive(with("publish", QJsonObject{{"showTrigger", "sometimes"}}), picture) << "damaged";
+    QTest::newRow("scroll depth over 100 %")
+        << DesignArchive(with("publish", QJsonObject{{"showScrollPercent", 101}}), picture) << "damaged";
     QTest::newRow("outside the picture")
         << DesignArchive(withObject("rect", QJsonArray{500, 400, 30, 20}), picture) << "lies outside the picture";
 }

@@ -5,6 +5,7 @@
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
 #include "properties/CFontCombo.h"
+#include "publish/CPublishDlg.h"
 #include "platform/ScreenDpi.h"
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
@@ -51,6 +52,7 @@ private slots:
     void recentListDropsMissingFiles();
     void saveAsNewPopupGivesNewName();
     void focusReturnsToCanvasAfterPreview();
+    void publishStartsFromAndKeepsTheDesignsOptions();
 
 private:
     // A modified design on Blue.png: one link area.
@@ -415,6 +417,55 @@ void TestDesigns::focusReturnsToCanvasAfterPreview()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(text->GetRect().topLeft(), before + QPoint(0, 1));
     QCOMPARE(m_window->frame.FontList()->currentText(), face);
+}
+
+void TestDesigns::publishStartsFromAndKeepsTheDesignsOptions()
+{
+    StartModifiedDesign();
+    PublishOptions chosen;
+    chosen.closeAfterEnabled = true;
+    chosen.closeAfterMs = 9000;
+    chosen.repeatEnabled = true;
+    chosen.repeatIntervalMs = 180000;
+    chosen.horizontalAlign = QStringLiteral("left");
+    chosen.horizontalOffset = 25;
+    chosen.topOffset = 60;
+    chosen.backdrop = true;
+    chosen.showTrigger = ShowTrigger::AfterDelay;
+    chosen.showDelaySeconds = 8;
+    chosen.description = QStringLiteral("Summer sale");
+
+    // The first time the wizard shows the defaults of a new design; the user changes them and publishes.
+    bool republishing = true;
+    bool startedFromDefaults = false;
+    m_window->frame.SetWizardRunner([&](CPublishDlg& wizard) {
+        startedFromDefaults = wizard.GatherOptions() == PublishOptions();
+        republishing = wizard.IsRepublishing();
+        wizard.SetOptions(chosen);
+        return true;
+    });
+    m_window->Trigger(Id::Publish);
+    QVERIFY(startedFromDefaults);
+    QVERIFY(!republishing);
+    QVERIFY(m_window->frame.DesignOptions() == chosen);
+
+    const QString path = m_designs.filePath(QStringLiteral("options.quillory"));
+    m_window->files[CMainFrame::FileChoice::SaveDesign] = path;
+    m_window->Trigger(Id::FileSave);
+    m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
+    QVERIFY(m_window->frame.OpenDesign(path));
+
+    // Reopened, the wizard starts from what was published last, and the files are replaced in place.
+    PublishOptions shown;
+    m_window->frame.SetWizardRunner([&](CPublishDlg& wizard) {
+        shown = wizard.GatherOptions();
+        republishing = wizard.IsRepublishing();
+        return false;
+    });
+    m_window->Trigger(Id::Publish);
+    QVERIFY(shown == chosen);
+    QVERIFY(republishing);
+    QVERIFY(!m_window->frame.IsDesignModified());
 }
 
 QTEST_MAIN(TestDesigns)
