@@ -3,6 +3,7 @@
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "model/LinkProperties.h"
 #include "platform/PictureLoader.h"
 
 #include <QFile>
@@ -141,6 +142,9 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
         // Designs saved before areas had a text for screen readers have none.
         if (json.contains(QLatin1String("linkText")) &&
             !ReadString(json, "linkText", kMaxAddressLength, object.linkText))
+            return false;
+        // A design or the clipboard is outside input; a target goes into the markup unquoted.
+        if (!object.target.isEmpty() && !LinkProperties::Targets().contains(object.target))
             return false;
         if (link == QLatin1String("close"))
             object.linkKind = LinkKind::Close;

@@ -55,10 +55,7 @@ const QStringList& CRectAreaDlg::TargetNames()
 
 const QStringList& CRectAreaDlg::TargetValues()
 {
-    static const QStringList values = {QStringLiteral("_self"), QStringLiteral("_blank"),
-                                       QStringLiteral("_media"), QStringLiteral("_parent"),
-                                       QStringLiteral("_top")};
-    return values;
+    return LinkProperties::Targets();
 }
 
 void CRectAreaDlg::CreateControls()

@@ -315,6 +315,11 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     QTest::newRow("unknown kind") << DesignArchive(withObject("kind", "circle"), picture) << "damaged";
     QTest::newRow("colour not a colour") << DesignArchive(withObject("color", "red"), picture) << "damaged";
     QTest::newRow("negative size") << DesignArchive(withObject("rect", QJsonArray{1, 2, -30, 20}), picture) << "damaged";
+    QJsonObject area{{"kind", "area"}, {"name", "Link #1"}, {"rect", QJsonArray{1, 2, 30, 20}}, {"link", "web"},
+                     {"address", "https://example.com"}, {"target", "_blank"}};
+    QTest::newRow("a whole design with a web link") << DesignArchive(with("objects", QJsonArray{area}), picture) << "";
+    area[QLatin1String("target")] = QStringLiteral("x onClick=alert(1)");
+    QTest::newRow("target that is markup") << DesignArchive(with("objects", QJsonArray{area}), picture) << "damaged";
     QTest::newRow("unknown show trigger")
         << DesignArchive(with("publish", QJsonObject{{"showTrigger", "sometimes"}}), picture) << "damaged";
     QTest::newRow("scroll depth over 100 %")
@@ -330,7 +335,11 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign()
     DesignData design;
     design.name = QStringLiteral("untouched");
     QString error;
-    QVERIFY(!DesignFile::Read(bytes, design, &error));
+    // The one whole design of the table shows that the rows differ from it only where they say.
+    const bool read = DesignFile::Read(bytes, design, &error);
+    QCOMPARE(read, reason.isEmpty());
+    if (read)
+        return;
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(design.name, QStringLiteral("untouched"));
 }
