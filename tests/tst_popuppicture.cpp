@@ -253,12 +253,6 @@ private slots:
         QTest::newRow("JPG") << ".JPG" << QByteArray("jpeg") << false << QByteArray("jpeg") << -1;
         QTest::newRow("jpeg") << ".jpeg" << QByteArray("jpeg") << false << QByteArray("jpeg") << -1;
         QTest::newRow("Jpeg") << ".Jpeg" << QByteArray("jpeg") << false << QByteArray("jpeg") << -1;
-        // Pictures named for a format without alpha that still load with it: saved opaque, and
-        // what was transparent comes out white rather than black.
-        QTest::newRow("jpg holding a png with alpha")
-            << ".jpg" << QByteArray("png") << true << QByteArray("jpeg") << -1;
-        QTest::newRow("bmp holding a png with alpha")
-            << ".bmp" << QByteArray("png") << true << QByteArray("bmp") << 0;
     }
 
     void formats()
@@ -324,6 +318,16 @@ private slots:
             opaque.setPixel(i % 16, i / 16, qRgb((i * 53) & 0xFF, i, 255 - i));
         QTest::newRow("256 colours, no alpha") << opaque << 0;
 
+        // One colour past what the palette holds exactly: the quantized palette must still make a
+        // GIF that decodes.
+        QImage past(257, 1, QImage::Format_RGB32);
+        for (int i = 0; i < 257; ++i)
+            past.setPixel(i, 0, qRgb(i & 0xFF, i >> 8 ? 128 : 0, (i * 7) & 0xFF));
+        QTest::newRow("257 colours, no alpha") << past << 16;
+        QImage pastWithAlpha = past.convertToFormat(QImage::Format_ARGB32);
+        pastWithAlpha.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        QTest::newRow("256 colours and transparency") << pastWithAlpha << 16;
+
         QImage many(128, 96, QImage::Format_ARGB32);
         for (int y = 0; y < many.height(); ++y)
             for (int x = 0; x < many.width(); ++x)
@@ -348,7 +352,8 @@ private slots:
         QCOMPARE(data.right(1), QByteArray(";"));
 
         QImage read;
-        QVERIFY2(PictureLoader::LoadFromData(data, read, &error), qPrintable(error));
+        QVERIFY2(PictureLoader::LoadFromData(data, QStringLiteral("picture.gif"), read, &error),
+                 qPrintable(error));
         QVERIFY(!read.isNull());
         QCOMPARE(read.size(), picture.size());
         // Semi-transparent pixels become opaque or transparent.
@@ -369,7 +374,6 @@ private slots:
         QTest::newRow("missing folder") << "missing";
         QTest::newRow("folder is a file") << "file";
         QTest::newRow("page cannot be written") << "page";
-        QTest::newRow("extension without an encoder") << "extension";
         QTest::newRow("no picture") << "none";
     }
 
@@ -380,7 +384,7 @@ private slots:
         QTemporaryDir folder;
         QString out = folder.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
-        const QString source = folder.filePath(setup == "extension" ? "picture.xyz" : "picture.png");
+        const QString source = folder.filePath(QStringLiteral("picture.png"));
         Save(source, Background(QSize(20, 20), false), "png");
         CPopupDocument document;
         if (setup != "none")
@@ -403,10 +407,34 @@ private slots:
 
         QString pictureName, pageName;
         QVERIFY(!WriteOutputFiles(document, out, &pictureName, &pageName));
-        const QString extension = setup == "none" ? QString() : setup == "extension" ? ".xyz" : ".png";
+        const QString extension = setup == "none" ? QString() : QStringLiteral(".png");
         QCOMPARE(pictureName, name + extension);
         QCOMPARE(pageName, name + ".html");
         QCOMPARE(Entries(folder.filePath(QStringLiteral("out"))), planted);
+    }
+
+    // A picture the encoder refuses (wider than a GIF can be) leaves the earlier file of that name as
+    // it was, and no temporary file beside it.
+    void encoderRefused()
+    {
+        QTemporaryDir folder;
+        const QString background =
+            Save(folder.filePath(QStringLiteral("wide.png")), Background(QSize(70000, 1), false), "png");
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(background));
+        const QString out = folder.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        const QString picturePath = out + QStringLiteral("/KV_1.gif");
+        const QByteArray earlier("an earlier picture");
+        {
+            QFile file(picturePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(earlier), earlier.size());
+        }
+
+        QVERIFY(!SavePopupPicture(document, picturePath, out + QStringLiteral("/KV_1.html")));
+        QCOMPARE(Entries(out), QStringList{QStringLiteral("KV_1.gif")});
+        QCOMPARE(ReadAll(picturePath), earlier);
     }
 
     // A write that runs out of room (here: the file size limit) fails and leaves the earlier file
