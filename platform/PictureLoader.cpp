@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <QtNumeric>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -177,8 +178,8 @@ private:
         if (t_current && type == QtWarningMsg && context.category &&
             qstrcmp(context.category, kJpegCategory) == 0)
             t_current->m_warned = true;
-        if (s_previousHandler)
-            s_previousHandler(type, context, message);
+        if (const QtMessageHandler previous = s_previousHandler.load())
+            previous(type, context, message);
         else
             std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     }
@@ -186,14 +187,15 @@ private:
     // Logging rules that silence the decoder's warnings must not silence this check.
     static void Filter(QLoggingCategory* category)
     {
-        if (s_previousFilter)
-            s_previousFilter(category);
+        if (const QLoggingCategory::CategoryFilter previous = s_previousFilter.load())
+            previous(category);
         if (qstrcmp(category->categoryName(), kJpegCategory) == 0)
             category->setEnabled(QtWarningMsg, true);
     }
 
-    static inline QtMessageHandler s_previousHandler = nullptr;
-    static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
+    // Messages may come from any thread while the two are being installed.
+    static inline std::atomic<QtMessageHandler> s_previousHandler{nullptr};
+    static inline std::atomic<QLoggingCategory::CategoryFilter> s_previousFilter{nullptr};
     static inline thread_local JpegWarningWatch* t_current = nullptr;
 
     JpegWarningWatch* m_outer;

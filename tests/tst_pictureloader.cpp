@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -189,6 +191,7 @@ private slots:
     void refusesDamagedFiles();
     void refusesOtherFormats_data();
     void refusesOtherFormats();
+    void refusesPaddedJpegWithWarningsOff();
     void keepsAlphaUnpremultiplied();
     void refusesMissingFile();
     void loadsEverySamplePicture();
@@ -341,6 +344,19 @@ void TestPictureLoader::refusesOtherFormats()
     file.close();
     QVERIFY(!PictureLoader::Load(path, picture, &error));
     QCOMPARE(error, reason);
+}
+
+// The decoder's warning is what gives a padded JPEG away; logging rules that hide it (a user's
+// QT_LOGGING_RULES, say) must not let the picture through.
+void TestPictureLoader::refusesPaddedJpegWithWarningsOff()
+{
+    const QByteArray jpeg = JpegClaiming(Encoded(GradientPicture(64, 48, false), "jpeg"), 8000, 8000);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+    const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    QImage picture;
+    QString error;
+    QVERIFY(!PictureLoader::LoadFromData(jpeg, QStringLiteral("a.jpg"), picture, &error));
+    QCOMPARE(error, kDamaged);
 }
 
 void TestPictureLoader::keepsAlphaUnpremultiplied()
