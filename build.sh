@@ -85,7 +85,7 @@ test)
     run_tests build-sanitize
     # libFuzzer comes with Clang: the harnesses and the code they reach are built with it, apart.
     say "Fuzzing, each harness for a minute, side by side:"
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUILLORY_FUZZ=ON \
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DQUILLORY_FUZZ=ON \
         -DQUILLORY_FUZZ_SECONDS=60 -DQUILLORY_BUILD_TESTS=OFF -DQUILLORY_BUILD_BENCH=OFF >/dev/null
     cmake --build build-fuzz --parallel "$(cores)" --target quillory_fuzzers
     ctest --test-dir build-fuzz --output-on-failure --no-tests=error --parallel "$(cores)" --timeout 600
