@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <csignal>
@@ -42,13 +43,45 @@ QImage Background(QSize size, bool withAlpha)
     return picture;
 }
 
+// A 32-bit BMP with an alpha channel (a version 4 header with an alpha mask), which Qt reads but
+// does not write.
+QByteArray BmpWithAlpha(const QImage& picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    const quint32 offset = 14 + 108;
+    const quint32 pixelBytes = quint32(pixels.width() * pixels.height() * 4);
+    QByteArray bmp(offset, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(offset + pixelBytes, bmp.data() + 2);
+    qToLittleEndian<quint32>(offset, bmp.data() + 10);
+    qToLittleEndian<quint32>(108, bmp.data() + 14);
+    qToLittleEndian<qint32>(pixels.width(), bmp.data() + 18);
+    qToLittleEndian<qint32>(pixels.height(), bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);
+    qToLittleEndian<quint16>(32, bmp.data() + 28);
+    qToLittleEndian<quint32>(3, bmp.data() + 30); // bit fields
+    qToLittleEndian<quint32>(pixelBytes, bmp.data() + 34);
+    const quint32 masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    for (int i = 0; i < 4; ++i)
+        qToLittleEndian<quint32>(masks[i], bmp.data() + 54 + 4 * i);
+    for (int y = pixels.height() - 1; y >= 0; --y) // bottom row first
+        for (int x = 0; x < pixels.width(); ++x) {
+            char bytes[4];
+            qToLittleEndian<quint32>(pixels.pixel(x, y), bytes);
+            bmp.append(bytes, 4);
+        }
+    return bmp;
+}
+
 QString Save(const QString& path, const QImage& picture, const char* format)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot create %s", qPrintable(path));
-    const bool saved =
-        qstrcmp(format, "gif") == 0 ? GifWriter::Write(picture, file) : picture.save(&file, format);
+    const bool saved = qstrcmp(format, "gif") == 0              ? GifWriter::Write(picture, file)
+                       : qstrcmp(format, "bmp with alpha") == 0 ? file.write(BmpWithAlpha(picture)) > 0
+                                                                : picture.save(&file, format);
     if (!saved)
         qFatal("cannot write %s", qPrintable(path));
     return path;
@@ -253,6 +286,10 @@ private slots:
         QTest::newRow("JPG") << ".JPG" << QByteArray("jpeg") << false << QByteArray("jpeg") << -1;
         QTest::newRow("jpeg") << ".jpeg" << QByteArray("jpeg") << false << QByteArray("jpeg") << -1;
         QTest::newRow("Jpeg") << ".Jpeg" << QByteArray("jpeg") << false << QByteArray("jpeg") << -1;
+        // A BMP may carry alpha, but its encoder would drop it: saved opaque, and what was
+        // transparent comes out white rather than black.
+        QTest::newRow("bmp with alpha")
+            << ".bmp" << QByteArray("bmp with alpha") << true << QByteArray("bmp") << 0;
     }
 
     void formats()
