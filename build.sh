@@ -2,7 +2,8 @@
 # Sets up, builds and runs Quillory on Debian 12.
 #   ./build.sh run    install what is missing, build, start the program
 #   ./build.sh test   install what is missing (test tools too), build, run every test, then again
-#                     under AddressSanitizer and UndefinedBehaviorSanitizer
+#                     under AddressSanitizer and UndefinedBehaviorSanitizer, then run each fuzzer
+#                     for a minute, all side by side
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -17,6 +18,7 @@ TEST_PACKAGES=(
     gnome-keyring dbus chromium
     python3-pyftpdlib python3-openssl curl
     desktop-file-utils appstream-util groff-base dpkg-dev file
+    clang
 )
 
 say() { printf '%s\n' "$*" >&2; }
@@ -83,6 +85,12 @@ test)
     say "Again under AddressSanitizer and UndefinedBehaviorSanitizer:"
     build build-sanitize -DQUILLORY_SANITIZE=ON -DQUILLORY_BUILD_TESTS=ON -DQUILLORY_BUILD_BENCH=OFF
     run_tests build-sanitize
+    # libFuzzer comes with Clang: the harnesses and the code they reach are built with it, apart.
+    say "Fuzzing, each harness for a minute, side by side:"
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DQUILLORY_FUZZ=ON \
+        -DQUILLORY_FUZZ_SECONDS=60 -DQUILLORY_BUILD_TESTS=OFF -DQUILLORY_BUILD_BENCH=OFF >/dev/null
+    cmake --build build-fuzz --parallel "$(cores)" --target quillory_fuzzers
+    ctest --test-dir build-fuzz --output-on-failure --no-tests=error --parallel "$(cores)" --timeout 600
     ;;
 *)
     say "usage: $0 run | test"

@@ -102,7 +102,7 @@ bool CDesignWnd::ChangePicture(const QString& path, QString* error)
 {
     QByteArray data;
     QImage picture;
-    if (!PictureLoader::ReadFile(path, data, error) || !PictureLoader::LoadFromData(data, picture, error))
+    if (!PictureLoader::ReadFile(path, data, error) || !PictureLoader::LoadFromData(data, path, picture, error))
         return false;
     ClearDesign();
     m_document.NewName();

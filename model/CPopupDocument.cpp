@@ -42,7 +42,7 @@ bool CPopupDocument::SetBackgroundData(const QByteArray& data, const QString& fi
 {
     m_picturePath = fileName;
     QImage picture;
-    if (!PictureLoader::LoadFromData(data, picture, error)) {
+    if (!PictureLoader::LoadFromData(data, fileName, picture, error)) {
         // Until a load succeeds the document has no picture: nothing is drawn or written from the
         // previous one under the new name.
         ClearPicture();

@@ -25,10 +25,13 @@ bool AtomicFile::Open()
         return false;
     const QFileInfo target(m_finalPath);
     const QString prefix = target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1Char('.');
+    // lstat: a link in the file's place is replaced, never followed, so its target's mode means
+    // nothing here. Only a regular file passes its permission bits on, without set-id or sticky bits.
     struct stat existing
     {
     };
-    const bool replaces = ::stat(QFile::encodeName(m_finalPath).constData(), &existing) == 0;
+    const bool replacesFile =
+        ::lstat(QFile::encodeName(m_finalPath).constData(), &existing) == 0 && S_ISREG(existing.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = prefix + QString::number(QRandomGenerator::global()->generate(), 36);
         const QByteArray encoded = QFile::encodeName(name);
@@ -39,8 +42,9 @@ bool AtomicFile::Open()
                 continue;
             return false;
         }
-        if (replaces && S_ISREG(existing.st_mode))
-            ::fchmod(fd, existing.st_mode & 07777);
+        // Otherwise the file keeps what open gave it: 0666 less the file mask.
+        if (replacesFile)
+            ::fchmod(fd, existing.st_mode & 0777);
         m_temporaryPath = name;
         if (!QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);

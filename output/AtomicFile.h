@@ -15,8 +15,9 @@ public:
     explicit AtomicFile(const QString& path);
     ~AtomicFile() override; // without a Commit the temporary file goes and an earlier file stays
 
-    // Creates the temporary file, readable as the system's file mask allows or as the file it will
-    // replace is; false when the folder cannot take it.
+    // Creates the temporary file, with the mode 0666 less the file mask, or with the permission bits
+    // (0777) of the regular file it will replace; a symbolic link in its place is replaced, not
+    // followed. False when the folder cannot take it.
     bool Open();
     // Puts the file in place, but only when every byte reached it.
     bool Commit();

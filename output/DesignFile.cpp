@@ -485,7 +485,7 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     if (!ReadEntry(archive.get(), pictureIndex, PictureLoader::kMaxFileBytes, read.pictureData))
         return Fail(error, kDamaged);
     QString pictureError;
-    if (!PictureLoader::LoadFromData(read.pictureData, read.picture, &pictureError))
+    if (!PictureLoader::LoadFromData(read.pictureData, read.pictureFileName, read.picture, &pictureError))
         return Fail(error, QStringLiteral("The picture could not be opened: %1").arg(pictureError));
 
     const QJsonValue objects = root.value(QLatin1String("objects"));

@@ -3,8 +3,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QtEndian>
+#include <QtNumeric>
 
+#include <atomic>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -59,7 +63,9 @@ bool PngIsComplete(const QByteArray& data)
 }
 
 // A BMP decoder leaves missing rows blank, so check that the file holds every byte its header
-// promises: the rows of an uncompressed picture, or the stated size of a run-length coded one.
+// promises: the padded rows of an uncompressed picture, or the stated size of a run-length coded one.
+// The header's fields are the file's to choose, so the sums are checked: one that does not fit is no
+// picture this program could hold.
 bool BmpIsComplete(const QByteArray& data)
 {
     if (data.size() < 26)
@@ -82,83 +88,226 @@ bool BmpIsComplete(const QByteArray& data)
         imageSize = qFromLittleEndian<quint32>(bytes + 34);
     }
     const qint64 rows = height < 0 ? -height : height;
+    qint64 needed = 0;
     switch (compression) {
     case 0: // uncompressed
     case 3: // bit fields
     case 6: // bit fields with alpha
-        return data.size() >= pixelOffset + ((width * bitsPerPixel + 31) / 32) * 4 * rows;
-    case 1: // run-length coded, 8 bits
-    case 2: // run-length coded, 4 bits
-        return data.size() >= pixelOffset + imageSize;
+    {
+        if (width <= 0)
+            return false;
+        // Every row is padded to a whole number of 32-bit words.
+        qint64 rowBits = 0, rowBytes = 0, pixelBytes = 0;
+        if (qMulOverflow(width, bitsPerPixel, &rowBits) || qAddOverflow(rowBits, qint64(31), &rowBits))
+            return false;
+        rowBytes = rowBits / 32 * 4;
+        if (qMulOverflow(rowBytes, rows, &pixelBytes) || qAddOverflow(pixelOffset, pixelBytes, &needed))
+            return false;
+        break;
+    }
+    case 1:                               // run-length coded, 8 bits
+    case 2:                               // run-length coded, 4 bits
+        needed = pixelOffset + imageSize; // both below 2^32
+        break;
     default:
         return true;
     }
+    return data.size() >= needed;
 }
 
-} // namespace
-
-bool PictureLoader::IsComplete(const QByteArray& data, const QByteArray& format)
+// Whether data starts as a file of format does. The decoders are asked only for the format the file
+// name promises, so this is what stops a file of another format (or none) named as a picture.
+bool HasSignature(const QByteArray& data, const QByteArray& format)
 {
-    if (format == "jpeg" || format == "jpg")
+    if (format == "jpeg")
+        return data.startsWith(QByteArrayView("\xFF\xD8\xFF", 3));
+    if (format == "png")
+        return data.startsWith(QByteArrayView("\x89PNG\r\n\x1A\n", 8));
+    if (format == "bmp")
+        return data.startsWith("BM");
+    if (format == "gif")
+        return data.startsWith("GIF87a") || data.startsWith("GIF89a");
+    return false;
+}
+
+QString FormatTitle(const QByteArray& format)
+{
+    return QString::fromLatin1(format).toUpper();
+}
+
+bool IsComplete(const QByteArray& data, const QByteArray& format)
+{
+    if (format == "jpeg")
         return JpegIsComplete(data);
     if (format == "gif")
         return GifIsComplete(data);
     if (format == "png")
         return PngIsComplete(data);
-    if (format == "bmp" || format == "dib")
+    if (format == "bmp")
         return BmpIsComplete(data);
-    return true;
+    return false;
+}
+
+constexpr char kJpegCategory[] = "qt.gui.imageio.jpeg";
+
+// libjpeg pads a scan that ends early, or data it cannot make sense of, and only warns; Qt passes
+// the warning on to its log. A watch on the decoding thread catches it there. Any warning refuses
+// the picture: libjpeg reports only the first warning of a file, so a harmless one could hide a
+// short scan behind it.
+class JpegWarningWatch
+{
+public:
+    JpegWarningWatch() : m_outer(t_current)
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] {
+            s_previousHandler = qInstallMessageHandler(Handle);
+            s_previousFilter = QLoggingCategory::installFilter(Filter);
+        });
+        t_current = this;
+    }
+    ~JpegWarningWatch() { t_current = m_outer; }
+    JpegWarningWatch(const JpegWarningWatch&) = delete;
+    JpegWarningWatch& operator=(const JpegWarningWatch&) = delete;
+
+    bool Warned() const { return m_warned; }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (t_current && type == QtWarningMsg && context.category &&
+            qstrcmp(context.category, kJpegCategory) == 0)
+            t_current->m_warned = true;
+        if (const QtMessageHandler previous = s_previousHandler.load())
+            previous(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+
+    // Logging rules that silence the decoder's warnings must not silence this check.
+    static void Filter(QLoggingCategory* category)
+    {
+        if (const QLoggingCategory::CategoryFilter previous = s_previousFilter.load())
+            previous(category);
+        if (qstrcmp(category->categoryName(), kJpegCategory) == 0)
+            category->setEnabled(QtWarningMsg, true);
+    }
+
+    // Messages may come from any thread while the two are being installed.
+    static inline std::atomic<QtMessageHandler> s_previousHandler{nullptr};
+    static inline std::atomic<QLoggingCategory::CategoryFilter> s_previousFilter{nullptr};
+    static inline thread_local JpegWarningWatch* t_current = nullptr;
+
+    JpegWarningWatch* m_outer;
+    bool m_warned = false;
+};
+
+const QString kDamaged = QStringLiteral("The file is damaged or incomplete.");
+const QString kNameRefused = QStringLiteral("The file name does not end in .jpg, .jpeg, .png, .bmp or .gif.");
+
+} // namespace
+
+QByteArray PictureLoader::FormatForName(const QString& fileName)
+{
+    const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {};
+    const QString extension = name.mid(dot + 1);
+    const auto is = [&](const char* candidate) {
+        return extension.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
+    };
+    if (is("jpg") || is("jpeg"))
+        return "jpeg";
+    if (is("png"))
+        return "png";
+    if (is("bmp"))
+        return "bmp";
+    if (is("gif"))
+        return "gif";
+    return {};
 }
 
 bool PictureLoader::ReadFile(const QString& path, QByteArray& data, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Fail(error, file.error() == QFileDevice::OpenError && !file.exists()
+                               ? QStringLiteral("The file does not exist.")
+                               : QStringLiteral("The file cannot be read."));
+    }
     if (file.size() > kMaxFileBytes)
         return Fail(error, QStringLiteral("The file is too large."));
     data = file.readAll();
-    return file.error() == QFileDevice::NoError || Fail(error, file.errorString());
+    return file.error() == QFileDevice::NoError || Fail(error, QStringLiteral("The file cannot be read."));
 }
 
-bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, QString* error)
+bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, const QString& fileName,
+                                  QString* error)
 {
     static std::once_flag limitSet;
     std::call_once(limitSet, [] { QImageReader::setAllocationLimit(kAllocationLimitMB); });
 
-    reader.setAutoTransform(true);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
+    const QByteArray format = FormatForName(fileName);
     if (format.isEmpty())
-        return Fail(error, reader.errorString());
+        return Fail(error, kNameRefused);
+    if (!HasSignature(data, format))
+        return Fail(error, QStringLiteral("The file is not a %1 picture.").arg(FormatTitle(format)));
     if (!IsComplete(data, format))
-        return Fail(error, QStringLiteral("The picture file is truncated."));
+        return Fail(error, kDamaged);
+
+    // Only the decoder of the promised format reads it, never one guessed from the content.
+    reader.setFormat(format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return Fail(error, QStringLiteral("The file is not a %1 picture.").arg(FormatTitle(format)));
+
+    JpegWarningWatch watch;
     // The stored size; an orientation tag may turn it, which changes nothing here.
     const QSize size = reader.size();
+    if (watch.Warned())
+        return Fail(error, kDamaged);
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(kAllocationLimitMB) * 1024 * 1024)
         return Fail(error, QStringLiteral("The picture is too large."));
+    return true;
+}
+
+bool PictureLoader::Decode(QImageReader& reader, QImage& decoded, QString* error)
+{
+    JpegWarningWatch watch;
+    if (!reader.read(&decoded) || decoded.isNull()) {
+        decoded = QImage();
+        return Fail(error, kDamaged);
+    }
+    if (watch.Warned()) {
+        decoded = QImage();
+        return Fail(error, kDamaged);
+    }
     return true;
 }
 
 bool PictureLoader::Load(const QString& path, QImage& picture, QString* error)
 {
     QByteArray data;
-    return ReadFile(path, data, error) && LoadFromData(data, picture, error);
+    // The name is checked before the file is read, so that no other file is read whole for nothing.
+    if (FormatForName(path).isEmpty())
+        return Fail(error, kNameRefused);
+    return ReadFile(path, data, error) && LoadFromData(data, path, picture, error);
 }
 
-bool PictureLoader::LoadFromData(const QByteArray& data, QImage& picture, QString* error)
+bool PictureLoader::LoadFromData(const QByteArray& data, const QString& fileName, QImage& picture,
+                                 QString* error)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!PrepareReader(reader, data, error))
-        return false;
-
     QImage decoded;
-    if (!reader.read(&decoded) || decoded.isNull())
-        return Fail(error, reader.errorString());
+    if (!PrepareReader(reader, data, fileName, error) || !Decode(reader, decoded, error))
+        return false;
     picture =
         decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    return !picture.isNull() || Fail(error, QStringLiteral("Out of memory."));
+    return !picture.isNull() || Fail(error, QStringLiteral("There is not enough memory for the picture."));
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
-class QByteArray;
 class QImageReader;
 
-// Reads picture files (BMP, GIF, JPEG, PNG and whatever else the image plugins read) into 32-bit
-// pictures: ARGB32, not premultiplied, when the file has an alpha channel, RGB32 otherwise.
-// A corrupt, truncated or oversized file is refused; nothing ever allocates without bound.
+// Reads background pictures into 32-bit pictures: ARGB32, not premultiplied, when the file has an
+// alpha channel, RGB32 otherwise. A file is read only in the format its name promises (.jpg and
+// .jpeg JPEG, .png PNG, .bmp BMP, .gif GIF, in any letter case) and only when its content is that
+// format; a corrupt, truncated or oversized file is refused and nothing ever allocates without bound.
+// The reasons given are short sentences, shown to the user as they stand.
 class PictureLoader
 {
 public:
@@ -18,15 +20,20 @@ public:
     static constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 
     static bool Load(const QString& path, QImage& picture, QString* error = nullptr);
-    static bool LoadFromData(const QByteArray& data, QImage& picture, QString* error = nullptr);
+    // fileName (a path will do) says which format data must be.
+    static bool LoadFromData(const QByteArray& data, const QString& fileName, QImage& picture,
+                             QString* error = nullptr);
+
+    // The Qt format name the extension of fileName promises ("jpeg", "png", "bmp", "gif"); empty for
+    // any other name.
+    static QByteArray FormatForName(const QString& fileName);
 
     // The whole file, up to kMaxFileBytes: the completeness check needs all of it.
     static bool ReadFile(const QString& path, QByteArray& data, QString* error = nullptr);
     // Sets reader (reading data) up with the loader's limits and checks what can be checked before
-    // decoding: a known format, a whole file, a size within the allocation limit.
-    static bool PrepareReader(QImageReader& reader, const QByteArray& data, QString* error = nullptr);
-
-private:
-    // Decoders pad or keep what they have of a truncated file and report success.
-    static bool IsComplete(const QByteArray& data, const QByteArray& format);
+    // decoding: the format fileName promises, a whole file, a size within the allocation limit.
+    static bool PrepareReader(QImageReader& reader, const QByteArray& data, const QString& fileName,
+                              QString* error = nullptr);
+    // Decodes the picture of a prepared reader, refusing one the decoder had to make up pixels for.
+    static bool Decode(QImageReader& reader, QImage& decoded, QString* error = nullptr);
 };

@@ -47,7 +47,7 @@ bool ThumbnailLoader::LoadThumbnail(const QString& path, const TargetSize& targe
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!PictureLoader::PrepareReader(reader, data, error))
+    if (!PictureLoader::PrepareReader(reader, data, path, error))
         return false;
 
     const QByteArray format = reader.format();
@@ -70,8 +70,8 @@ bool ThumbnailLoader::LoadThumbnail(const QString& path, const TargetSize& targe
 
     QImage decoded;
     ++decodeCount;
-    if (!reader.read(&decoded) || decoded.isNull())
-        return Fail(error, reader.errorString());
+    if (!PictureLoader::Decode(reader, decoded, error))
+        return false;
     if (!stored.isValid())
         target = targetFor(decoded.size());
 

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <csignal>
@@ -42,13 +43,45 @@ QImage Background(QSize size, bool withAlpha)
     return picture;
 }
 
+// A 32-bit BMP with an alpha channel (a version 4 header with an alpha mask), which Qt reads but
+// does not write.
+QByteArray BmpWithAlpha(const QImage& picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    const quint32 offset = 14 + 108;
+    const quint32 pixelBytes = quint32(pixels.width() * pixels.height() * 4);
+    QByteArray bmp(offset, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(offset + pixelBytes, bmp.data() + 2);
+    qToLittleEndian<quint32>(offset, bmp.data() + 10);
+    qToLittleEndian<quint32>(108, bmp.data() + 14);
+    qToLittleEndian<qint32>(pixels.width(), bmp.data() + 18);
+    qToLittleEndian<qint32>(pixels.height(), bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);
+    qToLittleEndian<quint16>(32, bmp.data() + 28);
+    qToLittleEndian<quint32>(3, bmp.data() + 30); // bit fields
+    qToLittleEndian<quint32>(pixelBytes, bmp.data() + 34);
+    const quint32 masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    for (int i = 0; i < 4; ++i)
+        qToLittleEndian<quint32>(masks[i], bmp.data() + 54 + 4 * i);
+    for (int y = pixels.height() - 1; y >= 0; --y) // bottom row first
+        for (int x = 0; x < pixels.width(); ++x) {
+            char bytes[4];
+            qToLittleEndian<quint32>(pixels.pixel(x, y), bytes);
+            bmp.append(bytes, 4);
+        }
+    return bmp;
+}
+
 QString Save(const QString& path, const QImage& picture, const char* format)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot create %s", qPrintable(path));
-    const bool saved =
-        qstrcmp(format, "gif") == 0 ? GifWriter::Write(picture, file) : picture.save(&file, format);
+    const bool saved = qstrcmp(format, "gif") == 0              ? GifWriter::Write(picture, file)
+                       : qstrcmp(format, "bmp with alpha") == 0 ? file.write(BmpWithAlpha(picture)) > 0
+                                                                : picture.save(&file, format);
     if (!saved)
         qFatal("cannot write %s", qPrintable(path));
     return path;
@@ -253,12 +286,10 @@ private slots:
         QTest::newRow("JPG") << ".JPG" << QByteArray("jpeg") << false << QByteArray("jpeg") << -1;
         QTest::newRow("jpeg") << ".jpeg" << QByteArray("jpeg") << false << QByteArray("jpeg") << -1;
         QTest::newRow("Jpeg") << ".Jpeg" << QByteArray("jpeg") << false << QByteArray("jpeg") << -1;
-        // Pictures named for a format without alpha that still load with it: saved opaque, and
-        // what was transparent comes out white rather than black.
-        QTest::newRow("jpg holding a png with alpha")
-            << ".jpg" << QByteArray("png") << true << QByteArray("jpeg") << -1;
-        QTest::newRow("bmp holding a png with alpha")
-            << ".bmp" << QByteArray("png") << true << QByteArray("bmp") << 0;
+        // A BMP may carry alpha, but its encoder would drop it: saved opaque, and what was
+        // transparent comes out white rather than black.
+        QTest::newRow("bmp with alpha")
+            << ".bmp" << QByteArray("bmp with alpha") << true << QByteArray("bmp") << 0;
     }
 
     void formats()
@@ -324,6 +355,16 @@ private slots:
             opaque.setPixel(i % 16, i / 16, qRgb((i * 53) & 0xFF, i, 255 - i));
         QTest::newRow("256 colours, no alpha") << opaque << 0;
 
+        // One colour past what the palette holds exactly: the quantized palette must still make a
+        // GIF that decodes.
+        QImage past(257, 1, QImage::Format_RGB32);
+        for (int i = 0; i < 257; ++i)
+            past.setPixel(i, 0, qRgb(i & 0xFF, i >> 8 ? 128 : 0, (i * 7) & 0xFF));
+        QTest::newRow("257 colours, no alpha") << past << 16;
+        QImage pastWithAlpha = past.convertToFormat(QImage::Format_ARGB32);
+        pastWithAlpha.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        QTest::newRow("256 colours and transparency") << pastWithAlpha << 16;
+
         QImage many(128, 96, QImage::Format_ARGB32);
         for (int y = 0; y < many.height(); ++y)
             for (int x = 0; x < many.width(); ++x)
@@ -348,7 +389,8 @@ private slots:
         QCOMPARE(data.right(1), QByteArray(";"));
 
         QImage read;
-        QVERIFY2(PictureLoader::LoadFromData(data, read, &error), qPrintable(error));
+        QVERIFY2(PictureLoader::LoadFromData(data, QStringLiteral("picture.gif"), read, &error),
+                 qPrintable(error));
         QVERIFY(!read.isNull());
         QCOMPARE(read.size(), picture.size());
         // Semi-transparent pixels become opaque or transparent.
@@ -369,7 +411,6 @@ private slots:
         QTest::newRow("missing folder") << "missing";
         QTest::newRow("folder is a file") << "file";
         QTest::newRow("page cannot be written") << "page";
-        QTest::newRow("extension without an encoder") << "extension";
         QTest::newRow("no picture") << "none";
     }
 
@@ -380,7 +421,7 @@ private slots:
         QTemporaryDir folder;
         QString out = folder.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
-        const QString source = folder.filePath(setup == "extension" ? "picture.xyz" : "picture.png");
+        const QString source = folder.filePath(QStringLiteral("picture.png"));
         Save(source, Background(QSize(20, 20), false), "png");
         CPopupDocument document;
         if (setup != "none")
@@ -403,10 +444,34 @@ private slots:
 
         QString pictureName, pageName;
         QVERIFY(!WriteOutputFiles(document, out, &pictureName, &pageName));
-        const QString extension = setup == "none" ? QString() : setup == "extension" ? ".xyz" : ".png";
+        const QString extension = setup == "none" ? QString() : QStringLiteral(".png");
         QCOMPARE(pictureName, name + extension);
         QCOMPARE(pageName, name + ".html");
         QCOMPARE(Entries(folder.filePath(QStringLiteral("out"))), planted);
+    }
+
+    // A picture the encoder refuses (wider than a GIF can be) leaves the earlier file of that name as
+    // it was, and no temporary file beside it.
+    void encoderRefused()
+    {
+        QTemporaryDir folder;
+        const QString background =
+            Save(folder.filePath(QStringLiteral("wide.png")), Background(QSize(70000, 1), false), "png");
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(background));
+        const QString out = folder.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        const QString picturePath = out + QStringLiteral("/KV_1.gif");
+        const QByteArray earlier("an earlier picture");
+        {
+            QFile file(picturePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(earlier), earlier.size());
+        }
+
+        QVERIFY(!SavePopupPicture(document, picturePath, out + QStringLiteral("/KV_1.html")));
+        QCOMPARE(Entries(out), QStringList{QStringLiteral("KV_1.gif")});
+        QCOMPARE(ReadAll(picturePath), earlier);
     }
 
     // A write that runs out of room (here: the file size limit) fails and leaves the earlier file

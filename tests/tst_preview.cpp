@@ -1,6 +1,7 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/Preview.h"
+#include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "tests/TestFiles.h"
 
@@ -65,7 +66,12 @@ class TestPreview : public QObject
         QImage picture(30, 20, QImage::Format_RGB32);
         picture.fill(0xFF8040C0);
         const QString path = m_pictures.filePath(fileName);
-        if (!picture.save(path, format))
+        QFile file(path);
+        // Qt reads GIF pictures but cannot write them.
+        const bool saved =
+            file.open(QIODevice::WriteOnly) &&
+            (qstrcmp(format, "gif") == 0 ? GifWriter::Write(picture, file) : picture.save(&file, format));
+        if (!saved)
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
@@ -84,7 +90,7 @@ private slots:
         QTest::newRow("TMPDIR through a link") << Picture("sky.png", "png") << ".png"
                                                << ".gif" << true;
         // A GIF background would give the popup picture the copy's name.
-        QTest::newRow("GIF background") << Picture("anim.GIF", "png") << ".GIF"
+        QTest::newRow("GIF background") << Picture("anim.GIF", "gif") << ".GIF"
                                         << "_trans.gif" << false;
     }
 

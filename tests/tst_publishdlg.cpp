@@ -5,6 +5,7 @@
 #include "output/OutputFileSet.h"
 #include "output/PrivateTempFolder.h"
 #include "output/ScriptTemplate.h"
+#include "platform/GifWriter.h"
 #include "publish/CPublishDlg.h"
 #include "tests/IsolatedSession.h"
 #include "tests/TestFiles.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,7 +169,13 @@ class TestPublishDlg : public QObject
         QImage picture(30, 20, QImage::Format_RGB32);
         picture.fill(0xFF8040C0);
         const QString path = m_pictures.filePath(fileName);
-        if (!picture.save(path, "png"))
+        // In the format of its name, as a background must be; Qt cannot write GIF pictures.
+        QFile file(path);
+        const bool saved = file.open(QIODevice::WriteOnly) &&
+                           (fileName.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)
+                                ? GifWriter::Write(picture, file)
+                                : picture.save(&file, QFileInfo(path).suffix().toLower().toLatin1()));
+        if (!saved)
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
