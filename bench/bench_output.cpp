@@ -208,7 +208,7 @@ void SaveAgainstLoadAndSave(benchmark::State& state)
     int round = 0;
     const auto save = [&] {
         const auto start = std::chrono::steady_clock::now();
-        const bool saved = SavePopupPicture(document, picturePath, pagePath);
+        const bool saved = SavePopupPicture(document, picturePath);
         const double seconds = Seconds(start);
         saveTotal += seconds;
         state.SetIterationTime(seconds);

@@ -51,16 +51,20 @@ bool CPopupDocument::LoadBackground()
         return false;
     }
 
-    // The picture is kept as loaded; each final rendering draws into a fresh copy of it, so the
-    // output never depends on the file changing on disk after it was chosen.
+    // The picture is kept as loaded; each final rendering draws into a copy of it, so the output
+    // never depends on the file changing on disk after it was chosen.
     m_pristineImage = picture;
     m_image = QImage();
     m_pictureSize = picture.size();
     m_canvasBitmap = QImage();
 
-    m_backgroundBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
-    m_backgroundBitmap.fill(Qt::white);
-    {
+    if (picture.format() == QImage::Format_RGB32) {
+        // Opaque: laid over white it stays as it is, so the background is the same pixels. Neither
+        // is ever written to, so they share one buffer.
+        m_backgroundBitmap = picture;
+    } else {
+        m_backgroundBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
+        m_backgroundBitmap.fill(Qt::white);
         QPainter painter(&m_backgroundBitmap);
         painter.drawImage(0, 0, picture);
     }
@@ -85,7 +89,9 @@ bool CPopupDocument::Render(bool designMode, const QList<QRect>& dirtyRects)
         return false;
 
     if (!designMode) {
-        m_image = m_pristineImage.copy();
+        CopyPristineIntoImage();
+        if (m_image.isNull())
+            return false;
         DrawObjects(false, m_image, std::nullopt);
         return true;
     }
@@ -104,6 +110,23 @@ bool CPopupDocument::Render(bool designMode, const QList<QRect>& dirtyRects)
     RestoreBackground(dirty);
     DrawObjects(true, m_canvasBitmap, full ? std::nullopt : std::optional<QRegion>(dirty));
     return true;
+}
+
+void CPopupDocument::CopyPristineIntoImage()
+{
+    // A buffer of the right size and format that no one else holds is written over: a fresh one of
+    // this size would be zeroed by the system page by page as the copy first touches it.
+    const bool reusable = !m_image.isNull() && m_image.isDetached() && m_image.size() == m_pictureSize &&
+                          m_image.format() == m_pristineImage.format() &&
+                          m_image.bytesPerLine() == m_pristineImage.bytesPerLine();
+    if (!reusable) {
+        m_image = m_pristineImage.copy();
+        return;
+    }
+    const size_t rowBytes = size_t(m_pristineImage.bytesPerLine());
+    uchar* target = m_image.bits();
+    const uchar* source = m_pristineImage.constBits();
+    std::memcpy(target, source, rowBytes * size_t(m_pictureSize.height()));
 }
 
 void CPopupDocument::RestoreBackground(const QRegion& region)

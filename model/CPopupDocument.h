@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -53,11 +54,15 @@ public:
     // The final composition and the picture as loaded, for the output writer.
     const QImage& GetImage() const { return m_image; }
     const QImage& GetPristineImage() const { return m_pristineImage; }
+    // Hands the final composition over and keeps none: the output writer keys it in place, on a
+    // buffer no one else holds, and the memory goes once the picture is written.
+    QImage TakeImage() { return std::exchange(m_image, QImage()); }
 
     CObjectList m_objects;
 
 private:
     void ClearPicture();
+    void CopyPristineIntoImage();
     void RestoreBackground(const QRegion& region);
     void DrawObjects(bool designMode, QImage& target, const std::optional<QRegion>& clip);
 

@@ -63,9 +63,11 @@ void AddText(CPopupDocument& document, const QRect& rect, const QString& text)
 }
 
 // The pixels the saved picture should hold: the design's rendering, opaque where it differs from
-// the background as loaded.
-QImage Keyed(const CPopupDocument& document)
+// the background as loaded. Rendered again: the writer releases its composition.
+QImage Keyed(CPopupDocument& document)
 {
+    if (!document.RenderFinal())
+        qFatal("the design does not render");
     QImage keyed = document.GetImage().copy();
     const QImage& pristine = document.GetPristineImage();
     for (int y = 0; y < keyed.height(); ++y)
@@ -452,7 +454,7 @@ private slots:
                 _exit(2);
             bool written = true;
             if (operation == "picture")
-                written = SavePopupPicture(document, files.PicturePath(out), files.PagePath(out));
+                written = SavePopupPicture(document, files.PicturePath(out));
             else if (operation == "page")
                 written = WriteDemoPage("new.dat", files.PagePath(out));
             else
