@@ -8,6 +8,7 @@
 #include "output/Preview.h"
 #include "properties/CFontCombo.h"
 #include "properties/CSizeCombo.h"
+#include "publish/BackgroundTask.h"
 #include "publish/CPublishDlg.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
@@ -163,7 +164,16 @@ void CMainFrame::OnObjectListSelChange(CDesignObject* object)
 
 void CMainFrame::OnPreview()
 {
-    Preview::Run(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath);
+    CPopupDocument& document = m_canvas->GetDocument();
+    if (!document.HasPicture())
+        return;
+    QUrl page;
+    const auto outcome = BackgroundTask::Run(
+        this, QStringLiteral("Preparing the preview..."), [&](const std::atomic_bool& cancelled) {
+            return Preview::WriteFiles(document, m_templateText, m_transparentPicturePath, &page, &cancelled);
+        });
+    if (outcome == BackgroundTask::Outcome::Done)
+        Preview::OpenWithDesktop(page);
 }
 
 void CMainFrame::OnPublish()
