@@ -38,7 +38,9 @@ BackgroundTask::Outcome BackgroundTask::Run(QWidget* parent, const QString& labe
         QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
             cancelled = true;
             dialog.setLabelText(QStringLiteral("Cancelling..."));
-            dialog.setCancelButton(nullptr);
+            // Disabled, not removed: the button is still sending its click.
+            if (auto* button = dialog.findChild<QPushButton*>())
+                button->setEnabled(false);
         });
         dialog.show();
         if (!ended)

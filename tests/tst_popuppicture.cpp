@@ -1,5 +1,6 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "output/CancellableDevice.h"
 #include "output/DemoPage.h"
 #include "output/OutputFileSet.h"
 #include "output/PopupPicture.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,6 +126,25 @@ QImage OverWhite(const QImage& picture)
 }
 
 } // namespace
+
+// Raises the flag when the first bytes reach it, as a Cancel pressed while an encoder is writing.
+class RaisesOnFirstWrite : public QBuffer
+{
+public:
+    explicit RaisesOnFirstWrite(std::atomic_bool& flag) : m_flag(flag) { open(QIODevice::WriteOnly); }
+    int writes = 0;
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        ++writes;
+        m_flag = true;
+        return QBuffer::writeData(data, size);
+    }
+
+private:
+    std::atomic_bool& m_flag;
+};
 
 class TestPopupPicture : public QObject
 {
@@ -413,6 +434,40 @@ private slots:
 
     // A write that runs out of room (here: the file size limit) fails and leaves the earlier file
     // whole, with no temporary file beside it.
+    void cancelStopsTheEncoder_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        for (const char* format : {"png", "jpeg", "bmp", "gif"})
+            QTest::newRow(format) << QByteArray(format);
+    }
+
+    // Every encoder stops at the first write that fails after the flag went up, and says it failed.
+    void cancelStopsTheEncoder()
+    {
+        QFETCH(QByteArray, format);
+        const QImage picture = Background(QSize(1200, 900), false);
+        std::atomic_bool cancelled{false};
+        RaisesOnFirstWrite target(cancelled);
+        CancellableDevice device(target, &cancelled);
+        const bool written = format == "gif" ? GifWriter::Write(picture, device)
+                                             : QImageWriter(&device, format).write(picture);
+        QVERIFY(!written);
+        QCOMPARE(target.writes, 1);
+    }
+
+    void cancelledSaveWritesNothing()
+    {
+        QTemporaryDir folder;
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(
+            Save(folder.filePath("back.png"), Background(QSize(64, 48), true), "png")));
+        const QString out = folder.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        const std::atomic_bool cancelled{true};
+        QVERIFY(!WriteOutputFiles(document, out, nullptr, nullptr, &cancelled));
+        QCOMPARE(Entries(out), QStringList());
+    }
+
     void fullDisk_data()
     {
         QTest::addColumn<QString>("operation");
