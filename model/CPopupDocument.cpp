@@ -93,6 +93,9 @@ bool CPopupDocument::Render(bool designMode, const QList<QRect>& dirtyRects)
         if (m_image.isNull())
             return false;
         DrawObjects(false, m_image, std::nullopt);
+        m_finalDrawn = QRegion();
+        for (int i = 0; i < m_objects.GetCount(); ++i)
+            m_finalDrawn += m_objects.GetAt(i)->GetRect().normalized().intersected(m_image.rect());
         return true;
     }
 
@@ -115,7 +118,8 @@ bool CPopupDocument::Render(bool designMode, const QList<QRect>& dirtyRects)
 void CPopupDocument::CopyPristineIntoImage()
 {
     // A buffer of the right size and format that no one else holds is written over: a fresh one of
-    // this size would be zeroed by the system page by page as the copy first touches it.
+    // this size would be zeroed by the system page by page as the copy first touches it. Outside
+    // what the last final rendering drew it still holds the picture as loaded.
     const bool reusable = !m_image.isNull() && m_image.isDetached() && m_image.size() == m_pictureSize &&
                           m_image.format() == m_pristineImage.format() &&
                           m_image.bytesPerLine() == m_pristineImage.bytesPerLine();
@@ -123,10 +127,13 @@ void CPopupDocument::CopyPristineIntoImage()
         m_image = m_pristineImage.copy();
         return;
     }
-    const size_t rowBytes = size_t(m_pristineImage.bytesPerLine());
-    uchar* target = m_image.bits();
-    const uchar* source = m_pristineImage.constBits();
-    std::memcpy(target, source, rowBytes * size_t(m_pictureSize.height()));
+    constexpr size_t bytesPerPixel = 4;
+    for (const QRect& part : std::as_const(m_finalDrawn)) {
+        const size_t offset = size_t(part.left()) * bytesPerPixel;
+        const size_t length = size_t(part.width()) * bytesPerPixel;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(m_image.scanLine(y) + offset, m_pristineImage.constScanLine(y) + offset, length);
+    }
 }
 
 void CPopupDocument::RestoreBackground(const QRegion& region)

@@ -55,8 +55,11 @@ public:
     const QImage& GetImage() const { return m_image; }
     const QImage& GetPristineImage() const { return m_pristineImage; }
     // Hands the final composition over and keeps none: the output writer keys it in place, on a
-    // buffer no one else holds, and the memory goes once the picture is written.
+    // buffer no one else holds, and either drops it once the picture is written or gives it back,
+    // for the next final rendering to draw into.
     QImage TakeImage() { return std::exchange(m_image, QImage()); }
+    // image as TakeImage gave it, unchanged, before any other rendering.
+    void ReturnImage(QImage image) { m_image = std::move(image); }
 
     CObjectList m_objects;
 
@@ -74,4 +77,5 @@ private:
     QBrush m_backgroundBrush;
     QImage m_image;
     QImage m_pristineImage;
+    QRegion m_finalDrawn; // where m_image may differ from m_pristineImage
 };

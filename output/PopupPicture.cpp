@@ -135,12 +135,12 @@ bool SavePopupPicture(CPopupDocument& document, const QString& picturePath, cons
     if (format.isEmpty() || !document.RenderFinal())
         return false;
 
-    // The picture is the only handle on its buffer, so keying and flattening write into it in place;
-    // it goes when this returns.
+    // The picture is the only handle on its buffer, so keying and flattening write into it in place.
     QImage picture = document.TakeImage();
     const QImage& pristine = document.GetPristineImage();
     // Without an alpha channel every pixel is opaque already and the pass would change nothing.
-    if (pristine.hasAlphaChannel()) {
+    const bool opaque = !pristine.hasAlphaChannel();
+    if (!opaque) {
         if (!KeyTransparency(picture, pristine))
             return false;
         if (format == "jpeg" || format == "bmp")
@@ -148,7 +148,13 @@ bool SavePopupPicture(CPopupDocument& document, const QString& picturePath, cons
     }
     if (CancellableDevice::IsRaised(cancelled))
         return false;
-    return SavePicture(picture, picturePath, format, cancelled);
+    const bool saved = SavePicture(picture, picturePath, format, cancelled);
+    // An opaque picture and its background share one buffer, so with the composition kept the design
+    // still holds three full-size pictures, and the next save draws into this buffer instead of
+    // having a fresh one zeroed page by page. With alpha, keeping it would make four.
+    if (opaque)
+        document.ReturnImage(std::move(picture));
+    return saved;
 }
 
 bool WriteOutputFiles(CPopupDocument& document, const QString& folder, QString* pictureName,

@@ -17,7 +17,8 @@ bool WriteOutputFiles(CPopupDocument& document, const QString& folder, QString* 
 
 // Renders the design, restores the picture's transparency where the design did not draw and saves
 // the popup picture in the format its extension names (in any letter case: .bmp, .jpg, .jpeg, .gif,
-// .png). The final composition is released afterwards. Once cancelled is raised the encoder's next
+// .png). The final composition is released afterwards, unless the picture is opaque (it is then
+// kept for the next rendering to draw into). Once cancelled is raised the encoder's next
 // write fails and nothing is left at picturePath but an earlier picture.
 bool SavePopupPicture(CPopupDocument& document, const QString& picturePath,
                       const std::atomic_bool* cancelled = nullptr);

@@ -434,6 +434,52 @@ private slots:
 
     // A write that runs out of room (here: the file size limit) fails and leaves the earlier file
     // whole, with no temporary file beside it.
+    void repeatedSaveMatchesAFreshDesign_data()
+    {
+        QTest::addColumn<QList<QRect>>("first");
+        QTest::addColumn<QList<QRect>>("then");
+
+        const QRect a(10, 10, 90, 40), b(60, 70, 120, 50);
+        QTest::newRow("nothing changed") << QList<QRect>{a, b} << QList<QRect>{a, b};
+        QTest::newRow("one moved") << QList<QRect>{a, b} << QList<QRect>{a, b.translated(-40, 30)};
+        QTest::newRow("one deleted") << QList<QRect>{a, b} << QList<QRect>{b};
+        QTest::newRow("all deleted") << QList<QRect>{a, b} << QList<QRect>{};
+        QTest::newRow("one added") << QList<QRect>{a} << QList<QRect>{a, b};
+        QTest::newRow("reaching past the picture")
+            << QList<QRect>{QRect(150, 120, 100, 60)} << QList<QRect>{a};
+    }
+
+    // The second save of an opaque design draws into the buffer the first one left; it must give the
+    // same bytes as a design saved for the first time.
+    void repeatedSaveMatchesAFreshDesign()
+    {
+        QFETCH(QList<QRect>, first);
+        QFETCH(QList<QRect>, then);
+
+        QTemporaryDir folder;
+        const QString background =
+            Save(folder.filePath("back.bmp"), Background(QSize(200, 150), false), "bmp");
+        const auto texts = [](CPopupDocument& document, const QList<QRect>& rects) {
+            document.m_objects.RemoveAll();
+            for (const QRect& rect : rects)
+                AddText(document, rect, QStringLiteral("WWW MMM www"));
+        };
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(background));
+        texts(document, first);
+        QVERIFY(SavePopupPicture(document, folder.filePath("first.bmp")));
+        texts(document, then);
+        QVERIFY(SavePopupPicture(document, folder.filePath("again.bmp")));
+
+        CPopupDocument fresh;
+        QVERIFY(fresh.SetBackgroundPicture(background));
+        texts(fresh, then);
+        QVERIFY(SavePopupPicture(fresh, folder.filePath("fresh.bmp")));
+        QCOMPARE(ReadAll(folder.filePath("again.bmp")), ReadAll(folder.filePath("fresh.bmp")));
+        if (first != then)
+            QVERIFY(ReadAll(folder.filePath("first.bmp")) != ReadAll(folder.filePath("fresh.bmp")));
+    }
+
     void cancelStopsTheEncoder_data()
     {
         QTest::addColumn<QByteArray>("format");
