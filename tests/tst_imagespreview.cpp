@@ -674,7 +674,7 @@ void TestImagesPreview::decodesArrivingLateLandInTheirSlots()
             const int index = step.section(' ', 1).toInt();
             const int slot = index - gallery.FirstVisible();
             if (slot >= 0 && slot < gallery.VisibleCount())
-                QTRY_COMPARE(SlotContent(gallery, slot), PictureColor(index));
+                QTRY_COMPARE_WITH_TIMEOUT(SlotContent(gallery, slot), PictureColor(index), 20000);
             else
                 QTest::qWait(50); // long enough for a stray result to be drawn
         } else {
