@@ -9,6 +9,7 @@
 #include "output/Preview.h"
 #include "properties/CFontCombo.h"
 #include "properties/CSizeCombo.h"
+#include "publish/BackgroundTask.h"
 #include "publish/CPublishDlg.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
@@ -297,8 +298,16 @@ void CMainFrame::OnObjectListSelChange(CDesignObject* object)
 void CMainFrame::OnPreview()
 {
     CommitEditing();
-    Preview::Run(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath,
-                 m_openPreview ? m_openPreview : Preview::Opener(Preview::OpenWithDesktop));
+    CPopupDocument& document = m_canvas->GetDocument();
+    if (!document.HasPicture())
+        return;
+    QUrl page;
+    const auto outcome = BackgroundTask::Run(
+        this, QStringLiteral("Preparing the preview..."), [&](const std::atomic_bool& cancelled) {
+            return Preview::WriteFiles(document, m_templateText, m_transparentPicturePath, &page, &cancelled);
+        });
+    if (outcome == BackgroundTask::Outcome::Done)
+        (m_openPreview ? m_openPreview : Preview::Opener(Preview::OpenWithDesktop))(page);
     // Arrow keys move the selection again, not the entry of whatever list had the focus.
     m_canvas->setFocus();
 }

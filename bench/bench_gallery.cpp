@@ -1,37 +1,49 @@
-// Filling the gallery's five slots from five 24-megapixel photographs, against two baselines measured
-// in the same run: decoding each file whole and stretching it (the plain way), and libjpeg's own
-// reduced decode at 1/8 scale (the floor: nothing can read these files faster).
+// Filling the gallery's eight slots from eight 24-megapixel pictures of one format, for each of the
+// four formats, against decoding the same files with QImageReader at thumbnail size. The anchor is
+// run on as many threads as the gallery decodes with (CImagesPreview::kDecodeThreads), so the ratio
+// is what the gallery adds to the decodes (its file checks, the smooth stretch, the hand-over to the
+// window thread and the drawing), not what it gains by running them side by side; the same decodes
+// one after another are reported as well. Time runs from the resize that shows the slots until the
+// last slot is drawn.
 
 #include "gallery/CImagesPreview.h"
+#include "platform/GifWriter.h"
 #include "platform/ThumbnailLoader.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
-constexpr int kPictures = 5;
+constexpr int kSlots = 8;
 constexpr QSize kPhotoSize(6000, 4000);
 
+struct Format
+{
+    const char* extension;
+    const char* qtFormat;
+};
+constexpr Format kFormats[] = {{"jpg", "jpeg"}, {"png", "png"}, {"bmp", "bmp"}, {"gif", "gif"}};
+
 // Smooth gradients with a vignette and sensor-like noise, so that the files compress like photos.
-QImage MakePhoto(int seed)
+// A GIF picture gets a palette's worth of colours.
+QImage MakePhoto(bool posterize)
 {
     QImage photo(kPhotoSize, QImage::Format_RGB32);
-    quint32 state = 2463534242u + 977u * quint32(seed);
-    const double cx = kPhotoSize.width() * (0.3 + 0.1 * seed);
-    const double cy = kPhotoSize.height() * 0.45;
+    quint32 state = 2463534242u;
+    const double cx = kPhotoSize.width() * 0.4, cy = kPhotoSize.height() * 0.45;
     const double reach = std::hypot(kPhotoSize.width(), kPhotoSize.height());
     for (int y = 0; y < photo.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
@@ -40,36 +52,50 @@ QImage MakePhoto(int seed)
             state ^= state >> 17;
             state ^= state << 5;
             const int luma = int(state % 21) - 10;
-            const int chroma = int((state >> 8) % 7) - 3;
-            const double u = double(x) / photo.width();
-            const double v = double(y) / photo.height();
+            const double u = double(x) / photo.width(), v = double(y) / photo.height();
             const double light = 1.0 - 0.6 * std::hypot(x - cx, y - cy) / reach;
-            const int r = int((60 + 150 * u + 20 * seed) * light) + luma + chroma;
-            const int g = int((90 + 110 * v) * light) + luma;
-            const int b = int((200 - 120 * u * v + 10 * seed) * light) + luma - chroma;
+            int r = int((60 + 150 * u) * light) + luma, g = int((90 + 110 * v) * light) + luma,
+                b = int((200 - 120 * u * v) * light) + luma;
+            if (posterize) {
+                r = r / 43 * 43;
+                g = g / 43 * 43;
+                b = b / 43 * 43;
+            }
             line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
         }
     }
     return photo;
 }
 
+// One file per format, listed eight times under eight names (hard links): every decode reads a file
+// of its own name from the page cache, as a warm folder would.
 struct Photos
 {
     QTemporaryDir folder;
-    QStringList names;
+    QStringList names[4];
 
     Photos()
     {
-        for (int i = 0; i < kPictures; ++i) {
-            const QString name = QStringLiteral("photo%1.jpg").arg(i);
-            QImageWriter writer(folder.filePath(name), "jpeg");
-            writer.setQuality(90);
-            if (!writer.write(MakePhoto(i)))
-                qFatal("cannot write %s: %s", qPrintable(name), qPrintable(writer.errorString()));
-            names << name;
+        for (int f = 0; f < 4; ++f) {
+            const QString first = folder.filePath(QStringLiteral("photo0.%1").arg(kFormats[f].extension));
+            QFile file(first);
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot write %s", qPrintable(first));
+            const QImage photo = MakePhoto(f == 3);
+            const bool written = f == 3 ? GifWriter::Write(photo, file)
+                                        : QImageWriter(&file, kFormats[f].qtFormat).write(photo);
+            if (!written)
+                qFatal("cannot write %s", qPrintable(first));
+            file.close();
+            for (int i = 0; i < kSlots; ++i) {
+                const QString name = QStringLiteral("photo%1.%2").arg(i).arg(kFormats[f].extension);
+                if (i > 0 && !QFile::link(first, folder.filePath(name)) &&
+                    !QFile::copy(first, folder.filePath(name)))
+                    qFatal("cannot list %s", qPrintable(name));
+                names[f] << name;
+            }
         }
     }
-    QString Path(int i) const { return folder.filePath(names[i]); }
 };
 
 const Photos& ThePhotos()
@@ -83,121 +109,90 @@ double Seconds(const std::chrono::steady_clock::time_point& start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The floor: libjpeg's own reduced decode from the whole file in memory, its fastest source.
-bool LibjpegReducedDecode(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), data.size());
-    jpeg_read_header(&info, TRUE);
-    info.scale_num = 1;
-    info.scale_denom = 8;
-    jpeg_start_decompress(&info);
-    std::vector<JSAMPLE> row(size_t(info.output_width) * info.output_components);
-    JSAMPROW rows[1] = {row.data()};
-    while (info.output_scanline < info.output_height)
-        jpeg_read_scanlines(&info, rows, 1);
-    benchmark::DoNotOptimize(row.data());
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
-// The plain way: the whole picture decoded, then stretched smoothly to the thumbnail.
-void FullDecodeAndStretch(const QString& path, QSize thumbnail)
+void ReadAtThumbnailSize(const QString& path)
 {
     QImageReader reader(path);
-    const QImage full = reader.read();
-    const QImage small = full.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    benchmark::DoNotOptimize(small.constBits());
+    reader.setScaledSize(CImagesPreview::ThumbnailRect(0, reader.size()).size());
+    const QImage thumbnail = reader.read();
+    benchmark::DoNotOptimize(thumbnail.constBits());
 }
 
-bool FillFiveSlots(const Photos& photos)
+bool FillSlots(const Photos& photos, int format)
 {
-    const int before = ThumbnailLoader::DecodeCount();
     CImagesPreview gallery;
-    gallery.SetPictureList(photos.folder.path(), photos.names);
+    gallery.SetPictureList(photos.folder.path(), photos.names[format]);
     const int edge = 2 * gallery.frameWidth();
-    gallery.resize(590 + edge, 90 + edge);
+    gallery.resize(40 + kSlots * 110 + edge, 90 + edge);
     gallery.show();
-    benchmark::DoNotOptimize(gallery.Strip().constBits());
-    return ThumbnailLoader::DecodeCount() - before == kPictures;
+    QElapsedTimer limit;
+    limit.start();
+    while (gallery.IsLoading() && limit.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return gallery.VisibleCount() == kSlots && !gallery.IsLoading();
 }
 
-// The three run in turn within each iteration, so that a change in the load of a shared machine
-// weighs on all of them alike. The gallery and the floor run next to each other, in alternating
-// order, and apart from the full decodes, which churn through far more memory. The time reported is
-// the gallery's; the baselines are counters.
-void GalleryAgainstBaselines(benchmark::State& state)
+void GalleryAgainstReader(benchmark::State& state)
 {
+    const int format = int(state.range(0));
+    state.SetLabel(kFormats[format].extension);
     const Photos& photos = ThePhotos();
-    const QSize thumbnail = CImagesPreview::ThumbnailRect(0, kPhotoSize).size();
+    QStringList paths;
+    for (const QString& name : photos.names[format])
+        paths << photos.folder.filePath(name);
     {
         // The first widget shown sets up the style and the fonts; that is start-up, not filling.
         CImagesPreview warmUp;
         warmUp.resize(594, 94);
         warmUp.show();
     }
+    QThreadPool readerPool;
+    readerPool.setMaxThreadCount(CImagesPreview::kDecodeThreads);
 
-    double floorTotal = 0, naiveTotal = 0, galleryTotal = 0;
-    const auto timeFloor = [&] {
+    double galleryTotal = 0, parallelTotal = 0, sequentialTotal = 0;
+    int round = 0;
+    const auto gallery = [&] {
         const auto start = std::chrono::steady_clock::now();
-        bool opened = true;
-        for (int i = 0; i < kPictures; ++i)
-            opened = LibjpegReducedDecode(photos.Path(i)) && opened;
-        floorTotal += Seconds(start);
-        return opened;
-    };
-    const auto timeGallery = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        const bool eachDecodedOnce = FillFiveSlots(photos);
+        const bool filled = FillSlots(photos, format);
         const double seconds = Seconds(start);
         galleryTotal += seconds;
         state.SetIterationTime(seconds);
-        return eachDecodedOnce;
+        return filled;
     };
-
-    static int round = 0;
-    for (auto _ : state) {
+    const auto reader = [&] {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kPictures; ++i)
-            FullDecodeAndStretch(photos.Path(i), thumbnail);
-        naiveTotal += Seconds(start);
-
-        bool opened = true, eachDecodedOnce = true;
+        QtConcurrent::blockingMap(&readerPool, paths, ReadAtThumbnailSize);
+        parallelTotal += Seconds(start);
+    };
+    for (auto _ : state) {
+        bool filled = true;
         if (round++ % 2 == 0) {
-            opened = timeFloor();
-            eachDecodedOnce = timeGallery();
+            filled = gallery();
+            reader();
         } else {
-            eachDecodedOnce = timeGallery();
-            opened = timeFloor();
+            reader();
+            filled = gallery();
         }
-        if (!opened || !eachDecodedOnce) {
-            state.SkipWithError(!opened ? "cannot open a photo"
-                                        : "the gallery did not decode each photo once");
+        const auto start = std::chrono::steady_clock::now();
+        for (const QString& path : paths)
+            ReadAtThumbnailSize(path);
+        sequentialTotal += Seconds(start);
+        if (!filled) {
+            state.SkipWithError("the gallery did not fill its slots");
             return;
         }
     }
     using benchmark::Counter;
     state.counters["gallery_ms"] = Counter(1000 * galleryTotal, Counter::kAvgIterations);
-    state.counters["full_decode_ms"] = Counter(1000 * naiveTotal, Counter::kAvgIterations);
-    state.counters["libjpeg_floor_ms"] = Counter(1000 * floorTotal, Counter::kAvgIterations);
-    state.counters["faster_than_full_decode"] = naiveTotal / galleryTotal;
-    state.counters["times_libjpeg_floor"] = galleryTotal / floorTotal;
+    state.counters["reader_ms"] = Counter(1000 * parallelTotal, Counter::kAvgIterations);
+    state.counters["reader_one_by_one_ms"] = Counter(1000 * sequentialTotal, Counter::kAvgIterations);
+    state.counters["times_reader"] = galleryTotal / parallelTotal;
+    state.counters["times_reader_one_by_one"] = galleryTotal / sequentialTotal;
 }
-BENCHMARK(GalleryAgainstBaselines)
+BENCHMARK(GalleryAgainstReader)
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Repetitions(6)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", [](const std::vector<double>& values) {
-        return *std::min_element(values.begin(), values.end());
-    });
+    ->Iterations(3)
+    ->Repetitions(3);
 
 } // namespace

@@ -1,6 +1,11 @@
-// The output writer's two costs against the floors they are measured by, both in the same run: the
-// transparency keying against a plain comparison of the same two pictures, and writing a popup
-// picture (render, key, encode) against Qt loading and saving the background picture as it is.
+// The output writer against the floors it is measured by, each in the same run and in alternating
+// order, on a 24-megapixel design:
+// - keying as SavePopupPicture runs it (the final rendering handed over by the document, keyed in
+//   place) against memcmp of the same two buffers: both read every byte of both pictures once, and
+//   memcmp is the least any pass that compares them can cost;
+// - SavePopupPicture (render, key, encode, commit) against the encoder alone writing the same
+//   composed picture into the same folder: the anchor is exactly the work the save cannot avoid, so
+//   the ratio is what rendering, keying and the file handling add to it.
 
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
@@ -10,11 +15,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +26,8 @@
 #include <memory>
 
 namespace {
+
+constexpr QSize kDesignSize(6000, 4000);
 
 double Seconds(const std::chrono::steady_clock::time_point& start)
 {
@@ -73,7 +77,38 @@ void AddTexts(CPopupDocument& document)
     }
 }
 
-// Compares in pages, so a difference does not end the comparison early: every byte is read, as
+bool Encode(const QImage& picture, QIODevice& device, const QByteArray& format)
+{
+    if (format == "gif")
+        return GifWriter::Write(picture, device);
+    return QImageWriter(&device, format).write(picture);
+}
+
+bool SaveAs(const QImage& picture, const QString& path, const QByteArray& format)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && Encode(picture, file, format);
+}
+
+struct Design
+{
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/bench_output-XXXXXX")};
+    CPopupDocument document;
+    QString extension;
+
+    bool Make(const QByteArray& format, const char* fileExtension, bool withAlpha, int levels)
+    {
+        extension = QLatin1Char('.') + QLatin1String(fileExtension);
+        const QString background = folder.filePath(QStringLiteral("background") + extension);
+        if (!SaveAs(MakePicture(kDesignSize, withAlpha, levels), background, format) ||
+            !document.SetBackgroundPicture(background))
+            return false;
+        AddTexts(document);
+        return true;
+    }
+};
+
+// Compares in pages, so that a difference does not end the comparison early: every byte is read, as
 // the keying pass reads every byte.
 int CompareWhole(const uchar* a, const uchar* b, size_t bytes)
 {
@@ -87,36 +122,37 @@ int CompareWhole(const uchar* a, const uchar* b, size_t bytes)
 void KeyingAgainstMemcmp(benchmark::State& state)
 {
     SetScreenDpi(96);
-    const QImage pristine = MakePicture(QSize(6000, 4000), true);
-    QImage work = pristine.copy();
-    {
-        QPainter painter(&work);
-        painter.setFont(QFont(QStringLiteral("Liberation Sans"), 40));
-        for (int i = 0; i < 40; ++i)
-            painter.drawText(QPoint(150 * (i % 8) * 5 + 20, 100 * (i / 8) * 8 + 60),
-                             QStringLiteral("Summer sale %1").arg(i));
-    }
-    const size_t bytes = size_t(work.sizeInBytes());
-    if (work.bytesPerLine() != pristine.bytesPerLine()) {
-        state.SkipWithError("the two pictures are laid out differently");
+    Design design;
+    if (!design.Make("png", "png", true, 0)) {
+        state.SkipWithError("cannot make the design");
         return;
     }
+    CPopupDocument& document = design.document;
     double keyTotal = 0, compareTotal = 0;
     int round = 0;
-    const auto key = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        const bool keyed = KeyTransparency(work, pristine);
-        const double seconds = Seconds(start);
-        keyTotal += seconds;
-        state.SetIterationTime(seconds);
-        return keyed;
-    };
-    const auto compare = [&] {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(CompareWhole(work.constBits(), pristine.constBits(), bytes));
-        compareTotal += Seconds(start);
-    };
     for (auto _ : state) {
+        // As the save does it: the document renders, hands its composition over, and it is keyed
+        // in place. The rendering is not timed.
+        if (!document.RenderFinal()) {
+            state.SkipWithError("the design does not render");
+            return;
+        }
+        QImage work = document.TakeImage();
+        const QImage& pristine = document.GetPristineImage();
+        const size_t bytes = size_t(work.sizeInBytes());
+        const auto key = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const bool keyed = KeyTransparency(work, pristine);
+            const double seconds = Seconds(start);
+            keyTotal += seconds;
+            state.SetIterationTime(seconds);
+            return keyed;
+        };
+        const auto compare = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(CompareWhole(work.constBits(), pristine.constBits(), bytes));
+            compareTotal += Seconds(start);
+        };
         bool keyed = true;
         if (round++ % 2 == 0) {
             keyed = key();
@@ -135,7 +171,7 @@ void KeyingAgainstMemcmp(benchmark::State& state)
     state.counters["memcmp_ms"] = Counter(1000 * compareTotal, Counter::kAvgIterations);
     state.counters["times_memcmp"] = keyTotal / compareTotal;
 }
-BENCHMARK(KeyingAgainstMemcmp)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(KeyingAgainstMemcmp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8)->Repetitions(3);
 
 struct Format
 {
@@ -146,103 +182,81 @@ struct Format
 };
 
 constexpr Format kFormats[] = {
-    {"png", "png", true, 0},
     {"jpg", "jpeg", false, 0},
     {"bmp", "bmp", false, 0},
     {"gif", "gif", true, 6},
+    {"png", "png", true, 0},
 };
 
-bool SaveAs(const QImage& picture, const QString& path, const char* format)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (qstrcmp(format, "gif") == 0)
-        return GifWriter::Write(picture, file);
-    return QImageWriter(&file, format).write(picture);
-}
-
-// The floor: the background loaded and saved again by Qt (GIF by our writer, which Qt lacks).
-bool LoadAndSave(const QString& source, const QString& target, const char* format)
-{
-    QImageReader reader(source);
-    const QImage picture = reader.read();
-    return !picture.isNull() && SaveAs(picture, target, format);
-}
-
-// The second argument puts both sides' files in the temporary folder (0) or in memory (1, /dev/shm).
-// On disk the popup picture pays for its temporary name and rename; in memory the two sides differ only
-// by rendering, keying and encoding.
-void SaveAgainstLoadAndSave(benchmark::State& state)
+void SaveAgainstEncoder(benchmark::State& state)
 {
     SetScreenDpi(96);
     const Format& format = kFormats[state.range(0)];
-    const bool inMemory = state.range(1) == 1;
-    state.SetLabel(QStringLiteral("%1, %2")
-                       .arg(format.extension, inMemory ? "in memory" : "temporary folder")
-                       .toStdString());
-    if (inMemory && !QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
-        state.SkipWithError("no /dev/shm");
+    state.SetLabel(format.extension);
+    Design design;
+    if (!design.Make(format.qtFormat, format.extension, format.withAlpha, format.levels)) {
+        state.SkipWithError("cannot make the design");
         return;
     }
-    QTemporaryDir folder(inMemory ? QStringLiteral("/dev/shm/bench_output-XXXXXX")
-                                  : QDir::tempPath() + "/bench_output-XXXXXX");
-    const QString extension = QLatin1Char('.') + QLatin1String(format.extension);
-    const QString background = folder.filePath("background" + extension);
-    if (!SaveAs(MakePicture(QSize(2400, 1600), format.withAlpha, format.levels), background,
-                format.qtFormat)) {
-        state.SkipWithError("cannot write the background");
+    CPopupDocument& document = design.document;
+    // The composed picture the save hands its encoder, made once the way the save makes it.
+    const QString composedPath = design.folder.filePath(QStringLiteral("composed") + design.extension);
+    const QString picturePath = design.folder.filePath(document.GetName() + design.extension);
+    if (!SavePopupPicture(document, composedPath)) {
+        state.SkipWithError("SavePopupPicture failed");
         return;
     }
-    CPopupDocument document;
-    if (!document.SetBackgroundPicture(background)) {
-        state.SkipWithError("cannot load the background");
-        return;
+    QImage composed;
+    {
+        document.RenderFinal();
+        composed = document.TakeImage();
+        if (document.GetPristineImage().hasAlphaChannel())
+            KeyTransparency(composed, document.GetPristineImage());
+        if (format.qtFormat == QByteArrayLiteral("jpeg") || format.qtFormat == QByteArrayLiteral("bmp"))
+            composed = composed.convertToFormat(QImage::Format_RGB32);
     }
-    AddTexts(document);
-    const QString picturePath = folder.filePath(document.GetName() + extension);
-    const QString pagePath = folder.filePath(document.GetName() + ".html");
-    const QString copyPath = folder.filePath("copy" + extension);
+    const QString encoderPath = design.folder.filePath(QStringLiteral("encoder") + design.extension);
 
-    double saveTotal = 0, floorTotal = 0;
+    double saveTotal = 0, encoderTotal = 0;
     int round = 0;
     const auto save = [&] {
         const auto start = std::chrono::steady_clock::now();
-        const bool saved = SavePopupPicture(document, picturePath, pagePath);
+        const bool saved = SavePopupPicture(document, picturePath);
         const double seconds = Seconds(start);
         saveTotal += seconds;
         state.SetIterationTime(seconds);
         return saved;
     };
-    const auto floor = [&] {
+    const auto encoder = [&] {
         const auto start = std::chrono::steady_clock::now();
-        const bool saved = LoadAndSave(background, copyPath, format.qtFormat);
-        floorTotal += Seconds(start);
+        const bool saved = SaveAs(composed, encoderPath, format.qtFormat);
+        encoderTotal += Seconds(start);
         return saved;
     };
     for (auto _ : state) {
-        bool saved = true, copied = true;
+        bool saved = true, encoded = true;
         if (round++ % 2 == 0) {
             saved = save();
-            copied = floor();
+            encoded = encoder();
         } else {
-            copied = floor();
+            encoded = encoder();
             saved = save();
         }
-        if (!saved || !copied) {
-            state.SkipWithError(!saved ? "SavePopupPicture failed" : "Qt could not load and save");
+        if (!saved || !encoded) {
+            state.SkipWithError(!saved ? "SavePopupPicture failed" : "the encoder failed");
             return;
         }
     }
     using benchmark::Counter;
     state.counters["save_ms"] = Counter(1000 * saveTotal, Counter::kAvgIterations);
-    state.counters["load_and_save_ms"] = Counter(1000 * floorTotal, Counter::kAvgIterations);
-    state.counters["times_load_and_save"] = saveTotal / floorTotal;
+    state.counters["encoder_ms"] = Counter(1000 * encoderTotal, Counter::kAvgIterations);
+    state.counters["times_encoder"] = saveTotal / encoderTotal;
 }
-BENCHMARK(SaveAgainstLoadAndSave)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+BENCHMARK(SaveAgainstEncoder)
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->MinTime(2.0);
+    ->Iterations(4)
+    ->Repetitions(3);
 
 } // namespace

@@ -1,8 +1,10 @@
-// Publishing's upload against the curl tool's, both in the same run: the three files of a popup (a
-// 20 MB picture, its ~60 KB transparent copy, a ~6 KB script) sent to a loopback FTP server by
-// FtpClient in one session (login, three stores, permissions on the script), and by one curl
-// process sending the same three over one connection. curl's time includes its process start, which
-// is also reported alone (curl_start_ms).
+// Publishing's upload against libcurl driven directly, both in the same run and in alternating
+// order: the three files of a popup (a 20 MB picture, its ~60 KB transparent copy, a ~6 KB script)
+// sent to the tests' loopback FTP server in one session (login, three stores, permissions on the
+// script). The anchor is libcurl in this process, one easy handle for the whole session: the same
+// library and the same protocol steps with nothing of ours around them, and no process start to
+// flatter the ratio. The curl tool's run of the same upload is reported too, with its process start
+// (a curl run that transfers nothing) taken off.
 
 #include "platform/FtpClient.h"
 #include "tests/FtpTestServer.h"
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +55,43 @@ struct Upload
     QString name;
     qint64 size;
 };
+
+size_t ReadFromFile(char* buffer, size_t size, size_t count, void* file)
+{
+    const qint64 read = static_cast<QFile*>(file)->read(buffer, qint64(size * count));
+    return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+}
+
+// The session as libcurl alone does it: login, each file stored over the one control connection,
+// the permissions command after the last.
+bool UploadWithLibcurl(int port, const Upload* uploads, int count)
+{
+    CURL* handle = curl_easy_init();
+    if (!handle)
+        return false;
+    bool ok = true;
+    curl_slist* chmod = curl_slist_append(nullptr, "SITE CHMOD 644 popup.js");
+    for (int i = 0; i < count && ok; ++i) {
+        QFile file(uploads[i].path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ok = false;
+            break;
+        }
+        const QByteArray url =
+            QStringLiteral("ftp://127.0.0.1:%1/%2").arg(port).arg(uploads[i].name).toUtf8();
+        curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+        curl_easy_setopt(handle, CURLOPT_USERPWD, "alice:secret");
+        curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadFromFile);
+        curl_easy_setopt(handle, CURLOPT_READDATA, &file);
+        curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(uploads[i].size));
+        curl_easy_setopt(handle, CURLOPT_POSTQUOTE, i == count - 1 ? chmod : nullptr);
+        ok = curl_easy_perform(handle) == CURLE_OK;
+    }
+    curl_slist_free_all(chmod);
+    curl_easy_cleanup(handle);
+    return ok;
+}
 
 void UploadAgainstCurl(benchmark::State& state)
 {
@@ -143,26 +183,40 @@ void UploadAgainstCurl(benchmark::State& state)
         return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
                arrived();
     };
+    double libcurlTotal = 0;
+    const auto library = [&] {
+        removeUploads();
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = UploadWithLibcurl(server.Port(), uploads, 3);
+        libcurlTotal += Seconds(start);
+        return ok && arrived();
+    };
     for (auto _ : state) {
-        bool oursOk = true, toolOk = true;
+        bool oursOk = true, libraryOk = true;
         if (round++ % 2 == 0) {
             oursOk = ours();
-            toolOk = tool();
+            libraryOk = library();
         } else {
-            toolOk = tool();
+            libraryOk = library();
             oursOk = ours();
         }
-        if (!oursOk || !toolOk) {
-            state.SkipWithError(!oursOk ? "FtpClient did not upload the three files"
-                                        : "curl did not upload them");
+        const bool toolOk = tool();
+        if (!oursOk || !libraryOk || !toolOk) {
+            state.SkipWithError(!oursOk      ? "FtpClient did not upload the three files"
+                                : !libraryOk ? "libcurl did not upload them"
+                                             : "curl did not upload them");
             return;
         }
     }
     using benchmark::Counter;
+    const double curlStart = starts[starts.size() / 2];
+    const double iterations = double(state.iterations());
     state.counters["ours_ms"] = Counter(1000 * oursTotal, Counter::kAvgIterations);
-    state.counters["curl_ms"] = Counter(1000 * curlTotal, Counter::kAvgIterations);
-    state.counters["curl_start_ms"] = 1000 * starts[starts.size() / 2];
-    state.counters["times_curl"] = oursTotal / curlTotal;
+    state.counters["libcurl_ms"] = Counter(1000 * libcurlTotal, Counter::kAvgIterations);
+    state.counters["curl_tool_ms"] = Counter(1000 * curlTotal, Counter::kAvgIterations);
+    state.counters["curl_start_ms"] = 1000 * curlStart;
+    state.counters["times_libcurl"] = oursTotal / libcurlTotal;
+    state.counters["times_curl_tool_net_of_start"] = oursTotal / (curlTotal - iterations * curlStart);
 }
 BENCHMARK(UploadAgainstCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0)->Repetitions(5);
 

@@ -69,10 +69,24 @@ CImagesPreview::CImagesPreview(QWidget* parent) : QFrame(parent)
     connect(m_leftButton, &QPushButton::clicked, this, &CImagesPreview::OnScrollLeft);
     connect(m_rightButton, &QPushButton::clicked, this, &CImagesPreview::OnScrollRight);
     UpdateArrows();
+    m_decodePool.setMaxThreadCount(kDecodeThreads);
+    m_decoder = [](const QString& path, const ThumbnailLoader::TargetSize& targetFor, QImage& thumbnail,
+                   const std::atomic_bool* cancelled) {
+        return ThumbnailLoader::LoadThumbnail(path, targetFor, thumbnail, nullptr, cancelled);
+    };
+}
+
+CImagesPreview::~CImagesPreview()
+{
+    // The decodes hold this window to report to; stopped, they end at their next read.
+    DropRequests(true);
+    m_decodePool.clear();
+    m_decodePool.waitForDone();
 }
 
 void CImagesPreview::SetPictureList(const QString& folder, const QStringList& names)
 {
+    DropRequests(true);
     m_pictureNames = names;
     m_folder = folder;
     m_selectedIndex = -1;
@@ -158,6 +172,7 @@ void CImagesPreview::Scroll(int step)
 
 void CImagesPreview::RebuildStrip(int cx, int cy, int oldCount, int newCount, int oldFirst, int newFirst)
 {
+    DropRequests(false);
     const QImage oldStrip = std::exchange(m_strip, QImage(cx, cy, QImage::Format_RGB32));
     m_strip.fill(palette().color(QPalette::Base));
     QPainter painter(&m_strip);
@@ -186,33 +201,86 @@ void CImagesPreview::RebuildStrip(int cx, int cy, int oldCount, int newCount, in
         // slot that is not in the strip.
         const int slot = index - newFirst;
         if (slot >= 0 && slot < newCount)
-            DrawSlot(painter, slot, index);
+            RequestSlot(painter, slot, index);
     }
 }
 
-void CImagesPreview::DrawSlot(QPainter& painter, int slot, int index)
+void CImagesPreview::RequestSlot(QPainter& painter, int slot, int index)
 {
+    const QRect frame = SlotFrameRect(slot);
+    painter.fillRect(frame, QColor(kSlotInteriorColor));
+    DrawBorder(painter, frame, QColor(kSlotFrameColor));
+
     QString path = m_folder;
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     path += m_pictureNames[index];
 
-    QRect target;
-    QImage thumbnail;
-    const auto targetFor = [&target, slot](QSize pictureSize) {
-        target = ThumbnailRect(slot, pictureSize);
-        return target.isValid() ? target.size() : QSize();
-    };
-    // A picture that cannot be read leaves its slot empty, but it keeps its place and index.
-    if (!ThumbnailLoader::LoadThumbnail(path, targetFor, thumbnail))
-        return;
+    const Request request{++m_lastRequest, std::make_shared<std::atomic_bool>(false)};
+    if (const auto earlier = m_pending.constFind(index); earlier != m_pending.constEnd())
+        *earlier->cancelled = true;
+    m_pending.insert(index, request);
+    // The leftmost slots first.
+    m_decodePool.start(
+        [this, path, index, request, decoder = m_decoder] {
+            if (*request.cancelled)
+                return;
+            QSize pictureSize;
+            const auto targetFor = [&pictureSize](QSize size) {
+                pictureSize = size;
+                const QRect target = ThumbnailRect(0, size);
+                return target.isValid() ? target.size() : QSize();
+            };
+            QImage thumbnail;
+            const bool loaded = decoder(path, targetFor, thumbnail, request.cancelled.get());
+            if (*request.cancelled)
+                return;
+            // Queued to this window's thread; the window waits for the pool before it goes.
+            QMetaObject::invokeMethod(
+                this, [=, this] { OnThumbnailReady(request.id, index, loaded, pictureSize, thumbnail); },
+                Qt::QueuedConnection);
+        },
+        -slot);
+}
 
+void CImagesPreview::OnThumbnailReady(quint64 request, int index, bool loaded, QSize pictureSize,
+                                      const QImage& thumbnail)
+{
+    const auto pending = m_pending.constFind(index);
+    // A picture for a slot that has left the strip, or an earlier request for one that came back.
+    if (pending == m_pending.constEnd() || pending->id != request)
+        return;
+    m_pending.erase(pending);
+
+    const int slot = index - m_firstVisible;
     const QRect frame = SlotFrameRect(slot);
-    painter.fillRect(frame, QColor(kSlotInteriorColor));
-    DrawBorder(painter, frame, QColor(kSlotFrameColor));
-    // Pictures with alpha blend over the white interior.
-    if (!thumbnail.isNull())
-        painter.drawImage(target.topLeft(), thumbnail);
+    {
+        QPainter painter(&m_strip);
+        if (!loaded) {
+            // A picture that cannot be read leaves its slot empty, but it keeps its place and index.
+            painter.fillRect(frame, palette().color(QPalette::Base));
+        } else if (!thumbnail.isNull()) {
+            // Pictures with alpha blend over the white interior.
+            painter.drawImage(ThumbnailRect(slot, pictureSize).topLeft(), thumbnail);
+        }
+    }
+    update(frame.translated(ClientOrigin()));
+    if (m_pending.isEmpty())
+        emit ThumbnailsReady();
+}
+
+void CImagesPreview::DropRequests(bool everything)
+{
+    for (auto request = m_pending.begin(); request != m_pending.end();) {
+        const bool visible =
+            request.key() >= m_firstVisible && request.key() < m_firstVisible + m_visibleCount;
+        if (everything || !visible) {
+            *request->cancelled = true;
+            request = m_pending.erase(request);
+        } else {
+            ++request;
+        }
+    }
 }
 
 void CImagesPreview::paintEvent(QPaintEvent*)

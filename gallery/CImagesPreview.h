@@ -1,9 +1,17 @@
 #pragma once
 
+#include "platform/ThumbnailLoader.h"
+
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 class QPainter;
 class QPushButton;
@@ -15,7 +23,8 @@ class QPushButton;
 //
 // Thumbnails exist only as pixels of the strip, an off-screen picture of the client area: a scroll
 // or a resize keeps the part of the old strip still in view and decodes only the pictures that come
-// into it.
+// into it. Decoding runs on a few worker threads, never on this one: a slot shows its empty frame
+// until its picture arrives, and a picture for a slot that has left the strip is dropped.
 class CImagesPreview : public QFrame
 {
     Q_OBJECT
@@ -25,7 +34,17 @@ public:
     static constexpr int kScrollRightId = 1004;
     static constexpr int kScrollLeftId = 1005;
 
+    // Pictures decoded at once; each full-size decode of a large picture holds its pixels meanwhile.
+    static constexpr int kDecodeThreads = 4;
+
+    // Makes a thumbnail on a worker thread: ThumbnailLoader::LoadThumbnail unless set otherwise.
+    using Decoder = std::function<bool(const QString& path, const ThumbnailLoader::TargetSize& targetFor,
+                                       QImage& thumbnail, const std::atomic_bool* cancelled)>;
+
     explicit CImagesPreview(QWidget* parent = nullptr);
+    ~CImagesPreview() override;
+
+    void SetDecoder(Decoder decoder) { m_decoder = std::move(decoder); }
 
     // Takes the folder of the pictures and their file names in list order, and clears the selection.
     // Called once, before the first non-empty size: it neither redraws nor scrolls.
@@ -44,10 +63,14 @@ public:
     QPushButton* LeftButton() const { return m_leftButton; }
     QPushButton* RightButton() const { return m_rightButton; }
     const QImage& Strip() const { return m_strip; }
+    // True while a visible slot still waits for its picture.
+    bool IsLoading() const { return !m_pending.isEmpty(); }
 
 signals:
     // The file name exactly as listed, without folder.
     void PictureChosen(const QString& fileName);
+    // Every visible slot has what it will show.
+    void ThumbnailsReady();
 
 public slots:
     void OnScrollRight();
@@ -66,7 +89,11 @@ private:
     void UpdateArrows();
     void Scroll(int step);
     void RebuildStrip(int cx, int cy, int oldCount, int newCount, int oldFirst, int newFirst);
-    void DrawSlot(QPainter& painter, int slot, int index);
+    void RequestSlot(QPainter& painter, int slot, int index);
+    void OnThumbnailReady(quint64 request, int index, bool loaded, QSize pictureSize,
+                          const QImage& thumbnail);
+    // Forgets and stops the decodes of pictures no longer in the strip (all of them when everything).
+    void DropRequests(bool everything);
     // The list index of the listed slot under a client point, or -1.
     int IndexAt(QPoint point) const;
     QPoint ClientOrigin() const { return contentsRect().topLeft(); }
@@ -79,4 +106,14 @@ private:
     QStringList m_pictureNames;
     QString m_folder;
     QImage m_strip;
+
+    struct Request
+    {
+        quint64 id = 0;
+        std::shared_ptr<std::atomic_bool> cancelled;
+    };
+    QHash<int, Request> m_pending; // by list index
+    quint64 m_lastRequest = 0;
+    Decoder m_decoder;
+    QThreadPool m_decodePool;
 };

@@ -72,16 +72,20 @@ void CPopupDocument::SetBackground(const QByteArray& data, const QString& fileNa
 {
     m_picturePath = fileName;
     m_pictureData = data;
-    // The picture is kept as loaded; each final rendering draws into a fresh copy of it, so the
+    // The picture is kept as loaded; each final rendering draws into a copy of it, so the
     // output never depends on the file changing on disk after it was chosen.
     m_pristineImage = picture;
     m_image = QImage();
     m_pictureSize = picture.size();
     m_canvasBitmap = QImage();
 
-    m_backgroundBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
-    m_backgroundBitmap.fill(Qt::white);
-    {
+    if (picture.format() == QImage::Format_RGB32) {
+        // Opaque: laid over white it stays as it is, so the background is the same pixels. Neither
+        // is ever written to, so they share one buffer.
+        m_backgroundBitmap = picture;
+    } else {
+        m_backgroundBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
+        m_backgroundBitmap.fill(Qt::white);
         QPainter painter(&m_backgroundBitmap);
         painter.drawImage(0, 0, picture);
     }
@@ -138,8 +142,13 @@ bool CPopupDocument::Render(bool designMode, const QList<QRect>& dirtyRects)
         return false;
 
     if (!designMode) {
-        m_image = m_pristineImage.copy();
+        CopyPristineIntoImage();
+        if (m_image.isNull())
+            return false;
         DrawObjects(false, m_image, std::nullopt);
+        m_finalDrawn = QRegion();
+        for (int i = 0; i < m_objects.GetCount(); ++i)
+            m_finalDrawn += m_objects.GetAt(i)->GetRect().normalized().intersected(m_image.rect());
         return true;
     }
 
@@ -157,6 +166,27 @@ bool CPopupDocument::Render(bool designMode, const QList<QRect>& dirtyRects)
     RestoreBackground(dirty);
     DrawObjects(true, m_canvasBitmap, full ? std::nullopt : std::optional<QRegion>(dirty));
     return true;
+}
+
+void CPopupDocument::CopyPristineIntoImage()
+{
+    // A buffer of the right size and format that no one else holds is written over: a fresh one of
+    // this size would be zeroed by the system page by page as the copy first touches it. Outside
+    // what the last final rendering drew it still holds the picture as loaded.
+    const bool reusable = !m_image.isNull() && m_image.isDetached() && m_image.size() == m_pictureSize &&
+                          m_image.format() == m_pristineImage.format() &&
+                          m_image.bytesPerLine() == m_pristineImage.bytesPerLine();
+    if (!reusable) {
+        m_image = m_pristineImage.copy();
+        return;
+    }
+    constexpr size_t bytesPerPixel = 4;
+    for (const QRect& part : std::as_const(m_finalDrawn)) {
+        const size_t offset = size_t(part.left()) * bytesPerPixel;
+        const size_t length = size_t(part.width()) * bytesPerPixel;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(m_image.scanLine(y) + offset, m_pristineImage.constScanLine(y) + offset, length);
+    }
 }
 
 void CPopupDocument::RestoreBackground(const QRegion& region)

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class DocumentObserver;
 class QPainter;
@@ -75,11 +76,18 @@ public:
     // The final composition and the picture as loaded, for the output writer.
     const QImage& GetImage() const { return m_image; }
     const QImage& GetPristineImage() const { return m_pristineImage; }
+    // Hands the final composition over and keeps none: the output writer keys it in place, on a
+    // buffer no one else holds, and either drops it once the picture is written or gives it back,
+    // for the next final rendering to draw into.
+    QImage TakeImage() { return std::exchange(m_image, QImage()); }
+    // image as TakeImage gave it, unchanged, before any other rendering.
+    void ReturnImage(QImage image) { m_image = std::move(image); }
 
     CObjectList m_objects;
 
 private:
     void ClearPicture();
+    void CopyPristineIntoImage();
     void RestoreBackground(const QRegion& region);
     void DrawObjects(bool designMode, QImage& target, const std::optional<QRegion>& clip);
 
@@ -93,4 +101,5 @@ private:
     QBrush m_backgroundBrush;
     QImage m_image;
     QImage m_pristineImage;
+    QRegion m_finalDrawn; // where m_image may differ from m_pristineImage
 };

@@ -2,6 +2,9 @@
 
 #include "model/CPopupDocument.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 OutputFileSet::OutputFileSet(const QString& name, const QString& picturePath)
     : m_name(name), m_extension(PictureExtension(picturePath))
 {}
@@ -21,9 +24,10 @@ QString OutputFileSet::PictureExtension(const QString& picturePath)
 {
     // Only the file name counts: a dot in a folder name, or a path without any, must not put the
     // picture anywhere but beside its page.
-    const QString fileName = picturePath.mid(picturePath.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : fileName.mid(dot);
+    const QFileInfo picture(picturePath);
+    if (!picture.fileName().contains(QLatin1Char('.')))
+        return {};
+    return QLatin1Char('.') + picture.suffix();
 }
 
 // Pages are pasted with exactly this spacing: a blank on each side of the first "=", only before the
@@ -36,10 +40,5 @@ QString OutputFileSet::ScriptLine(const QString& scriptName)
 
 QString OutputFileSet::Join(const QString& folder, const QString& fileName)
 {
-    QString base = folder;
-    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    if (base == QLatin1String("/"))
-        return base + fileName;
-    return base + QLatin1Char('/') + fileName;
+    return QDir(folder).filePath(fileName);
 }

@@ -2,11 +2,13 @@
 
 #include "model/CPopupDocument.h"
 #include "output/AtomicFile.h"
+#include "output/CancellableDevice.h"
 #include "output/DemoPage.h"
 #include "output/OutputFileSet.h"
 #include "platform/GifWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 
@@ -18,19 +20,10 @@ namespace {
 
 constexpr quint32 kOpaque = 0xFF000000u; // the alpha byte of a 32-bit pixel
 
-QString FileNameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 // The encoder for a path, by its file name's extension; empty when there is none.
 QByteArray EncoderFor(const QString& path)
 {
-    const QString fileName = FileNameOf(path);
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return {};
-    const QString extension = fileName.mid(dot + 1);
+    const QString extension = QFileInfo(path).suffix();
     const auto is = [&](const char* name) {
         return extension.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
@@ -77,45 +70,42 @@ void KeyRow(quint32* work, const quint32* pristine, int width)
 }
 
 // JPEG and BMP keep no alpha, and the encoders drop it without blending: a transparent pixel would
-// come out in whatever colour it hides, mostly black. Laid over white, as the canvas shows it.
-QImage OverWhite(const QImage& picture)
+// come out in whatever colour it hides, mostly black. Laid over white, as the canvas shows it, in the
+// picture's own buffer.
+void LayOverWhite(QImage& picture)
 {
-    QImage flat(picture.size(), QImage::Format_RGB32);
-    if (flat.isNull())
-        return flat;
     for (int y = 0; y < picture.height(); ++y) {
-        const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        auto* target = reinterpret_cast<QRgb*>(flat.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = source[x];
+            const QRgb pixel = line[x];
             const int alpha = qAlpha(pixel);
-            if (alpha == 255) {
-                target[x] = pixel;
+            if (alpha == 255)
                 continue;
-            }
             const auto blend = [alpha](int channel) {
                 return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
             };
-            target[x] = qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
+            line[x] = qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
         }
     }
-    return flat;
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
-bool SavePicture(const QImage& picture, const QString& path, const QByteArray& format)
+bool SavePicture(const QImage& picture, const QString& path, const QByteArray& format,
+                 const std::atomic_bool* cancelled)
 {
     AtomicFile file(path);
     if (!file.Open())
         return false;
+    CancellableDevice device(file, cancelled);
     bool encoded = false;
     if (format == "gif") {
-        encoded = GifWriter::Write(picture, file);
+        encoded = GifWriter::Write(picture, device);
     } else {
-        QImageWriter writer(&file, format);
+        QImageWriter writer(&device, format);
         encoded = writer.write(picture);
     }
     // Without a commit the temporary file goes and an earlier picture stays.
-    return encoded && file.Commit();
+    return encoded && !CancellableDevice::IsRaised(cancelled) && file.Commit();
 }
 
 } // namespace
@@ -129,7 +119,7 @@ bool KeyTransparency(QImage& work, const QImage& pristine)
         return false;
     const qsizetype workPitch = work.bytesPerLine();
     const qsizetype pristinePitch = pristine.bytesPerLine();
-    uchar* workBits = work.bits(); // a picture shared with another is copied first
+    uchar* workBits = work.bits(); // a picture shared with another would be copied first
     const uchar* pristineBits = pristine.constBits();
     if (!workBits)
         return false;
@@ -139,42 +129,47 @@ bool KeyTransparency(QImage& work, const QImage& pristine)
     return true;
 }
 
-bool SavePopupPicture(CPopupDocument& document, const QString& picturePath, const QString& pagePath)
+bool SavePopupPicture(CPopupDocument& document, const QString& picturePath, const std::atomic_bool* cancelled)
 {
     const QByteArray format = EncoderFor(picturePath);
     if (format.isEmpty() || !document.RenderFinal())
         return false;
 
-    QImage picture = document.GetImage();
+    // The picture is the only handle on its buffer, so keying and flattening write into it in place.
+    QImage picture = document.TakeImage();
     const QImage& pristine = document.GetPristineImage();
     // Without an alpha channel every pixel is opaque already and the pass would change nothing.
-    if (pristine.hasAlphaChannel()) {
+    const bool opaque = !pristine.hasAlphaChannel();
+    if (!opaque) {
         if (!KeyTransparency(picture, pristine))
             return false;
         if (format == "jpeg" || format == "bmp")
-            picture = OverWhite(picture);
-        if (picture.isNull())
-            return false;
+            LayOverWhite(picture);
     }
-    if (!SavePicture(picture, picturePath, format))
+    if (CancellableDevice::IsRaised(cancelled))
         return false;
-
-    const QString fileName = FileNameOf(picturePath);
-    const QString scriptSource =
-        fileName.left(fileName.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".dat");
-    if (WriteDemoPage(scriptSource, pagePath))
-        return true;
-    QFile::remove(picturePath);
-    return false;
+    const bool saved = SavePicture(picture, picturePath, format, cancelled);
+    // An opaque picture and its background share one buffer, so with the composition kept the design
+    // still holds three full-size pictures, and the next save draws into this buffer instead of
+    // having a fresh one zeroed page by page. With alpha, keeping it would make four.
+    if (opaque)
+        document.ReturnImage(std::move(picture));
+    return saved;
 }
 
 bool WriteOutputFiles(CPopupDocument& document, const QString& folder, QString* pictureName,
-                      QString* pageName)
+                      QString* pageName, const std::atomic_bool* cancelled)
 {
     const OutputFileSet files(document);
     if (pictureName)
         *pictureName = files.PictureName();
     if (pageName)
         *pageName = files.PageName();
-    return SavePopupPicture(document, files.PicturePath(folder), files.PagePath(folder));
+    const QString picturePath = files.PicturePath(folder);
+    if (!SavePopupPicture(document, picturePath, cancelled))
+        return false;
+    if (WriteDemoPage(files.ScriptName(), files.PagePath(folder)))
+        return true;
+    QFile::remove(picturePath);
+    return false;
 }

@@ -2,20 +2,26 @@
 
 #include <QString>
 
+#include <atomic>
+
 class CPopupDocument;
 class QImage;
 
-// Renders the design, restores the picture's transparency where the design did not draw, saves the
-// popup picture in the background picture's own format (chosen by the extension, in any letter case:
-// .bmp, .jpg, .jpeg, .gif, .png) and writes the demonstration page beside it. The names come from
-// OutputFileSet; pictureName and pageName, when given, are set before anything is written. False
-// when the document has no picture, when the picture or the page could not be written whole (a
-// picture whose page failed is deleted again), or when the folder is missing.
+// Writes the popup picture (SavePopupPicture) and then the demonstration page beside it, under the
+// names of OutputFileSet; pictureName and pageName, when given, are set before anything is written.
+// False when the document has no picture, when the picture or the page could not be written whole (a
+// picture whose page failed is deleted again), when the folder is missing or when cancelled was
+// raised before the picture was in place.
 bool WriteOutputFiles(CPopupDocument& document, const QString& folder, QString* pictureName = nullptr,
-                      QString* pageName = nullptr);
+                      QString* pageName = nullptr, const std::atomic_bool* cancelled = nullptr);
 
-// The same with the two paths given; the page names the script after the picture's file name.
-bool SavePopupPicture(CPopupDocument& document, const QString& picturePath, const QString& pagePath);
+// Renders the design, restores the picture's transparency where the design did not draw and saves
+// the popup picture in the format its extension names (in any letter case: .bmp, .jpg, .jpeg, .gif,
+// .png). The final composition is released afterwards, unless the picture is opaque (it is then
+// kept for the next rendering to draw into). Once cancelled is raised the encoder's next
+// write fails and nothing is left at picturePath but an earlier picture.
+bool SavePopupPicture(CPopupDocument& document, const QString& picturePath,
+                      const std::atomic_bool* cancelled = nullptr);
 
 // One pass over both pictures' pixel memory: every pixel of work whose four bytes differ from the
 // same pixel of pristine becomes fully opaque, keeping its colour; the others keep the transparency

@@ -2,6 +2,7 @@
 
 #include "model/CPopupDocument.h"
 #include "output/AtomicFile.h"
+#include "output/CancellableDevice.h"
 #include "output/OutputFileSet.h"
 #include "output/PopupPicture.h"
 #include "output/PrivateTempFolder.h"
@@ -18,13 +19,24 @@ bool Preview::OpenWithDesktop(const QUrl& page)
 bool Preview::Run(CPopupDocument& document, const QByteArray& templateText,
                   const QString& transparentPicturePath, const Opener& opener)
 {
+    QUrl page;
+    if (!WriteFiles(document, templateText, transparentPicturePath, &page))
+        return false;
+    if (opener)
+        opener(page);
+    return true;
+}
+
+bool Preview::WriteFiles(CPopupDocument& document, const QByteArray& templateText,
+                         const QString& transparentPicturePath, QUrl* page, const std::atomic_bool* cancelled)
+{
     if (!document.HasPicture())
         return false;
     const QString folder = PrivateTempFolder::Path();
     if (folder.isEmpty())
         return false;
     QString pictureName;
-    if (!WriteOutputFiles(document, folder, &pictureName))
+    if (!WriteOutputFiles(document, folder, &pictureName, nullptr, cancelled))
         return false;
 
     // The picture and the page exist before these two, and all four before the page is opened.
@@ -32,7 +44,9 @@ bool Preview::Run(CPopupDocument& document, const QByteArray& templateText,
     CopyFileAtomically(transparentPicturePath, files.TransparentPath(folder));
     WriteScriptFile(files.ScriptPath(folder), templateText, pictureName, files.TransparentName(), document,
                     PublishOptions(), FillOrder::Preview);
-    if (opener)
-        opener(QUrl::fromLocalFile(files.PagePath(folder)));
+    if (CancellableDevice::IsRaised(cancelled))
+        return false;
+    if (page)
+        *page = QUrl::fromLocalFile(files.PagePath(folder));
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 
 class CPopupDocument;
@@ -24,4 +25,10 @@ public:
     // a missing transparent picture or a failed script still opens the page.
     static bool Run(CPopupDocument& document, const QByteArray& templateText,
                     const QString& transparentPicturePath, const Opener& opener = OpenWithDesktop);
+
+    // Run's files without the opening, for a worker thread: page is set to the page to open when the
+    // result is true. Once cancelled is raised nothing more is written and the result is false.
+    static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
+                           const QString& transparentPicturePath, QUrl* page,
+                           const std::atomic_bool* cancelled = nullptr);
 };

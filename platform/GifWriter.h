@@ -5,10 +5,9 @@
 class QImage;
 class QIODevice;
 
-// Saves pictures as GIF, which the image plugins only read. The palette holds the picture's exact
-// colours when there are few enough of them; beyond that it is made by a variance-minimising median
-// cut, whose entries are the exact averages of the colours they stand for. A picture with an alpha
-// channel gives its pixels with alpha below 128 one palette index, marked transparent.
+// Saves pictures as GIF, which the image plugins only read, with the palette GifQuantizer makes. A
+// picture with an alpha channel gives its pixels with alpha below 128 one palette index, marked
+// transparent.
 class GifWriter
 {
 public:

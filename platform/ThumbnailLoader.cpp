@@ -30,6 +30,25 @@ int JpegReduction(QSize picture, QSize target)
     return 1;
 }
 
+// The file's bytes as the decoder reads them; a raised flag ends the file early, so a decode that is
+// no longer wanted stops at its next read.
+class CancellableBuffer : public QBuffer
+{
+public:
+    explicit CancellableBuffer(const std::atomic_bool* cancelled) : m_cancelled(cancelled) {}
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
+            return -1;
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    const std::atomic_bool* m_cancelled;
+};
+
 } // namespace
 
 int ThumbnailLoader::DecodeCount()
@@ -38,12 +57,12 @@ int ThumbnailLoader::DecodeCount()
 }
 
 bool ThumbnailLoader::LoadThumbnail(const QString& path, const TargetSize& targetFor, QImage& thumbnail,
-                                    QString* error)
+                                    QString* error, const std::atomic_bool* cancelled)
 {
     QByteArray data;
     if (!PictureLoader::ReadFile(path, data, error))
         return false;
-    QBuffer buffer;
+    CancellableBuffer buffer(cancelled);
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -72,6 +91,8 @@ bool ThumbnailLoader::LoadThumbnail(const QString& path, const TargetSize& targe
     ++decodeCount;
     if (!PictureLoader::Decode(reader, decoded, error))
         return false;
+    if (cancelled && *cancelled)
+        return Fail(error, reader.errorString());
     if (!stored.isValid())
         target = targetFor(decoded.size());
 

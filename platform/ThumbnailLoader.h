@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 // Reads a picture file as a thumbnail: the header gives the picture's size, the caller says how big
@@ -17,9 +18,10 @@ public:
     // An empty size asks for no pixels: the picture is still decoded, so a damaged file fails.
     using TargetSize = std::function<QSize(QSize pictureSize)>;
 
-    // The thumbnail is RGB32, or ARGB32_Premultiplied when the picture has alpha.
+    // The thumbnail is RGB32, or ARGB32_Premultiplied when the picture has alpha. Safe on any thread.
+    // Once cancelled is raised the decoder's next read fails and so does the load.
     static bool LoadThumbnail(const QString& path, const TargetSize& targetFor, QImage& thumbnail,
-                              QString* error = nullptr);
+                              QString* error = nullptr, const std::atomic_bool* cancelled = nullptr);
 
     // How many pictures this process has decoded through the loader.
     static int DecodeCount();

@@ -1,5 +1,7 @@
 #include "publish/CPublishDlg.h"
 
+#include "output/PopupExport.h"
+
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "output/AtomicFile.h"
@@ -7,6 +9,7 @@
 #include "output/PopupPicture.h"
 #include "output/PrivateTempFolder.h"
 #include "output/ScriptTemplate.h"
+#include "publish/BackgroundTask.h"
 #include "publish/CCompleteDlg.h"
 #include "publish/CConnectDlg.h"
 #include "publish/CFtpDlg.h"
@@ -227,22 +230,23 @@ void CPublishDlg::Export()
         return;
     }
     const QString folder = QDir::cleanPath(chosen);
-    const OutputFileSet files(*m_document);
+    const PublishOptions options = GatherOptions();
 
-    QString pictureName;
-    QString pageName;
-    const bool written = WriteOutputFiles(*m_document, folder, &pictureName, &pageName);
-    // The page only shows the popup during a preview; it has no place on the user's site.
-    QFile::remove(OutputFileSet::Join(folder, pageName));
-    CopyFileAtomically(m_transparentPicturePath, files.TransparentPath(folder));
-    // A missing script would leave the completion dialog naming a file that is not there.
-    const bool scriptWritten =
-        WriteScriptFile(files.ScriptPath(folder), m_templateText, pictureName, files.TransparentName(),
-                        *m_document, GatherOptions(), FillOrder::Publish);
+    // The command line's export writes the same files the same way.
+    PublishedFiles files;
+    const auto outcome = BackgroundTask::Run(
+        this, QStringLiteral("Exporting files..."), [&](const std::atomic_bool& cancelled) {
+            return ExportPopup(*m_document, folder, m_templateText, m_transparentPicturePath, options, &files,
+                               &cancelled);
+        });
+    // Cancelled: back to the wizard, which can export again.
+    if (outcome == BackgroundTask::Outcome::Cancelled)
+        return;
 
-    if (written && scriptWritten) {
+    if (outcome == BackgroundTask::Outcome::Done) {
+        m_republishing = m_republishing || files.replaced;
         if (m_runCompletion)
-            m_runCompletion(true, files.ScriptName(), pictureName, files.TransparentName());
+            m_runCompletion(true, files.script, files.picture, files.transparent);
     } else {
         ReportError(kExportError);
     }
@@ -256,12 +260,17 @@ void CPublishDlg::PrepareUpload()
         return;
     QString pictureName;
     QString pageName;
-    if (!WriteOutputFiles(*m_document, temp, &pictureName, &pageName))
-        return;
     const OutputFileSet files(*m_document);
-    CopyFileAtomically(m_transparentPicturePath, files.TransparentPath(temp));
-    if (!WriteScriptFile(files.ScriptPath(temp), m_templateText, pictureName, files.TransparentName(),
-                         *m_document, GatherOptions(), FillOrder::Publish))
+    const PublishOptions options = GatherOptions();
+    const auto outcome = BackgroundTask::Run(
+        this, QStringLiteral("Preparing the upload..."), [&](const std::atomic_bool& cancelled) {
+            if (!WriteOutputFiles(*m_document, temp, &pictureName, &pageName, &cancelled) || cancelled)
+                return false;
+            CopyFileAtomically(m_transparentPicturePath, files.TransparentPath(temp));
+            return WriteScriptFile(files.ScriptPath(temp), m_templateText, pictureName,
+                                   files.TransparentName(), *m_document, options, FillOrder::Publish);
+        });
+    if (outcome != BackgroundTask::Outcome::Done)
         return;
     m_ftpPage->StartUpload(temp, pictureName, pageName, files.ScriptName(), files.TransparentName());
 }

@@ -3,9 +3,13 @@
 #include "platform/ThumbnailLoader.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWaitCondition>
 #include <QtTest>
 
 namespace {
@@ -82,6 +86,19 @@ void SetClientSize(CImagesPreview& gallery, int width, int height = kClientHeigh
     gallery.resize(width + edge, height + edge);
 }
 
+// Until every visible slot has what it will show.
+bool Settle(const CImagesPreview& gallery)
+{
+    return QTest::qWaitFor([&] { return !gallery.IsLoading(); }, 20000);
+}
+
+void Scroll(QPushButton* arrow, const CImagesPreview& gallery)
+{
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    if (!Settle(gallery))
+        qFatal("the gallery does not settle");
+}
+
 void Show(CImagesPreview& gallery, const PictureFolder& folder, int clientWidth)
 {
     QPalette palette = gallery.palette();
@@ -90,6 +107,8 @@ void Show(CImagesPreview& gallery, const PictureFolder& folder, int clientWidth)
     gallery.SetPictureList(folder.Path(), folder.Names());
     SetClientSize(gallery, clientWidth);
     gallery.show();
+    if (!Settle(gallery))
+        qFatal("the gallery does not settle");
 }
 
 QPoint ToWidget(const CImagesPreview& gallery, QPoint clientPoint)
@@ -136,6 +155,44 @@ int Gray(const QImage& image, QPoint point)
     return qGray(image.pixel(point));
 }
 
+// Holds every decode until the test lets its picture go, so that results arrive in the order a test
+// chooses; the decode itself is the real one. A decode that the gallery stops gives up waiting.
+class GatedDecoder
+{
+public:
+    CImagesPreview::Decoder Decoder()
+    {
+        return [this](const QString& path, const ThumbnailLoader::TargetSize& targetFor, QImage& thumbnail,
+                      const std::atomic_bool* cancelled) {
+            const QString name = QFileInfo(path).fileName();
+            {
+                QMutexLocker lock(&m_mutex);
+                m_started << name;
+                while (!m_released.contains(name) && !*cancelled)
+                    m_changed.wait(&m_mutex, 5);
+            }
+            return ThumbnailLoader::LoadThumbnail(path, targetFor, thumbnail, nullptr, cancelled);
+        };
+    }
+    void Release(const QString& name)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_released << name;
+        m_changed.wakeAll();
+    }
+    bool Started(const QString& name)
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_started.contains(name);
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    QSet<QString> m_started;
+    QSet<QString> m_released;
+};
+
 } // namespace
 
 class TestImagesPreview : public QObject
@@ -161,6 +218,8 @@ private slots:
     void thumbnailAveragesThePicture();
     void reducedDecodeMatchesFullDecode_data();
     void reducedDecodeMatchesFullDecode();
+    void decodesArrivingLateLandInTheirSlots_data();
+    void decodesArrivingLateLandInTheirSlots();
 };
 
 void TestImagesPreview::slotsAndArrows_data()
@@ -200,7 +259,7 @@ void TestImagesPreview::slotsAndArrows()
     CImagesPreview gallery;
     Show(gallery, folder, clientWidth);
     for (int i = 0; i < rightClicks; ++i)
-        QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+        Scroll(gallery.RightButton(), gallery);
 
     QCOMPARE(gallery.VisibleCount(), visibleCount);
     QCOMPARE(gallery.FirstVisible(), firstVisible);
@@ -329,11 +388,12 @@ void TestImagesPreview::decodesOnlyWhatComesIntoView()
         before = ThumbnailLoader::DecodeCount();
 
     for (int i = 0; i < rightClicks; ++i)
-        QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+        Scroll(gallery.RightButton(), gallery);
     for (int i = 0; i < leftClicks; ++i)
-        QTest::mouseClick(gallery.LeftButton(), Qt::LeftButton);
+        Scroll(gallery.LeftButton(), gallery);
     if (newClientWidth > 0)
         SetClientSize(gallery, newClientWidth);
+    QVERIFY(Settle(gallery));
     QCOMPARE(ThumbnailLoader::DecodeCount() - before, decodes);
 
     // The strip kept from before and the slots drawn anew together show the right pictures.
@@ -349,17 +409,17 @@ void TestImagesPreview::selectionSurvivesScrolling()
     folder.AddSolid(7);
     CImagesPreview gallery;
     Show(gallery, folder, 590);
-    QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+    Scroll(gallery.RightButton(), gallery);
     QTest::mouseClick(&gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(gallery, SlotCentre(4)));
     QCOMPARE(gallery.SelectedIndex(), 5);
     const QPoint frameCorner = ToWidget(gallery, CImagesPreview::SlotFrameRect(4).topLeft());
     QCOMPARE(Shown(gallery).pixelColor(frameCorner), kSelectionColor);
 
-    QTest::mouseClick(gallery.LeftButton(), Qt::LeftButton);
+    Scroll(gallery.LeftButton(), gallery);
     QCOMPARE(gallery.SelectedIndex(), 5);
     QVERIFY(!ShowsSelectionAnywhere(Shown(gallery)));
 
-    QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+    Scroll(gallery.RightButton(), gallery);
     QCOMPARE(Shown(gallery).pixelColor(frameCorner), kSelectionColor);
 }
 
@@ -374,7 +434,7 @@ void TestImagesPreview::doubleClickReportsBareName()
     QTest::mouseDClick(&gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(gallery, QPoint(135, 40)));
     QCOMPARE(chosen.count(), 0);
 
-    QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+    Scroll(gallery.RightButton(), gallery);
     QTest::mouseDClick(&gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(gallery, SlotCentre(2)));
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toString(), folder.Names().at(3));
@@ -556,6 +616,77 @@ void TestImagesPreview::reducedDecodeMatchesFullDecode()
     }
     const double mean = double(total) / (3.0 * thumbnail.width() * thumbnail.height());
     QVERIFY2(mean < 3.0 && worst < 48, qPrintable(QStringLiteral("mean %1, worst %2").arg(mean).arg(worst)));
+}
+
+void TestImagesPreview::decodesArrivingLateLandInTheirSlots_data()
+{
+    // Steps: "started i" waits until picture i is being decoded, "release i" lets it finish,
+    // "right" and "left" scroll by one.
+    QTest::addColumn<QStringList>("steps");
+
+    QTest::newRow("in reverse order")
+        << QStringList{"started 0", "started 3", "release 3", "release 2", "release 0", "release 1"};
+    QTest::newRow("the first slot scrolls away before its picture comes")
+        << QStringList{"started 0", "right", "started 4", "release 4", "release 0", "release 2"};
+    QTest::newRow("away and back again before it comes")
+        << QStringList{"started 0", "right", "left", "release 0", "release 4", "release 1"};
+    QTest::newRow("scrolled twice, the old pictures come last") << QStringList{
+        "started 1", "right", "right", "started 5", "release 5", "release 4", "release 1", "release 0"};
+}
+
+// While decodes are held back and let go one at a time, each visible slot shows either its empty
+// frame or its own picture, never another slot's; once all have come, every slot shows its own.
+void TestImagesPreview::decodesArrivingLateLandInTheirSlots()
+{
+    QFETCH(QStringList, steps);
+
+    PictureFolder folder;
+    folder.AddSolid(7, QSize(400, 300));
+    GatedDecoder gate; // outlives the gallery, whose decodes use it until the gallery has gone
+    CImagesPreview gallery;
+    gallery.SetDecoder(gate.Decoder());
+    QPalette palette = gallery.palette();
+    palette.setColor(QPalette::Base, kWindowColor);
+    gallery.setPalette(palette);
+    gallery.SetPictureList(folder.Path(), folder.Names());
+    SetClientSize(gallery, 480); // four slots
+    gallery.show();
+    QCOMPARE(gallery.VisibleCount(), 4);
+
+    const auto nameOf = [&](const QString& step) {
+        return folder.Names().at(step.section(' ', 1).toInt());
+    };
+    const auto checkSlots = [&](bool allArrived) {
+        for (int slot = 0; slot < gallery.VisibleCount(); ++slot) {
+            const QColor own = PictureColor(gallery.FirstVisible() + slot);
+            const QColor shown = SlotContent(gallery, slot);
+            if (shown != own && (allArrived || shown != QColor(Qt::white)))
+                return QStringLiteral("slot %1 shows %2, not %3").arg(slot).arg(shown.name(), own.name());
+        }
+        return QString();
+    };
+    QCOMPARE(checkSlots(false), QString());
+    for (const QString& step : steps) {
+        if (step.startsWith("started")) {
+            QVERIFY2(QTest::qWaitFor([&] { return gate.Started(nameOf(step)); }, 10000), qPrintable(step));
+        } else if (step.startsWith("release")) {
+            gate.Release(nameOf(step));
+            const int index = step.section(' ', 1).toInt();
+            const int slot = index - gallery.FirstVisible();
+            if (slot >= 0 && slot < gallery.VisibleCount())
+                QTRY_COMPARE_WITH_TIMEOUT(SlotContent(gallery, slot), PictureColor(index), 20000);
+            else
+                QTest::qWait(50); // long enough for a stray result to be drawn
+        } else {
+            QTest::mouseClick(step == "right" ? gallery.RightButton() : gallery.LeftButton(), Qt::LeftButton);
+        }
+        const QString wrong = checkSlots(false);
+        QVERIFY2(wrong.isEmpty(), qPrintable(step + ": " + wrong));
+    }
+    for (const QString& name : folder.Names())
+        gate.Release(name);
+    QVERIFY(Settle(gallery));
+    QCOMPARE(checkSlots(true), QString());
 }
 
 QTEST_MAIN(TestImagesPreview)

@@ -1,5 +1,6 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "output/CancellableDevice.h"
 #include "output/DemoPage.h"
 #include "output/OutputFileSet.h"
 #include "output/PopupPicture.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -96,9 +98,11 @@ void AddText(CPopupDocument& document, const QRect& rect, const QString& text)
 }
 
 // The pixels the saved picture should hold: the design's rendering, opaque where it differs from
-// the background as loaded.
-QImage Keyed(const CPopupDocument& document)
+// the background as loaded. Rendered again: the writer releases its composition.
+QImage Keyed(CPopupDocument& document)
 {
+    if (!document.RenderFinal())
+        qFatal("the design does not render");
     QImage keyed = document.GetImage().copy();
     const QImage& pristine = document.GetPristineImage();
     for (int y = 0; y < keyed.height(); ++y)
@@ -155,6 +159,25 @@ QImage OverWhite(const QImage& picture)
 }
 
 } // namespace
+
+// Raises the flag when the first bytes reach it, as a Cancel pressed while an encoder is writing.
+class RaisesOnFirstWrite : public QBuffer
+{
+public:
+    explicit RaisesOnFirstWrite(std::atomic_bool& flag) : m_flag(flag) { open(QIODevice::WriteOnly); }
+    int writes = 0;
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        ++writes;
+        m_flag = true;
+        return QBuffer::writeData(data, size);
+    }
+
+private:
+    std::atomic_bool& m_flag;
+};
 
 class TestPopupPicture : public QObject
 {
@@ -469,13 +492,93 @@ private slots:
             QCOMPARE(file.write(earlier), earlier.size());
         }
 
-        QVERIFY(!SavePopupPicture(document, picturePath, out + QStringLiteral("/KV_1.html")));
+        QVERIFY(!SavePopupPicture(document, picturePath));
         QCOMPARE(Entries(out), QStringList{QStringLiteral("KV_1.gif")});
         QCOMPARE(ReadAll(picturePath), earlier);
     }
 
     // A write that runs out of room (here: the file size limit) fails and leaves the earlier file
     // whole, with no temporary file beside it.
+    void repeatedSaveMatchesAFreshDesign_data()
+    {
+        QTest::addColumn<QList<QRect>>("first");
+        QTest::addColumn<QList<QRect>>("then");
+
+        const QRect a(10, 10, 90, 40), b(60, 70, 120, 50);
+        QTest::newRow("nothing changed") << QList<QRect>{a, b} << QList<QRect>{a, b};
+        QTest::newRow("one moved") << QList<QRect>{a, b} << QList<QRect>{a, b.translated(-40, 30)};
+        QTest::newRow("one deleted") << QList<QRect>{a, b} << QList<QRect>{b};
+        QTest::newRow("all deleted") << QList<QRect>{a, b} << QList<QRect>{};
+        QTest::newRow("one added") << QList<QRect>{a} << QList<QRect>{a, b};
+        QTest::newRow("reaching past the picture")
+            << QList<QRect>{QRect(150, 120, 100, 60)} << QList<QRect>{a};
+    }
+
+    // The second save of an opaque design draws into the buffer the first one left; it must give the
+    // same bytes as a design saved for the first time.
+    void repeatedSaveMatchesAFreshDesign()
+    {
+        QFETCH(QList<QRect>, first);
+        QFETCH(QList<QRect>, then);
+
+        QTemporaryDir folder;
+        const QString background =
+            Save(folder.filePath("back.bmp"), Background(QSize(200, 150), false), "bmp");
+        const auto texts = [](CPopupDocument& document, const QList<QRect>& rects) {
+            document.m_objects.RemoveAll();
+            for (const QRect& rect : rects)
+                AddText(document, rect, QStringLiteral("WWW MMM www"));
+        };
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(background));
+        texts(document, first);
+        QVERIFY(SavePopupPicture(document, folder.filePath("first.bmp")));
+        texts(document, then);
+        QVERIFY(SavePopupPicture(document, folder.filePath("again.bmp")));
+
+        CPopupDocument fresh;
+        QVERIFY(fresh.SetBackgroundPicture(background));
+        texts(fresh, then);
+        QVERIFY(SavePopupPicture(fresh, folder.filePath("fresh.bmp")));
+        QCOMPARE(ReadAll(folder.filePath("again.bmp")), ReadAll(folder.filePath("fresh.bmp")));
+        if (first != then)
+            QVERIFY(ReadAll(folder.filePath("first.bmp")) != ReadAll(folder.filePath("fresh.bmp")));
+    }
+
+    void cancelStopsTheEncoder_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        for (const char* format : {"png", "jpeg", "bmp", "gif"})
+            QTest::newRow(format) << QByteArray(format);
+    }
+
+    // Every encoder stops at the first write that fails after the flag went up, and says it failed.
+    void cancelStopsTheEncoder()
+    {
+        QFETCH(QByteArray, format);
+        const QImage picture = Background(QSize(1200, 900), false);
+        std::atomic_bool cancelled{false};
+        RaisesOnFirstWrite target(cancelled);
+        CancellableDevice device(target, &cancelled);
+        const bool written = format == "gif" ? GifWriter::Write(picture, device)
+                                             : QImageWriter(&device, format).write(picture);
+        QVERIFY(!written);
+        QCOMPARE(target.writes, 1);
+    }
+
+    void cancelledSaveWritesNothing()
+    {
+        QTemporaryDir folder;
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(
+            Save(folder.filePath("back.png"), Background(QSize(64, 48), true), "png")));
+        const QString out = folder.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        const std::atomic_bool cancelled{true};
+        QVERIFY(!WriteOutputFiles(document, out, nullptr, nullptr, &cancelled));
+        QCOMPARE(Entries(out), QStringList());
+    }
+
     void fullDisk_data()
     {
         QTest::addColumn<QString>("operation");
@@ -517,7 +620,7 @@ private slots:
                 _exit(2);
             bool written = true;
             if (operation == "picture")
-                written = SavePopupPicture(document, files.PicturePath(out), files.PagePath(out));
+                written = SavePopupPicture(document, files.PicturePath(out));
             else if (operation == "page")
                 written = WriteDemoPage("new.dat", files.PagePath(out));
             else

@@ -1,0 +1,171 @@
+// Start-up to the first shown window, as whole processes on the same platform plugin (offscreen):
+// the program, with its picture folder beside it, against a bare Qt main window of the same size,
+// started the same way and in alternating order. The bare window is the fair anchor: it pays for
+// the process, the libraries and the platform plugin, which no Qt program can avoid, so the ratio is
+// what the program's own start adds. Run with the sample folder and with 200 pictures of 24
+// megapixels (50 of each format, hard links to four files); the program's icons are whatever this
+// build has.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/GifWriter.h"
+
+namespace {
+
+double Seconds(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+QString ProbePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe");
+}
+
+QImage MakePhoto(bool posterize)
+{
+    constexpr QSize size(6000, 4000);
+    QImage photo(size, QImage::Format_RGB32);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int noise = int(state % 21) - 10;
+            int r = 60 + 150 * x / size.width() + noise, g = 90 + 110 * y / size.height() + noise,
+                b = 200 - 120 * (x + y) / (size.width() + size.height()) + noise;
+            if (posterize) {
+                r = r / 43 * 43;
+                g = g / 43 * 43;
+                b = b / 43 * 43;
+            }
+            line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
+        }
+    }
+    return photo;
+}
+
+// The program's folder: a copy of the probe (the program finds its files beside its executable, and
+// a link would lead it back to the build folder), the data files and the picture folder.
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(bool largePictures)
+    {
+        QDir root(m_folder.path());
+        root.mkpath(QStringLiteral("resources"));
+        root.mkpath(QStringLiteral("CustomImages"));
+        m_ok = QFile::copy(ProbePath(), root.filePath(QStringLiteral("startup_probe"))) &&
+               QFile::setPermissions(root.filePath(QStringLiteral("startup_probe")),
+                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+               QFile::copy(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"),
+                           root.filePath(QStringLiteral("resources/file.dat"))) &&
+               QFile::copy(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif"),
+                           root.filePath(QStringLiteral("resources/trans.gif")));
+        const QString pictures = root.filePath(QStringLiteral("CustomImages"));
+        if (!largePictures) {
+            const QDir samples(QStringLiteral(QUILLORY_SOURCE_DIR "/CustomImages"));
+            for (const QString& name : samples.entryList(QDir::Files))
+                m_ok = m_ok && QFile::copy(samples.filePath(name), pictures + QLatin1Char('/') + name);
+            return;
+        }
+        const char* formats[] = {"jpg", "png", "bmp", "gif"};
+        for (int f = 0; f < 4 && m_ok; ++f) {
+            const QString first = QStringLiteral("%1/picture0.%2").arg(pictures, formats[f]);
+            QFile file(first);
+            const QImage photo = MakePhoto(f == 3);
+            m_ok = file.open(QIODevice::WriteOnly) &&
+                   (f == 3 ? GifWriter::Write(photo, file)
+                           : QImageWriter(&file, formats[f] == QByteArray("jpg") ? "jpeg" : formats[f])
+                                 .write(photo));
+            file.close();
+            for (int i = 1; i < 50 && m_ok; ++i)
+                m_ok = QFile::link(first,
+                                   QStringLiteral("%1/picture%2.%3").arg(pictures).arg(i).arg(formats[f]));
+        }
+    }
+    bool Ok() const { return m_ok; }
+    QString Probe() const { return m_folder.filePath(QStringLiteral("startup_probe")); }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_ok = false;
+};
+
+// Seconds from the start of the process until it reports its window shown; negative on failure.
+double TimeToShown(const QString& program, const QStringList& arguments, const QString& runtimeFolder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    process.setProcessEnvironment(environment);
+    process.setProgram(program);
+    process.setArguments(arguments);
+    const auto start = std::chrono::steady_clock::now();
+    process.start();
+    QByteArray output;
+    while (!output.contains("shown") && process.waitForReadyRead(30000))
+        output += process.readAllStandardOutput();
+    const double seconds = Seconds(start);
+    process.waitForFinished(30000);
+    return output.contains("shown") ? seconds : -1;
+}
+
+void StartupAgainstBareWindow(benchmark::State& state)
+{
+    const bool large = state.range(0) == 1;
+    state.SetLabel(large ? "200 pictures of 24 MP" : "sample folder");
+    ProgramFolder folder(large);
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!folder.Ok()) {
+        state.SkipWithError("cannot lay the program's folder out");
+        return;
+    }
+    double programTotal = 0, bareTotal = 0;
+    int round = 0;
+    for (auto _ : state) {
+        double program = 0, bare = 0;
+        if (round++ % 2 == 0) {
+            program = TimeToShown(folder.Probe(), {}, runtime.path());
+            bare = TimeToShown(ProbePath(), {QStringLiteral("bare")}, runtime.path());
+        } else {
+            bare = TimeToShown(ProbePath(), {QStringLiteral("bare")}, runtime.path());
+            program = TimeToShown(folder.Probe(), {}, runtime.path());
+        }
+        if (program < 0 || bare < 0) {
+            state.SkipWithError(program < 0 ? "the program did not show its window"
+                                            : "the bare window did not show");
+            return;
+        }
+        programTotal += program;
+        bareTotal += bare;
+        state.SetIterationTime(program);
+    }
+    using benchmark::Counter;
+    state.counters["program_ms"] = Counter(1000 * programTotal, Counter::kAvgIterations);
+    state.counters["bare_window_ms"] = Counter(1000 * bareTotal, Counter::kAvgIterations);
+    state.counters["times_bare_window"] = programTotal / bareTotal;
+}
+BENCHMARK(StartupAgainstBareWindow)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(3);
+
+} // namespace
