@@ -1,5 +1,8 @@
 #include "publish/CConnectDlg.h"
 
+#include "platform/FtpEndpoint.h"
+#include "publish/CPublishDlg.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,15 +57,16 @@ CConnectDlg::CConnectDlg(QWidget* parent, std::chrono::milliseconds keyringTimeo
     : QWidget(parent), m_keyring(kKeyringService, kKeyringKey, keyringTimeout)
 {
     setObjectName(QStringLiteral("credentialsPage"));
-    setFixedSize(345, 250);
+    setFixedSize(CPublishDlg::kPageWidth, CPublishDlg::kPageHeight);
 
     m_server = new QLineEdit(this);
     m_server->setObjectName(QStringLiteral("serverEdit"));
     auto* serverLabel = new QLabel(QStringLiteral("FTP server name:"), this);
     serverLabel->setObjectName(QStringLiteral("serverLabel"));
     serverLabel->setBuddy(m_server);
-    auto* serverFormats =
-        new QLabel(QStringLiteral("Also accepted: ftps://host, sftp://host and host:port."), this);
+    auto* serverFormats = new QLabel(
+        QStringLiteral("Also accepted: ftps://host, sftp://host, host:port, user@host and host/folder."),
+        this);
     serverFormats->setObjectName(QStringLiteral("serverFormatsText"));
     serverFormats->setWordWrap(true);
     auto* userLabel = new QLabel(QStringLiteral("User name:"), this);
@@ -110,6 +114,7 @@ CConnectDlg::CConnectDlg(QWidget* parent, std::chrono::milliseconds keyringTimeo
 
     // Connected only now: filling the stored values must not disable "Next>>" on a page the user
     // cannot yet reach to fix it.
+    connect(m_server, &QLineEdit::textChanged, this, &CConnectDlg::OnServerEdited);
     connect(m_server, &QLineEdit::textChanged, this, &CConnectDlg::OnAccountEdited);
     connect(m_user, &QLineEdit::textChanged, this, &CConnectDlg::OnAccountEdited);
 }
@@ -202,6 +207,13 @@ void CConnectDlg::SetNotice(const QString& text)
 {
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
+}
+
+void CConnectDlg::OnServerEdited()
+{
+    const FtpEndpoint endpoint = FtpEndpoint::Parse(m_server->text());
+    if (endpoint.valid && !endpoint.user.isEmpty())
+        m_user->setText(endpoint.user);
 }
 
 void CConnectDlg::OnAccountEdited()

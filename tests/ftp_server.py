@@ -11,6 +11,7 @@ import logging
 import os
 import stat
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
@@ -93,6 +94,37 @@ class SilentDTPHandler(DTPHandler):
         super().close()
 
 
+class EarlyConfirmingDTPHandler(DTPHandler):
+    """Confirms an upload as soon as its data connection opens, reads none of it and stores nothing."""
+
+    def enable_receiving(self, type, cmd):
+        super().enable_receiving(type, cmd)
+        self._resp = ("226 Transfer complete.", logging.info)
+        self.close()
+
+
+class EndlessListing:
+    """A listing producer that never runs dry: a line at a time, slowly, or as fast as it is read."""
+
+    def __init__(self, mlsd, pause):
+        self.mlsd = mlsd
+        self.pause = pause
+        self.count = 0
+
+    def more(self):
+        if self.pause:
+            time.sleep(self.pause)
+        lines = []
+        for _ in range(1 if self.pause else 1000):
+            self.count += 1
+            name = "folder%09d" % self.count
+            if self.mlsd:
+                lines.append("type=dir;size=0; %s\r\n" % name)
+            else:
+                lines.append("drwxr-xr-x 2 alice users 4096 Jan  1 12:00 %s\r\n" % name)
+        return "".join(lines).encode()
+
+
 class CuttingDTPHandler(DTPHandler):
     """Ends a listing early, as a failing server or connection would."""
 
@@ -106,6 +138,9 @@ def handler_class(base, args):
     class Handler(base):
         # The real pyftpdlib sleeps before answering a failed login; the tests need no such wait.
         auth_failed_timeout = 0
+        # Names are the file system's bytes, not text: a name that is not UTF-8 goes out and comes back
+        # as it is.
+        unicode_errors = "surrogateescape"
         start_folder = args.start_folder
 
         def __init__(self, *a, **kw):
@@ -118,6 +153,18 @@ def handler_class(base, args):
             logging.getLogger("pyftpdlib").info("%s %s", prefix, escaped(msg))
 
         def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+            if args.endless_listing and cmd in ("LIST", "MLSD"):
+                pause = 0.2 if args.endless_listing == "slow" else 0
+                data, isproducer = EndlessListing(cmd == "MLSD", pause), True
+            elif args.fake_folder and cmd in ("LIST", "MLSD"):
+                listing = b"".join(iter(data.more, b"")) if isproducer else data
+                for name in args.fake_folder:
+                    raw = os.fsencode(name)
+                    if cmd == "MLSD":
+                        listing += b"type=dir;size=0; " + raw + b"\r\n"
+                    else:
+                        listing += b"drwxr-xr-x 2 alice users 4096 Jan  1 12:00 " + raw + b"\r\n"
+                data, isproducer = listing, False
             if args.cut_listing and cmd in ("LIST", "MLSD"):
                 listing = b"".join(iter(data.more, b"")) if isproducer else data
                 lines = listing.split(b"\r\n")
@@ -152,6 +199,12 @@ def main():
     parser.add_argument("--silent-after-upload", action="store_true")
     parser.add_argument("--cut-listing", type=int, default=0, metavar="LINES",
                         help="listings end after this many lines and most of the next, with a 426 reply")
+    parser.add_argument("--fake-folder", action="append", default=[], metavar="NAME",
+                        help="a folder line added to every listing, for names no file system holds")
+    parser.add_argument("--endless-listing", choices=("slow", "fast"),
+                        help="listings never end: a line every 0.2 s, or as fast as they are read")
+    parser.add_argument("--confirm-before-reading", action="store_true",
+                        help="uploads are confirmed before any of their data is read, and store nothing")
     args = parser.parse_args()
 
     logging.basicConfig(stream=sys.stderr, level=logging.INFO,
@@ -186,6 +239,8 @@ def main():
         handler = handler_class(FTPHandler, args)
         if args.silent_after_upload:
             handler.dtp_handler = SilentDTPHandler
+        elif args.confirm_before_reading:
+            handler.dtp_handler = EarlyConfirmingDTPHandler
         elif args.cut_listing:
             handler.dtp_handler = CuttingDTPHandler
 

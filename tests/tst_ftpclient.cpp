@@ -68,6 +68,22 @@ int FileMode(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
+// The folder names of a listing as text, for the many tests whose names are all UTF-8.
+bool ListFolders(FtpClient& client, QStringList& names)
+{
+    QList<QByteArray> raw;
+    const bool ok = client.ListFolders(raw);
+    names.clear();
+    for (const QByteArray& name : raw)
+        names << QString::fromUtf8(name);
+    return ok;
+}
+
+bool ChangeFolder(FtpClient& client, const QString& path)
+{
+    return client.ChangeFolder(path.toUtf8());
+}
+
 QStringList Sorted(QStringList list)
 {
     list.sort();
@@ -136,28 +152,41 @@ void TestFtpClient::parse_data()
     QTest::addColumn<P>("protocol");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("folder");
 
-    QTest::newRow("bare host") << "example.com" << true << P::Ftp << "example.com" << 0;
-    QTest::newRow("blanks trimmed") << "  example.com  " << true << P::Ftp << "example.com" << 0;
-    QTest::newRow("ftp://") << "ftp://example.com" << true << P::Ftp << "example.com" << 0;
-    QTest::newRow("scheme in capitals, trailing /")
-        << "FTP://example.com/" << true << P::Ftp << "example.com" << 0;
-    QTest::newRow("ftps with port") << "ftps://example.com:990" << true << P::Ftps << "example.com" << 990;
-    QTest::newRow("Ftps") << "Ftps://example.com" << true << P::Ftps << "example.com" << 0;
-    QTest::newRow("sftp") << "sftp://example.com" << true << P::Sftp << "example.com" << 0;
-    QTest::newRow("sftp with port") << "SFTP://host.example:2222/" << true << P::Sftp << "host.example"
-                                    << 2222;
-    QTest::newRow("host:port") << "example.com:2121" << true << P::Ftp << "example.com" << 2121;
-    QTest::newRow("port 1") << "example.com:1" << true << P::Ftp << "example.com" << 1;
-    QTest::newRow("port 65535") << "example.com:65535" << true << P::Ftp << "example.com" << 65535;
-    QTest::newRow("IPv4") << "127.0.0.1:21" << true << P::Ftp << "127.0.0.1" << 21;
-    QTest::newRow("IPv6 with port") << "[::1]:2121" << true << P::Ftp << "::1" << 2121;
-    QTest::newRow("IPv6 without port") << "ftps://[fe80::1]/" << true << P::Ftps << "fe80::1" << 0;
-    QTest::newRow("IPv6 bare") << "::1" << true << P::Ftp << "::1" << 0;
-    QTest::newRow("international name") << "bücher.example" << true << P::Ftp << "bücher.example" << 0;
+    const auto valid = [](const char* name, const QString& text, P protocol, const QString& host, int port,
+                          const QString& user = {}, const QString& folder = {}) {
+        QTest::newRow(name) << text << true << protocol << host << port << user << folder;
+    };
+    valid("bare host", "example.com", P::Ftp, "example.com", 0);
+    valid("blanks trimmed", "  example.com  ", P::Ftp, "example.com", 0);
+    valid("ftp://", "ftp://example.com", P::Ftp, "example.com", 0);
+    valid("scheme in capitals, trailing /", "FTP://example.com/", P::Ftp, "example.com", 0);
+    valid("ftps with port", "ftps://example.com:990", P::Ftps, "example.com", 990);
+    valid("Ftps", "Ftps://example.com", P::Ftps, "example.com", 0);
+    valid("sftp", "sftp://example.com", P::Sftp, "example.com", 0);
+    valid("sftp with port", "SFTP://host.example:2222/", P::Sftp, "host.example", 2222);
+    valid("host:port", "example.com:2121", P::Ftp, "example.com", 2121);
+    valid("port 1", "example.com:1", P::Ftp, "example.com", 1);
+    valid("port 65535", "example.com:65535", P::Ftp, "example.com", 65535);
+    valid("IPv4", "127.0.0.1:21", P::Ftp, "127.0.0.1", 21);
+    valid("IPv6 with port", "[::1]:2121", P::Ftp, "::1", 2121);
+    valid("IPv6 without port", "ftps://[fe80::1]/", P::Ftps, "fe80::1", 0);
+    valid("IPv6 bare", "::1", P::Ftp, "::1", 0);
+    valid("international name", "bücher.example", P::Ftp, "xn--bcher-kva.example", 0);
+    valid("name in capitals", "Example.COM", P::Ftp, "example.com", 0);
+    valid("path", "ftp://example.com/public_html", P::Ftp, "example.com", 0, {}, "public_html");
+    valid("path without scheme", "example.com/www/", P::Ftp, "example.com", 0, {}, "www");
+    valid("deeper path, escaped blank", "ftp://example.com/a/b%20c/", P::Ftp, "example.com", 0, {}, "a/b c");
+    valid("user", "alice@example.com", P::Ftp, "example.com", 0, "alice");
+    valid("user, scheme, port and path", "sftp://bob@example.com:2222/site", P::Sftp, "example.com", 2222,
+          "bob", "site");
+    valid("escaped @ in the user", "ftp://me%40mail.example@example.com", P::Ftp, "example.com", 0,
+          "me@mail.example");
 
     const auto invalid = [](const char* name, const QString& text) {
-        QTest::newRow(name) << text << false << P::Ftp << QString() << 0;
+        QTest::newRow(name) << text << false << P::Ftp << QString() << 0 << QString() << QString();
     };
     invalid("empty", "");
     invalid("blanks only", "   ");
@@ -171,22 +200,29 @@ void TestFtpClient::parse_data()
     invalid("port not a number", "example.com:ftp");
     invalid("port signed", "example.com:+21");
     invalid("port with blank", "example.com: 21");
+    invalid("two ports", "1.2.3.4:5:6");
+    invalid("colons only", ":::");
     invalid("http", "http://example.com");
     invalid("unknown scheme", "ftpes://example.com");
-    invalid("path", "ftp://example.com/www");
-    invalid("path without scheme", "example.com/www/");
-    invalid("user part", "ftp://alice@example.com");
     invalid("user and password", "alice:secret@example.com");
+    invalid("user and empty password", "alice:@example.com");
+    invalid("empty user", "@example.com");
     invalid("blank inside", "exa mple.com");
     invalid("line break", "example.com\r\nUSER x");
+    invalid("line break in the path", "example.com/a%0D%0ADELE%20x");
+    invalid("line break in the user", "a%0D%0APASS%20x@example.com");
     invalid("tab", "example.com\t");
+    invalid("DEL", "example.com\x7f");
     invalid("NUL", QStringLiteral("example.com") + QChar(0) + "evil");
     invalid("query", "example.com?x");
+    invalid("fragment", "example.com#x");
     invalid("leading dash", "-example.com");
+    invalid("empty label", "example..com");
     invalid("unclosed bracket", "[::1:21");
     invalid("text after bracket", "[::1]x");
     invalid("not an address in brackets", "[example.com]:21");
     invalid("IPv6 zone", "[fe80::1%eth0]:21");
+    invalid("IPv6 too many groups", "1:2:3:4:5:6:7:8:9");
 }
 
 void TestFtpClient::parse()
@@ -200,9 +236,13 @@ void TestFtpClient::parse()
     QFETCH(FtpEndpoint::Protocol, protocol);
     QFETCH(QString, host);
     QFETCH(int, port);
+    QFETCH(QString, user);
+    QFETCH(QString, folder);
     QCOMPARE(endpoint.protocol, protocol);
     QCOMPARE(endpoint.host, host);
     QCOMPARE(endpoint.port, port);
+    QCOMPARE(endpoint.user, user);
+    QCOMPARE(endpoint.folder, folder);
 }
 
 void TestFtpClient::oneLoginServesTheSession()
@@ -216,18 +256,18 @@ void TestFtpClient::oneLoginServesTheSession()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QCOMPARE(client.LoginFolder(), QString("/"));
+    QCOMPARE(client.LoginFolder(), QByteArray("/"));
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(names, QStringList{"site"});
-    QVERIFY2(client.ChangeFolder("/site"), qPrintable(client.ErrorText()));
-    QVERIFY(client.ListFolders(names));
+    QVERIFY2(ChangeFolder(client, "/site"), qPrintable(client.ErrorText()));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(names, QStringList{"images"});
     QVERIFY2(client.Store(local, "a.bin"), qPrintable(client.ErrorText()));
-    QVERIFY(client.ChangeFolder("/site/images"));
+    QVERIFY(ChangeFolder(client, "/site/images"));
     QVERIFY(client.Store(local, "b.bin", "644"));
-    QVERIFY(client.ChangeFolder("/"));
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ChangeFolder(client, "/"));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(names, QStringList{"site"});
     QCOMPARE(client.ErrorText(), QString());
 
@@ -247,14 +287,16 @@ void TestFtpClient::listsFolders_data()
     QTest::addColumn<bool>("mlst");
     QTest::addColumn<QString>("listStyle");
     QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("linkIsFolder");
-    // A link to a folder: MLSD and IIS show where it leads, Unix LIST shows a link.
+    // A link to a folder: MLSD and IIS show where it leads, Unix LIST shows a link, which is a folder
+    // when the server lets us into it.
+    // MLSD and IIS lines say where a link leads, and a folder they call one is taken as it is.
+    QTest::addColumn<QStringList>("links");
     QTest::newRow("MLSD") << true << "unix"
-                          << "MLSD" << true;
+                          << "MLSD" << QStringList{"link", "outside"};
     QTest::newRow("LIST, Unix") << false << "unix"
-                                << "LIST" << false;
+                                << "LIST" << QStringList{"link"};
     QTest::newRow("LIST, DOS") << false << "dos"
-                               << "LIST" << true;
+                               << "LIST" << QStringList{"link", "outside"};
 }
 
 void TestFtpClient::listsFolders()
@@ -262,7 +304,7 @@ void TestFtpClient::listsFolders()
     QFETCH(bool, mlst);
     QFETCH(QString, listStyle);
     QFETCH(QString, command);
-    QFETCH(bool, linkIsFolder);
+    QFETCH(QStringList, links);
     FtpTestServer::Options options;
     options.mlst = mlst;
     options.listStyle = listStyle;
@@ -275,22 +317,23 @@ void TestFtpClient::listsFolders()
     QVERIFY(WriteFile(home.filePath("file.txt"), "text"));
     QVERIFY(WriteFile(home.filePath("type=dir; folder-like"), "text"));
     QVERIFY(QFile::link(home.filePath("alpha"), home.filePath("link")));
+    // Links that lead to no folder the server lets us into.
+    QVERIFY(QFile::link(home.filePath("file.txt"), home.filePath("file link")));
+    QVERIFY(QFile::link(m_local.path(), home.filePath("outside")));
+    QVERIFY(QFile::link(home.filePath("missing"), home.filePath("dangling")));
     QVERIFY(server.Start());
 
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
-    QStringList expected = folders;
-    if (linkIsFolder)
-        expected << "link";
-    QCOMPARE(Sorted(names), Sorted(expected));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
+    QCOMPARE(Sorted(names), Sorted(folders + links));
     QVERIFY(Commands(server).contains(command));
 
     // Fresh each time: a folder made since shows up.
     QVERIFY(home.mkdir("new"));
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QVERIFY(names.contains("new"));
 }
 
@@ -320,7 +363,7 @@ void TestFtpClient::listingErrorKeepsWhatArrived()
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     QStringList names;
-    QVERIFY(!client.ListFolders(names));
+    QVERIFY(!ListFolders(client, names));
     QVERIFY2(client.ErrorText().contains("\n426 "), qPrintable(client.ErrorText()));
     QCOMPARE(names.size(), 3);
     for (const QString& name : std::as_const(names))
@@ -359,11 +402,11 @@ void TestFtpClient::namesWithSpecialCharacters()
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     QStringList names;
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(names, QStringList{folder});
     const qsizetype before = Commands(server).size();
-    QVERIFY2(client.ChangeFolder("/" + folder), qPrintable(client.ErrorText()));
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ChangeFolder(client, "/" + folder), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(names, QStringList{"inner"});
     QVERIFY2(client.Store(local, file, "644"), qPrintable(client.ErrorText()));
     QCOMPARE(ReadFile(server.Home() + "/" + folder + "/" + file), Payload(5000));
@@ -388,9 +431,9 @@ void TestFtpClient::foldersOutsideTheLoginFolder()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QCOMPARE(client.LoginFolder(), QString("/www"));
+    QCOMPARE(client.LoginFolder(), QByteArray("/www"));
     QStringList names;
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(names, QStringList{"sub dir"});
 
     struct Step
@@ -407,13 +450,13 @@ void TestFtpClient::foldersOutsideTheLoginFolder()
     };
     for (const Step& step : steps) {
         const qsizetype before = Commands(server).size();
-        QVERIFY2(client.ChangeFolder(step.folder), qPrintable(step.folder));
+        QVERIFY2(ChangeFolder(client, step.folder), qPrintable(step.folder));
         QVERIFY(client.Store(local, "f.bin"));
         QCOMPARE(CommandsAfter(server, before).filter(QRegularExpression("^CWD ")), step.cwds);
         QCOMPARE(ReadFile(home.filePath(step.onDisk + "/f.bin")), Payload(300));
         QVERIFY(QFile::remove(home.filePath(step.onDisk + "/f.bin")));
     }
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(Sorted(names), Sorted({"www", "other"}));
 }
 
@@ -443,14 +486,14 @@ void TestFtpClient::refusedFolderChange()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QVERIFY(client.ChangeFolder("/start"));
-    QVERIFY(!client.ChangeFolder(path));
+    QVERIFY(ChangeFolder(client, "/start"));
+    QVERIFY(!ChangeFolder(client, path));
     QVERIFY2(client.ErrorText().contains("\n550 "), qPrintable(client.ErrorText()));
     // Still in the folder before: the next file lands there.
     QVERIFY2(client.Store(local, "next.txt"), qPrintable(client.ErrorText()));
     QCOMPARE(ReadFile(home.filePath("start/next.txt")), QByteArray("stays"));
     QStringList names;
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QVERIFY(names.isEmpty());
 }
 
@@ -469,7 +512,7 @@ void TestFtpClient::wrongPassword()
     QVERIFY(!error.contains("not-the-password"));
     QVERIFY(!server.Log().contains("not-the-password"));
     QStringList names;
-    QVERIFY(!client.ListFolders(names));
+    QVERIFY(!ListFolders(client, names));
 }
 
 void TestFtpClient::controlCharactersInListedNames_data()
@@ -509,7 +552,7 @@ void TestFtpClient::controlCharactersInListedNames()
     for (int i = 0; i < hostile.size(); ++i)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Left out a listed name [^\\x00-\\x1f]*$"));
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(Sorted(names), Sorted({"good", "victim"}));
     for (const QString& command : Commands(server)) {
         QVERIFY2(!command.contains("victim") && !command.contains("name") && !command.contains("\\x"),
@@ -559,7 +602,7 @@ void TestFtpClient::refusedBeforeTheNetwork()
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     const qsizetype before = Commands(server).size();
     if (!folder.isNull())
-        QVERIFY(!client.ChangeFolder(folder));
+        QVERIFY(!ChangeFolder(client, folder));
     else
         QVERIFY(!client.Store(local, remoteName, permissions));
     QVERIFY(!client.ErrorText().isEmpty());
@@ -594,7 +637,7 @@ void TestFtpClient::stores()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QVERIFY(client.ChangeFolder(folder));
+    QVERIFY(ChangeFolder(client, folder));
     QVERIFY2(client.Store(local, "popup.bin"), qPrintable(client.ErrorText()));
     QCOMPARE(ReadFile(server.Home() + folder + "/popup.bin"), Payload(size));
     QVERIFY(Commands(server).contains("TYPE I"));
@@ -641,7 +684,7 @@ void TestFtpClient::setsPermissions()
     QCOMPARE(FileMode(remote), mode);
     // The connection stays good after a refused SITE CHMOD.
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(Commands(server).filter(QRegularExpression("^USER ")).size(), 1);
 }
 
@@ -661,7 +704,7 @@ void TestFtpClient::storeRefusedByServer()
     QVERIFY2(client.ErrorText().contains("\n550 "), qPrintable(client.ErrorText()));
     QVERIFY(!QFile::exists(server.Home() + "/refused.bin"));
     QStringList names;
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
 }
 
 void TestFtpClient::ftps_data()
@@ -698,9 +741,9 @@ void TestFtpClient::ftps()
     }
     QVERIFY2(opened, qPrintable(client.ErrorText()));
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(names, QStringList{"secure"});
-    QVERIFY(client.ChangeFolder("/secure"));
+    QVERIFY(ChangeFolder(client, "/secure"));
     // Several files: a data connection closed carelessly loses an upload's tail only now and then.
     for (int i = 0; i < 12; ++i) {
         const QString name = QStringLiteral("tls%1.bin").arg(i);
@@ -773,9 +816,9 @@ void TestFtpClient::serverFailures()
     std::future<bool> done = std::async(std::launch::async, [&] {
         QStringList names;
         if (operation == "list")
-            return client.ListFolders(names);
+            return ListFolders(client, names);
         if (operation == "change")
-            return client.ChangeFolder("/sub");
+            return ChangeFolder(client, "/sub");
         return client.Store(local, "large.bin");
     });
     if (duringUpload) {
@@ -848,8 +891,8 @@ void TestFtpClient::abortFromAnotherThread()
     server.Thaw();
     timer.restart();
     QStringList names;
-    QVERIFY(!client.ListFolders(names));
-    QVERIFY(!client.ChangeFolder("/"));
+    QVERIFY(!ListFolders(client, names));
+    QVERIFY(!ChangeFolder(client, "/"));
     QVERIFY(!client.Open(server.ServerText(), "alice", "secret"));
     QVERIFY(timer.elapsed() < 100);
 }
