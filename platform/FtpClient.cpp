@@ -507,6 +507,7 @@ struct FtpClient::Private
             parsedAsMlsd = false;
         }
         listingDeadline = Clock::time_point::max();
+        const QByteArray data = std::move(listing);
         const bool wasCut = listingCut;
         if (wasCut) {
             // Our own stop at the cap; libcurl reports it as a failed write.
@@ -515,7 +516,6 @@ struct FtpClient::Private
         }
         if (cut)
             *cut = wasCut;
-        const QByteArray data = std::move(listing);
         QList<FtpListing::Rejected> rejected;
         const QList<FtpListing::Entry> entries =
             FtpListing::Parse(data, parsedAsMlsd ? FtpListing::Format::Mlsd : FtpListing::Format::List,

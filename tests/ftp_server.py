@@ -25,8 +25,8 @@ def escaped(text):
     for c in text:
         if c == "\\":
             out.append("\\\\")
-        elif ord(c) < 0x20 or ord(c) == 0x7F:
-            out.append("\\x%02x" % ord(c))
+        elif ord(c) < 0x20 or ord(c) == 0x7F or 0xDC80 <= ord(c) <= 0xDCFF:
+            out.append("\\x%02x" % (ord(c) & 0xFF))
         else:
             out.append(c)
     return "".join(out)
@@ -147,6 +147,10 @@ def handler_class(base, args):
             super().__init__(*a, **kw)
             # Every command line to the log, and not the summary lines pyftpdlib writes instead.
             self._log_debug = True
+
+        def push(self, s):
+            # Replies echo names, which may not be UTF-8; pyftpdlib encodes them strictly.
+            super(FTPHandler, self).push(s.encode("utf8", self.unicode_errors))
 
         def logline(self, msg, logfun=None):
             prefix = self.log_prefix % self.__dict__

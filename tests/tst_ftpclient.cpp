@@ -117,16 +117,26 @@ private slots:
     void controlCharactersInListedNames();
     void refusedBeforeTheNetwork_data();
     void refusedBeforeTheNetwork();
+    void hostileListedNames_data();
+    void hostileListedNames();
+    void nameNotUtf8GoesBackUnchanged();
+    void listingWithoutEnd_data();
+    void listingWithoutEnd();
+    void serverTextNamesUserAndFolder();
+    void controlCharactersInTheLogin_data();
+    void controlCharactersInTheLogin();
 
     void stores_data();
     void stores();
     void setsPermissions_data();
     void setsPermissions();
     void storeRefusedByServer();
+    void storeConfirmedBeforeTheData();
 
     void ftps_data();
     void ftps();
     void plainFtpToTlsServer();
+    void ftpsToServerRefusingTls();
 
     void serverFailures_data();
     void serverFailures();
@@ -584,6 +594,10 @@ void TestFtpClient::refusedBeforeTheNetwork_data()
     QTest::newRow("folder with CR LF") << "/x\r\nDELE victim" << QString() << QString();
     QTest::newRow("folder with tab") << "/a\tb" << QString() << QString();
     QTest::newRow("relative folder") << "victim" << QString() << QString();
+    // Longer than any server takes; the reply to a command that long would be one we cannot read.
+    QTest::newRow("folder name of 64 KB") << "/" + QString(65536, QLatin1Char('v')) << QString() << QString();
+    QTest::newRow("folder name of 256 bytes") << "/ok/" + QString(128, QChar(0xe9)) << QString() << QString();
+    QTest::newRow("file name of 256 bytes") << QString() << QString(256, QLatin1Char('v')) << QString();
 }
 
 void TestFtpClient::refusedBeforeTheNetwork()
@@ -610,6 +624,208 @@ void TestFtpClient::refusedBeforeTheNetwork()
              qPrintable(client.ErrorText()));
     QCOMPARE(CommandsAfter(server, before), QStringList());
     QVERIFY(QFileInfo(server.Home() + "/victim").isDir());
+}
+
+void TestFtpClient::hostileListedNames_data()
+{
+    QTest::addColumn<bool>("mlst");
+    QTest::newRow("MLSD") << true;
+    QTest::newRow("LIST") << false;
+}
+
+void TestFtpClient::hostileListedNames()
+{
+    QFETCH(bool, mlst);
+    FtpTestServer::Options options;
+    options.mlst = mlst;
+    // Names no file system here holds, so the server adds them to its listings.
+    const QStringList hostile{"a/b", "../escape", "/", "del\x7f", QString(300, QLatin1Char('x'))};
+    options.fakeFolders = hostile + QStringList{"fake but fine"};
+    FtpTestServer server(options);
+    QVERIFY(QDir(server.Home()).mkdir("good"));
+    QVERIFY(server.Start());
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    for (int i = 0; i < hostile.size(); ++i)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Left out a listed name that [^\\x00-\\x1f\\x7f]*$"));
+    QStringList names;
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
+    QCOMPARE(Sorted(names), Sorted({"good", "fake but fine"}));
+    for (const QString& command : Commands(server))
+        QVERIFY2(!command.contains("escape") && !command.contains("a/b"), qPrintable(command));
+}
+
+void TestFtpClient::nameNotUtf8GoesBackUnchanged()
+{
+    FtpTestServer server;
+    const QByteArray name = "caf\xe9 \xff";
+    QCOMPARE(::mkdir((QFile::encodeName(server.Home()) + '/' + name).constData(), 0755), 0);
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("latin1.bin");
+    QVERIFY(WriteFile(local, Payload(500)));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QList<QByteArray> names;
+    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QCOMPARE(names, QList<QByteArray>{name});
+    QVERIFY2(client.ChangeFolder('/' + names.first()), qPrintable(client.ErrorText()));
+    QVERIFY2(client.Store(local, "latin1.bin"), qPrintable(client.ErrorText()));
+    // By its bytes: the name is no text that QFile could carry.
+    const QByteArray folder = QFile::encodeName(server.Home()) + '/' + name;
+    const QByteArray file = folder + "/latin1.bin";
+    struct stat info = {};
+    QCOMPARE(::stat(file.constData(), &info), 0);
+    QCOMPARE(qint64(info.st_size), qint64(500));
+    // QTemporaryDir cannot remove what it cannot name.
+    QCOMPARE(::unlink(file.constData()), 0);
+    QCOMPARE(::rmdir(folder.constData()), 0);
+}
+
+void TestFtpClient::listingWithoutEnd_data()
+{
+    QTest::addColumn<bool>("mlst");
+    QTest::addColumn<QString>("pace");
+    // Cut at 16 MiB: the whole lines up to there, of 33 (MLSD) or 59 bytes (LIST) once libcurl has
+    // turned CR LF into LF.
+    QTest::addColumn<int>("namesBeforeTheCut");
+    QTest::newRow("MLSD, slow") << true << "slow" << 0;
+    QTest::newRow("LIST, slow") << false << "slow" << 0;
+    QTest::newRow("MLSD, fast") << true << "fast" << 508400;
+    QTest::newRow("LIST, fast") << false << "fast" << 284359;
+}
+
+void TestFtpClient::listingWithoutEnd()
+{
+    QFETCH(bool, mlst);
+    QFETCH(QString, pace);
+    QFETCH(int, namesBeforeTheCut);
+    FtpTestServer::Options options;
+    options.mlst = mlst;
+    options.endlessListing = pace;
+    FtpTestServer server(options);
+    QVERIFY(QDir(server.Home()).mkdir("sub"));
+    QVERIFY(server.Start());
+
+    FtpClient client;
+    // A slow listing moves all the time: only the deadline ends it.
+    client.SetTimeouts({2, 2, 3});
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QList<QByteArray> names;
+    bool cut = false;
+    QElapsedTimer timer;
+    timer.start();
+    const bool listed = client.ListFolders(names, &cut);
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+    if (pace == QLatin1String("slow")) {
+        QVERIFY(!listed);
+        QVERIFY(!cut);
+        QVERIFY2(client.ErrorText().startsWith("The server's folder listing did not end within 3 seconds."),
+                 qPrintable(client.ErrorText()));
+        QVERIFY(timer.elapsed() >= 3000);
+    } else {
+        QVERIFY2(listed, qPrintable(client.ErrorText()));
+        QVERIFY(cut);
+        QCOMPARE(names.size(), namesBeforeTheCut);
+        QCOMPARE(names.first(), QByteArray("folder000000001"));
+    }
+    // The connection serves on.
+    QVERIFY2(client.ChangeFolder("/sub"), qPrintable(client.ErrorText()));
+}
+
+void TestFtpClient::serverTextNamesUserAndFolder()
+{
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkpath("public_html/a"));
+    QVERIFY(QDir(server.Home()).mkpath("public_html/b"));
+    QVERIFY(server.Start());
+    const QString address = "127.0.0.1:" + QString::number(server.Port());
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open("ftp://alice@" + address + "/public_html/", QString(), "secret"),
+             qPrintable(client.ErrorText()));
+    QCOMPARE(client.StartFolder(), QByteArray("/public_html"));
+    QStringList names;
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
+    QCOMPARE(Sorted(names), Sorted({"a", "b"}));
+    QVERIFY(Commands(server).contains("USER alice"));
+
+    FtpClient missing;
+    missing.SetTimeouts(kShortTimeouts);
+    QVERIFY(!missing.Open(address + "/nowhere", "alice", "secret"));
+    QVERIFY2(missing.ErrorText().contains("\n550 "), qPrintable(missing.ErrorText()));
+}
+
+void TestFtpClient::controlCharactersInTheLogin_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("CR LF in the user") << "alice\r\nDELE victim"
+                                       << "secret";
+    QTest::newRow("LF in the user") << "alice\nDELE victim"
+                                    << "secret";
+    QTest::newRow("CR in the password") << "alice"
+                                        << "secret\rDELE victim";
+    QTest::newRow("CR LF in the password") << "alice"
+                                           << "secret\r\nDELE victim";
+    QTest::newRow("CR LF in the server's user") << QString() << "secret";
+}
+
+void TestFtpClient::controlCharactersInTheLogin()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkdir("victim"));
+    QVERIFY(server.Start());
+    const QString address = "127.0.0.1:" + QString::number(server.Port());
+    const QString serverText = user.isNull() ? "ftp://alice%0D%0ADELE%20victim@" + address : address;
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY(!client.Open(serverText, user, password));
+    QVERIFY(!client.ErrorText().isEmpty());
+    // Refused before any connection: the server heard nothing.
+    QCOMPARE(Commands(server), QStringList());
+    QVERIFY(!server.Log().contains("connect"));
+    QVERIFY(QFileInfo(server.Home() + "/victim").isDir());
+}
+
+void TestFtpClient::storeConfirmedBeforeTheData()
+{
+    FtpTestServer::Options options;
+    options.confirmBeforeReading = true;
+    FtpTestServer server(options);
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("short.bin");
+    QVERIFY(WriteFile(local, Payload(1000)));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QVERIFY(!client.Store(local, "short.bin"));
+    QVERIFY2(client.ErrorText().contains("holds 0 bytes of the 1000"), qPrintable(client.ErrorText()));
+    QVERIFY(Commands(server).contains("SIZE short.bin"));
+}
+
+void TestFtpClient::ftpsToServerRefusingTls()
+{
+    // A plain server knows no AUTH: asked for TLS, it refuses, and the login must not go out in the
+    // clear.
+    FtpTestServer server;
+    QVERIFY(server.Start());
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY(!client.Open("ftps://127.0.0.1:" + QString::number(server.Port()), "alice", "secret"));
+    QVERIFY(!client.ErrorText().isEmpty());
+    const QStringList commands = Commands(server);
+    QVERIFY2(commands.contains("AUTH TLS"), qPrintable(commands.join('|')));
+    QVERIFY2(commands.filter(QRegularExpression("^(USER|PASS)")).isEmpty(), qPrintable(commands.join('|')));
 }
 
 void TestFtpClient::stores_data()
@@ -737,6 +953,8 @@ void TestFtpClient::ftps()
         QVERIFY2(client.ErrorText().contains("SSL certificate problem"), qPrintable(client.ErrorText()));
         QVERIFY(commands.contains("AUTH TLS"));
         QVERIFY(commands.filter(QRegularExpression("^(USER|PASS) ")).isEmpty());
+        // Our own refusal: the server's last reply ("234 AUTH TLS successful.") would read as success.
+        QVERIFY2(!client.ErrorText().contains("234"), qPrintable(client.ErrorText()));
         return;
     }
     QVERIFY2(opened, qPrintable(client.ErrorText()));
