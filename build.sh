@@ -15,6 +15,7 @@ TEST_PACKAGES=(
     zlib1g-dev libbenchmark-dev libjpeg62-turbo-dev
     gnome-keyring dbus chromium
     python3-pyftpdlib python3-openssl curl
+    openssh-server openssh-client clang
 )
 
 say() { printf '%s\n' "$*" >&2; }

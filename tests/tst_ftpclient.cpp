@@ -1,5 +1,6 @@
 #include "platform/FtpClient.h"
 #include "tests/FtpTestServer.h"
+#include "tests/SshTestServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,6 +85,25 @@ bool ChangeFolder(FtpClient& client, const QString& path)
     return client.ChangeFolder(path.toUtf8());
 }
 
+// HOME for as long as it lives: where the client finds ~/.ssh.
+struct HomeFolder
+{
+    explicit HomeFolder(const QString& path) : old(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(path));
+    }
+    ~HomeFolder() { qputenv("HOME", old); }
+    QByteArray old;
+};
+
+bool WriteKnownHosts(const QString& path, const QList<QByteArray>& lines)
+{
+    QByteArray text;
+    for (const QByteArray& line : lines)
+        text += line + '\n';
+    return WriteFile(path, text);
+}
+
 QStringList Sorted(QStringList list)
 {
     list.sort();
@@ -144,6 +164,9 @@ private slots:
     void abortFromAnotherThread();
 
     void sftpWithoutSshServer();
+    void sftpHostKeys_data();
+    void sftpHostKeys();
+    void sftpSession();
 
 private:
     QTemporaryDir m_local;
@@ -1128,6 +1151,126 @@ void TestFtpClient::sftpWithoutSshServer()
     // Names are checked before anything is sent, whatever the protocol.
     QVERIFY(!client.Store(m_local.filePath("x"), "a\r\nb"));
     QVERIFY2(client.ErrorText().contains("not a file name"), qPrintable(client.ErrorText()));
+}
+
+void TestFtpClient::sftpHostKeys_data()
+{
+    // What known_hosts holds for the server, which offers an ed25519 and an ssh-rsa key; "host" stands
+    // for its name there, "ed25519" and "rsa" for its keys, "other" for a key it does not have.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("hashed");
+    QTest::addColumn<int>("answer"); // -1: must not be asked; 0: refuse; 1: trust
+    QTest::addColumn<QString>("error");
+    QTest::newRow("ssh-rsa line first")
+        << QStringList{"host rsa", "host ed25519"} << false << -1 << QString();
+    QTest::newRow("ed25519 line first")
+        << QStringList{"host ed25519", "host rsa"} << false << -1 << QString();
+    QTest::newRow("with other hosts")
+        << QStringList{"other.example rsa", "x,host,y ed25519"} << false << -1 << QString();
+    QTest::newRow("hashed names") << QStringList{"host rsa", "host ed25519"} << true << -1 << QString();
+    QTest::newRow("no file, trusted") << QStringList() << false << 1 << QString();
+    QTest::newRow("only other hosts, trusted")
+        << QStringList{"other.example ed25519"} << false << 1 << QString();
+    QTest::newRow("no file, not trusted") << QStringList() << false << 0 << "was not trusted";
+    QTest::newRow("only the ssh-rsa key, not trusted")
+        << QStringList{"host rsa"} << false << 0 << "was not trusted";
+    QTest::newRow("changed key") << QStringList{"host rsa", "host other"} << false << -1 << "has changed";
+    QTest::newRow("changed key, hashed") << QStringList{"host other"} << true << -1 << "has changed";
+    QTest::newRow("revoked key") << QStringList{"@revoked host ed25519", "host ed25519"} << false << -1
+                                 << "has changed";
+}
+
+void TestFtpClient::sftpHostKeys()
+{
+    if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QFETCH(QStringList, lines);
+    QFETCH(bool, hashed);
+    QFETCH(int, answer);
+    QFETCH(QString, error);
+    SshTestServer server;
+    QVERIFY(server.Start());
+    const HomeFolder home(server.Home());
+    const QByteArray host = "[127.0.0.1]:" + QByteArray::number(server.Port());
+    QList<QByteArray> known;
+    for (const QString& line : lines) {
+        QByteArray entry = line.toUtf8();
+        entry.replace("ed25519", server.PublicKeyLine("ed25519"))
+            .replace(" rsa", " " + server.PublicKeyLine("rsa"))
+            .replace("other", server.OtherPublicKeyLine("ed25519"))
+            .replace("host", host);
+        known << entry;
+    }
+    if (!lines.isEmpty())
+        QVERIFY(WriteKnownHosts(server.KnownHostsPath(), known));
+    if (hashed) {
+        QProcess keygen;
+        keygen.start("ssh-keygen", {"-H", "-f", server.KnownHostsPath()});
+        QVERIFY(keygen.waitForFinished(10000) && keygen.exitCode() == 0);
+        QVERIFY(!ReadFile(server.KnownHostsPath()).contains("127.0.0.1"));
+    }
+
+    FtpClient client;
+    client.SetTimeouts({5, 5});
+    QStringList asked;
+    client.SetHostKeyQuestion([&](const QString& name, const QString& type, const QString& fingerprint) {
+        asked << name + ' ' + type + ' ' + fingerprint;
+        return answer == 1;
+    });
+    const bool opened = client.Open(server.ServerText(), SshTestServer::User(), QString());
+    if (answer == -1) {
+        QCOMPARE(asked, QStringList());
+    } else {
+        QCOMPARE(asked,
+                 QStringList{QString::fromUtf8(host) + " ssh-ed25519 " + server.Fingerprint("ed25519")});
+    }
+    if (!error.isEmpty()) {
+        QVERIFY(!opened);
+        QVERIFY2(client.ErrorText().contains(error), qPrintable(client.ErrorText()));
+        QVERIFY2(!server.Log().contains("Accepted publickey"), qPrintable(server.Log()));
+        return;
+    }
+    QVERIFY2(opened, qPrintable(client.ErrorText() + "\n" + server.Log()));
+    if (answer == 1) {
+        // Remembered: the next connection asks nothing.
+        QVERIFY(ReadFile(server.KnownHostsPath())
+                    .contains(host + " " + server.PublicKeyLine("ed25519").left(60)));
+        if (lines.isEmpty())
+            QCOMPARE(FileMode(server.KnownHostsPath()), 0600);
+        FtpClient again;
+        again.SetTimeouts({5, 5});
+        QVERIFY2(again.Open(server.ServerText(), SshTestServer::User(), QString()),
+                 qPrintable(again.ErrorText()));
+        QCOMPARE(asked.size(), 1);
+    }
+}
+
+void TestFtpClient::sftpSession()
+{
+    if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SshTestServer server;
+    QVERIFY(QDir(server.Jail()).mkpath("site/www/js"));
+    QVERIFY(server.Start());
+    const HomeFolder home(server.Home());
+    QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {"[127.0.0.1]:" + QByteArray::number(server.Port()) +
+                                                      ' ' + server.PublicKeyLine("ed25519")}));
+    const QString local = m_local.filePath("sftp.bin");
+    QVERIFY(WriteFile(local, Payload(70000)));
+
+    FtpClient client;
+    client.SetTimeouts({5, 5});
+    QVERIFY2(client.Open(server.ServerText(), SshTestServer::User(), QString()),
+             qPrintable(client.ErrorText() + "\n" + server.Log()));
+    QCOMPARE(client.StartFolder(), QByteArray("/site"));
+    QStringList names;
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
+    QCOMPARE(names, QStringList{"www"});
+    QVERIFY2(ChangeFolder(client, "/site/www/js"), qPrintable(client.ErrorText()));
+    QVERIFY2(client.Store(local, "popup.js", "644"), qPrintable(client.ErrorText()));
+    QCOMPARE(ReadFile(server.Jail() + "/site/www/js/popup.js"), Payload(70000));
+    QCOMPARE(FileMode(server.Jail() + "/site/www/js/popup.js"), 0644);
+    QVERIFY(!ChangeFolder(client, "/site/missing"));
 }
 
 QTEST_GUILESS_MAIN(TestFtpClient)
