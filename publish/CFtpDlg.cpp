@@ -79,6 +79,8 @@ CFtpDlg::CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory)
     m_tree->setRootIsDecorated(true);
     m_tree->setItemsExpandable(true);
     m_tree->setIconSize(QSize(16, 16));
+    // Rows of one height need no measuring, which keeps a folder of many thousands quick to fill.
+    m_tree->setUniformRowHeights(true);
     m_tree->setSortingEnabled(false);
     m_tree->setFocusPolicy(Qt::StrongFocus);
     selectLabel->setBuddy(m_tree);

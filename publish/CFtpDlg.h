@@ -55,7 +55,7 @@ public:
     };
 
     // Items added to the tree per turn of the event loop, so that a huge folder does not freeze it.
-    static constexpr int kItemsPerBatch = 500;
+    static constexpr int kItemsPerBatch = 5000;
 
     // Makes the client of each new connection; the default one uses the system's certificates.
     using ClientFactory = std::function<std::unique_ptr<FtpClient>()>;

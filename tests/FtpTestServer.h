@@ -36,6 +36,8 @@ public:
         int cutListingAfter = 0;
         // Folder lines added to every listing, for names that no file system here can hold.
         QStringList fakeFolders;
+        // And this many more, "many0000000" on.
+        int manyFolders = 0;
         // Listings that never end: "slow" (a line every 0.2 s) or "fast" (as fast as they are read).
         QString endlessListing;
         // Uploads are confirmed before any of their data is read, and nothing is stored.
@@ -80,6 +82,8 @@ public:
             arguments << QStringLiteral("--cut-listing") << QString::number(m_options.cutListingAfter);
         for (const QString& name : m_options.fakeFolders)
             arguments << QStringLiteral("--fake-folder=") + name;
+        if (m_options.manyFolders > 0)
+            arguments << QStringLiteral("--many-folders") << QString::number(m_options.manyFolders);
         if (!m_options.endlessListing.isEmpty())
             arguments << QStringLiteral("--endless-listing") << m_options.endlessListing;
         if (m_options.confirmBeforeReading)

@@ -117,7 +117,8 @@ class EndlessListing:
         lines = []
         for _ in range(1 if self.pause else 1000):
             self.count += 1
-            name = "folder%09d" % self.count
+            # Long names when fast, so the 16 MiB a client reads hold a tree's worth of folders.
+            name = "folder%09d" % self.count + ("" if self.pause else "-" * 185)
             if self.mlsd:
                 lines.append("type=dir;size=0; %s\r\n" % name)
             else:
@@ -160,15 +161,12 @@ def handler_class(base, args):
             if args.endless_listing and cmd in ("LIST", "MLSD"):
                 pause = 0.2 if args.endless_listing == "slow" else 0
                 data, isproducer = EndlessListing(cmd == "MLSD", pause), True
-            elif args.fake_folder and cmd in ("LIST", "MLSD"):
+            elif (args.fake_folder or args.many_folders) and cmd in ("LIST", "MLSD"):
                 listing = b"".join(iter(data.more, b"")) if isproducer else data
-                for name in args.fake_folder:
-                    raw = os.fsencode(name)
-                    if cmd == "MLSD":
-                        listing += b"type=dir;size=0; " + raw + b"\r\n"
-                    else:
-                        listing += b"drwxr-xr-x 2 alice users 4096 Jan  1 12:00 " + raw + b"\r\n"
-                data, isproducer = listing, False
+                names = args.fake_folder + ["many%07d" % i for i in range(args.many_folders)]
+                prefix = b"type=dir;size=0; " if cmd == "MLSD" else b"drwxr-xr-x 2 alice users 4096 Jan  1 12:00 "
+                lines = [listing] + [prefix + os.fsencode(name) + b"\r\n" for name in names]
+                data, isproducer = b"".join(lines), False
             if args.cut_listing and cmd in ("LIST", "MLSD"):
                 listing = b"".join(iter(data.more, b"")) if isproducer else data
                 lines = listing.split(b"\r\n")
@@ -205,6 +203,8 @@ def main():
                         help="listings end after this many lines and most of the next, with a 426 reply")
     parser.add_argument("--fake-folder", action="append", default=[], metavar="NAME",
                         help="a folder line added to every listing, for names no file system holds")
+    parser.add_argument("--many-folders", type=int, default=0, metavar="COUNT",
+                        help="this many folder lines added to every listing")
     parser.add_argument("--endless-listing", choices=("slow", "fast"),
                         help="listings never end: a line every 0.2 s, or as fast as they are read")
     parser.add_argument("--confirm-before-reading", action="store_true",

@@ -713,13 +713,13 @@ void TestFtpClient::listingWithoutEnd_data()
 {
     QTest::addColumn<bool>("mlst");
     QTest::addColumn<QString>("pace");
-    // Cut at 16 MiB: the whole lines up to there, of 33 (MLSD) or 59 bytes (LIST) once libcurl has
+    // Cut at 16 MiB: the whole lines up to there, of 218 (MLSD) or 244 bytes (LIST) once libcurl has
     // turned CR LF into LF.
     QTest::addColumn<int>("namesBeforeTheCut");
     QTest::newRow("MLSD, slow") << true << "slow" << 0;
     QTest::newRow("LIST, slow") << false << "slow" << 0;
-    QTest::newRow("MLSD, fast") << true << "fast" << 508400;
-    QTest::newRow("LIST, fast") << false << "fast" << 284359;
+    QTest::newRow("MLSD, fast") << true << "fast" << 76959;
+    QTest::newRow("LIST, fast") << false << "fast" << 68759;
 }
 
 void TestFtpClient::listingWithoutEnd()
@@ -754,7 +754,7 @@ void TestFtpClient::listingWithoutEnd()
         QVERIFY2(listed, qPrintable(client.ErrorText()));
         QVERIFY(cut);
         QCOMPARE(names.size(), namesBeforeTheCut);
-        QCOMPARE(names.first(), QByteArray("folder000000001"));
+        QVERIFY(names.first().startsWith("folder000000001-"));
     }
     // The connection serves on.
     QVERIFY2(client.ChangeFolder("/sub"), qPrintable(client.ErrorText()));
