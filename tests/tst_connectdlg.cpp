@@ -333,6 +333,8 @@ private slots:
     void passwordNotSavedWithoutKeyring();
     void storedPasswordNotReadWithoutKeyring();
     void nextFollowsServerAndUser();
+    void userFromTheServerField_data();
+    void userFromTheServerField();
     void silentKeyringTimesOut();
 };
 
@@ -415,6 +417,45 @@ void TestConnectDlgNoKeyring::nextFollowsServerAndUser()
     server->clear();
     user->setText(QStringLiteral("u"));
     QCOMPARE(lastRequest(), qMakePair(true, false));
+}
+
+void TestConnectDlgNoKeyring::userFromTheServerField_data()
+{
+    QTest::addColumn<QString>("typedUser");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("user");
+    QTest::newRow("user@host") << QString() << "alice@ftp.example.com"
+                               << "alice";
+    QTest::newRow("with scheme, port and folder") << QString() << "sftp://bob@example.com:2222/www"
+                                                  << "bob";
+    QTest::newRow("replaces what was typed") << "typed"
+                                             << "carol@example.com"
+                                             << "carol";
+    QTest::newRow("escaped @") << QString() << "ftp://me%40mail.example@example.com"
+                               << "me@mail.example";
+    QTest::newRow("no user in the field") << "typed"
+                                          << "ftp.example.com/www"
+                                          << "typed";
+    QTest::newRow("not a server address") << "typed"
+                                          << "eve:secret@example.com"
+                                          << "typed";
+}
+
+void TestConnectDlgNoKeyring::userFromTheServerField()
+{
+    QFETCH(QString, typedUser);
+    QFETCH(QString, server);
+    QFETCH(QString, user);
+    CConnectDlg page;
+    page.show();
+    QSignalSpy spy(&page, &CConnectDlg::EnableButtonsRequested);
+    QTest::keyClicks(Child<QLineEdit>(page, "userEdit"), typedUser);
+    QTest::keyClicks(Child<QLineEdit>(page, "serverEdit"), server);
+    QCOMPARE(page.UserName(), user);
+    QCOMPARE(page.ServerName(), server);
+    // The filled name counts as given.
+    QVERIFY(!spy.isEmpty());
+    QCOMPARE(spy.last().at(1).toBool(), !user.isEmpty());
 }
 
 // Declared last: once the bus connection hangs, every later keyring job in this process would too.
