@@ -32,6 +32,24 @@ QString DecodeUnprotected(const QString& stored)
     return password;
 }
 
+// The server text without a password typed into it ("user:secret@host"): the settings file is no place
+// for a password, and the server field is kept there as typed.
+QString WithoutPassword(const QString& server)
+{
+    const qsizetype schemeEnd = server.indexOf(QLatin1String("://"));
+    const qsizetype start = schemeEnd < 0 ? 0 : schemeEnd + 3;
+    qsizetype end = server.indexOf(QLatin1Char('/'), start);
+    if (end < 0)
+        end = server.size();
+    const qsizetype at = server.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (at < start)
+        return server;
+    const qsizetype colon = server.indexOf(QLatin1Char(':'), start);
+    if (colon < 0 || colon > at)
+        return server;
+    return server.left(colon) + server.mid(at);
+}
+
 QString NotSavedNotice(CredentialStore::Status status)
 {
     if (status == CredentialStore::Status::TimedOut)
@@ -196,7 +214,7 @@ void CConnectDlg::SaveCredentials()
             SetNotice(NotSavedNotice(status));
         }
     }
-    settings.setValue(kServer, m_server->text());
+    settings.setValue(kServer, WithoutPassword(m_server->text()));
     settings.setValue(kUser, m_user->text());
     settings.setValue(kPass, stored);
     settings.setValue(kSaveValues, 1);

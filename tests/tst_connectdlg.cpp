@@ -335,6 +335,8 @@ private slots:
     void nextFollowsServerAndUser();
     void userFromTheServerField_data();
     void userFromTheServerField();
+    void passwordInTheServerFieldIsNotStored_data();
+    void passwordInTheServerFieldIsNotStored();
     void silentKeyringTimesOut();
 };
 
@@ -456,6 +458,33 @@ void TestConnectDlgNoKeyring::userFromTheServerField()
     // The filled name counts as given.
     QVERIFY(!spy.isEmpty());
     QCOMPARE(spy.last().at(1).toBool(), !user.isEmpty());
+}
+
+void TestConnectDlgNoKeyring::passwordInTheServerFieldIsNotStored_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("user:password@host") << "me:hunter2@example.com"
+                                        << "me@example.com";
+    QTest::newRow("with scheme, port and folder") << "ftp://me:hunter2@example.com:21/www"
+                                                  << "ftp://me@example.com:21/www";
+    QTest::newRow("empty user") << ":hunter2@example.com"
+                                << "@example.com";
+    QTest::newRow("no password") << "me@example.com:2121"
+                                 << "me@example.com:2121";
+    QTest::newRow("@ in the folder only") << "example.com:21/hunter2@x"
+                                          << "example.com:21/hunter2@x";
+}
+
+void TestConnectDlgNoKeyring::passwordInTheServerFieldIsNotStored()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, stored);
+    auto page = FilledPage({server, QStringLiteral("me"), QString()}, true);
+    page->SaveCredentials();
+    QCOMPARE(Stored(QStringLiteral("FTPServer")).toString(), stored);
+    if (stored != server)
+        QVERIFY(!ConfigFileBytes().contains("hunter2"));
 }
 
 // Declared last: once the bus connection hangs, every later keyring job in this process would too.
