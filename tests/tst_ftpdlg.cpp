@@ -37,6 +37,7 @@ namespace {
 const QByteArray kTemplate = "IMAGE_URL TRANS_SRC COOKIE_NAME IMAGE_WIDTHxIMAGE_HEIGHT";
 const QString kTransparentPicture = QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif");
 constexpr int kStallSeconds = 2;
+constexpr int kListingSeconds = 4;
 
 QStringList Texts(const QTreeWidgetItem* parent)
 {
@@ -83,7 +84,7 @@ struct Fixture
             document, kTemplate, kTransparentPicture, nullptr, [this, stallSeconds](CPublishDlg& owner) {
                 auto page = std::make_unique<CFtpDlg>(owner, [this, stallSeconds] {
                     auto client = std::make_unique<FtpClient>();
-                    client->SetTimeouts({stallSeconds, stallSeconds});
+                    client->SetTimeouts({stallSeconds, stallSeconds, kListingSeconds});
                     client->SetCaFile(server.CaFile());
                     return client;
                 });
@@ -321,6 +322,24 @@ private slots:
         QCOMPARE(f.Root()->child(folders - 1)->text(0).left(4), endless.isEmpty() ? "many" : "fold");
         if (notes)
             QCOMPARE(f.Root()->child(folders)->text(0), note);
+    }
+
+    void listingWithoutEndFailsVisibly()
+    {
+        FtpTestServer::Options options;
+        options.endlessListing = QStringLiteral("slow");
+        Fixture f(options);
+        f.ConnectAs();
+        QTRY_VERIFY_WITH_TIMEOUT(f.Browsing(), 3 * kListingSeconds * 1000);
+        QTRY_VERIFY(!f.ftp->IsListing());
+        // What trickled in before the deadline, and then why the rest is missing.
+        const QStringList texts = Texts(f.Root());
+        QVERIFY(texts.size() >= 2);
+        QCOMPARE(texts.first(), QString("folder000000001"));
+        QCOMPARE(texts.last(),
+                 QString("(listing failed: The server's folder listing did not end within %1 seconds.)")
+                     .arg(kListingSeconds));
+        QVERIFY(f.errors.isEmpty());
     }
 
     void uploadIntoFolderNotUtf8()
