@@ -18,7 +18,7 @@ TEST_PACKAGES=(
     gnome-keyring dbus chromium
     python3-pyftpdlib python3-openssl curl
     desktop-file-utils appstream-util groff-base dpkg-dev file
-    clang
+    openssh-server openssh-client clang
 )
 
 say() { printf '%s\n' "$*" >&2; }

@@ -1,5 +1,8 @@
 #include "platform/FtpClient.h"
 
+#include "platform/FtpListing.h"
+#include "platform/SshKnownHosts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
@@ -7,17 +10,19 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <mutex>
 
 namespace {
 
-// Listings are small; a server streaming without end must not exhaust memory.
-constexpr qsizetype kMaxListingBytes = 64 * 1024 * 1024;
 // Eight times libcurl's default: fewer, larger writes to the data connection. Larger buffers
 // measured no faster on loopback.
 constexpr long kUploadBufferBytes = 512 * 1024;
+// Each listed link costs a folder change to tell whether it is a folder.
+constexpr int kMaxLinksProbed = 64;
+
+using Segments = QList<QByteArray>;
+using Clock = std::chrono::steady_clock;
 
 void InitCurlOnce()
 {
@@ -25,27 +30,10 @@ void InitCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool IsControl(uint c)
-{
-    return c < 0x20 || c == 0x7f;
-}
-
-bool HasControl(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20)
-            return true;
-    }
-    return false;
-}
-
 bool HasControl(const QByteArray& bytes)
 {
-    for (const char c : bytes) {
-        if (uchar(c) < 0x20)
-            return true;
-    }
-    return false;
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; });
 }
 
 // For messages only: what came from outside, with control characters shown as escapes.
@@ -55,7 +43,7 @@ QString Escaped(const QByteArray& raw)
     for (const char c : raw) {
         if (c == '\\')
             out += "\\\\";
-        else if (IsControl(uchar(c)))
+        else if (uchar(c) < 0x20 || uchar(c) == 0x7f)
             out += "\\x" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
         else
             out += c;
@@ -68,268 +56,34 @@ QString Escaped(const QString& text)
     return Escaped(text.toUtf8());
 }
 
-QString TrimBlanks(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-bool IsHostName(const QString& host)
-{
-    if (host.isEmpty() || host.size() > 253 || host.startsWith(QLatin1Char('-')) ||
-        host.startsWith(QLatin1Char('.')) || host.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : host) {
-        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.') && c != QLatin1Char('_'))
-            return false;
-    }
-    return true;
-}
-
-bool IsIpv6(const QString& host)
-{
-    if (host.size() < 2 || host.size() > 45 || host.count(QLatin1Char(':')) < 2)
-        return false;
-    for (const QChar c : host) {
-        if (!isxdigit(c.toLatin1()) && c != QLatin1Char(':') && c != QLatin1Char('.'))
-            return false;
-    }
-    return true;
-}
-
-// Absolute remote path to its segments, "." and ".." resolved; false for a relative path or one
-// holding a control character.
-bool SplitPath(const QString& path, QStringList& segments)
+// Absolute remote path to its segments, "." and ".." resolved; an empty text for a relative path or
+// one holding a control character or a segment too long for any server, else the problem.
+QString SplitPath(const QByteArray& path, Segments& segments)
 {
     segments.clear();
-    if (!path.startsWith(QLatin1Char('/')) || HasControl(path))
-        return false;
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("."))
+    if (!path.startsWith('/') || HasControl(path))
+        return QStringLiteral("\"%1\" is not an absolute folder path.").arg(Escaped(path));
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
             continue;
-        if (part == QLatin1String("..")) {
+        if (part == "..") {
             if (!segments.isEmpty())
                 segments.removeLast();
             continue;
         }
+        if (part.size() > FtpListing::kMaxNameBytes)
+            return QStringLiteral("The folder name \"%1...\" is longer than %2 bytes.")
+                .arg(Escaped(part.left(40)))
+                .arg(FtpListing::kMaxNameBytes);
         segments << part;
     }
-    return true;
+    return {};
 }
 
-QString JoinPath(const QStringList& segments)
+QByteArray JoinPath(const Segments& segments)
 {
-    return QLatin1Char('/') + segments.join(QLatin1Char('/'));
-}
-
-// --- Listings
-
-enum class LineKind
-{
-    Entry,
-    Other,
-    Junk
-};
-
-struct ListedEntry
-{
-    QByteArray name;
-    bool folder = false;
-    bool broken = false; // its name went on over the next line(s)
-};
-
-QList<QByteArrayView> Tokens(QByteArrayView line, int maxTokens, QList<qsizetype>* ends = nullptr)
-{
-    QList<QByteArrayView> tokens;
-    qsizetype at = 0;
-    while (at < line.size() && tokens.size() < maxTokens) {
-        while (at < line.size() && line[at] == ' ')
-            ++at;
-        const qsizetype start = at;
-        while (at < line.size() && line[at] != ' ')
-            ++at;
-        if (at > start) {
-            tokens << line.sliced(start, at - start);
-            if (ends)
-                ends->append(at);
-        }
-    }
-    return tokens;
-}
-
-bool AllDigits(QByteArrayView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
-bool IsMonth(QByteArrayView token)
-{
-    static const char* const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                          "jul", "aug", "sep", "oct", "nov", "dec"};
-    if (token.size() != 3)
-        return false;
-    const QByteArray lower = token.toByteArray().toLower();
-    for (const char* month : kMonths) {
-        if (lower == month)
-            return true;
-    }
-    return false;
-}
-
-bool IsClockOrYear(QByteArrayView token)
-{
-    const qsizetype colon = token.indexOf(':');
-    if (colon < 0)
-        return token.size() == 4 && AllDigits(token);
-    return AllDigits(token.first(colon)) && AllDigits(token.sliced(colon + 1));
-}
-
-// "type=dir;size=4096;modify=...; name": the name is everything after the first blank.
-LineKind ParseMlsd(QByteArrayView line, ListedEntry& entry)
-{
-    const qsizetype space = line.indexOf(' ');
-    if (space <= 0 || !line.first(space).contains('='))
-        return LineKind::Junk;
-    entry.name = line.sliced(space + 1).toByteArray();
-    entry.folder = false;
-    for (const QByteArray& fact : line.first(space).toByteArray().split(';')) {
-        const qsizetype eq = fact.indexOf('=');
-        if (eq > 0 && fact.first(eq).toLower() == "type")
-            entry.folder = fact.sliced(eq + 1).toLower() == "dir";
-    }
-    return LineKind::Entry;
-}
-
-// "drwxr-xr-x 2 user group 4096 Jan  1 12:00 name": the name follows the date after one blank.
-LineKind ParseUnix(QByteArrayView line, ListedEntry& entry)
-{
-    if (line.size() < 11 || !QByteArrayView("-dlcbps").contains(line[0]))
-        return LineKind::Junk;
-    for (int i = 1; i < 10; ++i) {
-        if (!QByteArrayView("rwxsStTlL-").contains(line[i]))
-            return LineKind::Junk;
-    }
-    QList<qsizetype> ends;
-    const QList<QByteArrayView> tokens = Tokens(line, 9, &ends);
-    qsizetype nameAt = -1;
-    for (int i = 2; i + 2 < tokens.size() && i <= 6; ++i) {
-        if (IsMonth(tokens[i]) && tokens[i + 1].size() <= 2 && AllDigits(tokens[i + 1]) &&
-            IsClockOrYear(tokens[i + 2])) {
-            nameAt = ends[i + 2] + 1;
-            break;
-        }
-    }
-    if (nameAt < 0 && tokens.size() == 9)
-        nameAt = ends[7] + 1; // the dates of another language, in the usual nine columns
-    if (nameAt < 0 || nameAt > line.size())
-        return LineKind::Junk;
-    entry.name = line.sliced(nameAt).toByteArray();
-    entry.folder = line[0] == 'd';
-    return LineKind::Entry;
-}
-
-// "01-01-20  12:00PM       <DIR>          name" (IIS and others).
-LineKind ParseDos(QByteArrayView line, ListedEntry& entry)
-{
-    QList<qsizetype> ends;
-    const QList<QByteArrayView> tokens = Tokens(line, 3, &ends);
-    if (tokens.size() < 3)
-        return LineKind::Junk;
-    const QByteArrayView date = tokens[0];
-    if ((date.size() != 8 && date.size() != 10) || date[2] != '-' || date[5] != '-' ||
-        !AllDigits(date.first(2)) || !AllDigits(date.sliced(3, 2)) || !AllDigits(date.sliced(6)))
-        return LineKind::Junk;
-    QByteArrayView clock = tokens[1];
-    if (clock.endsWith("AM") || clock.endsWith("PM") || clock.endsWith("am") || clock.endsWith("pm"))
-        clock.chop(2);
-    if (!clock.contains(':') || !IsClockOrYear(clock))
-        return LineKind::Junk;
-    qsizetype at = ends[2];
-    if (tokens[2].compare("<DIR>", Qt::CaseInsensitive) == 0) {
-        // The name column starts ten blanks after the marker; more are the name's own.
-        for (int i = 0; i < 10 && at < line.size() && line[at] == ' '; ++i)
-            ++at;
-        entry.folder = true;
-    } else if (AllDigits(tokens[2])) {
-        ++at;
-        entry.folder = false;
-    } else {
-        return LineKind::Junk;
-    }
-    if (at > line.size())
-        return LineKind::Junk;
-    entry.name = line.sliced(at).toByteArray();
-    return LineKind::Entry;
-}
-
-LineKind ParseLine(QByteArrayView line, bool mlsd, ListedEntry& entry)
-{
-    if (line.startsWith("total "))
-        return LineKind::Other;
-    if (line.isEmpty())
-        return LineKind::Junk; // where it follows an entry, that name ended in a line break
-    if (mlsd)
-        return ParseMlsd(line, entry);
-    if (ParseUnix(line, entry) == LineKind::Entry)
-        return LineKind::Entry;
-    return ParseDos(line, entry);
-}
-
-// libcurl turns the listing's CR LF and any lone CR into LF, so a name holding a line break
-// arrives as an entry followed by lines that are no entry: such an entry is left out too.
-void ParseListing(const QByteArray& data, bool mlsd, bool complete, QStringList& names)
-{
-    QList<ListedEntry> entries;
-    bool continuing = false;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype end = data.indexOf('\n', start);
-        if (end < 0) {
-            if (!complete)
-                break; // cut off by the failure
-            end = data.size();
-        }
-        QByteArrayView line(data.constData() + start, end - start);
-        start = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        ListedEntry entry;
-        switch (ParseLine(line, mlsd, entry)) {
-        case LineKind::Entry:
-            entries << entry;
-            continuing = true;
-            break;
-        case LineKind::Junk:
-            if (continuing) {
-                entries.last().broken = true;
-                entries.last().name += '\n' + line.toByteArray();
-            }
-            break;
-        case LineKind::Other:
-            continuing = false;
-            break;
-        }
-    }
-    for (const ListedEntry& entry : std::as_const(entries)) {
-        if (entry.broken || HasControl(entry.name)) {
-            qWarning("Left out a listed name holding control characters: \"%s\"",
-                     qUtf8Printable(Escaped(entry.name)));
-            continue;
-        }
-        if (!entry.folder || entry.name.isEmpty() || entry.name == "." || entry.name == "..")
-            continue;
-        names << QString::fromUtf8(entry.name);
-    }
+    QByteArray path = '/' + segments.join('/');
+    return path;
 }
 
 using SList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
@@ -342,89 +96,57 @@ SList MakeList(const QList<QByteArray>& lines)
     return SList(list, &curl_slist_free_all);
 }
 
-} // namespace
-
-FtpEndpoint FtpEndpoint::Parse(const QString& serverText)
+// Failures that happen on our side of the connection, whatever the server said before them.
+bool IsOwnFailure(CURLcode code)
 {
-    FtpEndpoint result;
-    for (const QChar c : serverText) {
-        if (IsControl(c.unicode()))
-            return result;
+    switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_WRITE_ERROR:
+    case CURLE_READ_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_SSH:
+        return true;
+    default:
+        return false;
     }
-    QString text = TrimBlanks(serverText);
-    const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
-    if (schemeEnd >= 0) {
-        const QString scheme = text.left(schemeEnd).toLower();
-        if (scheme == QLatin1String("ftp"))
-            result.protocol = Protocol::Ftp;
-        else if (scheme == QLatin1String("ftps"))
-            result.protocol = Protocol::Ftps;
-        else if (scheme == QLatin1String("sftp"))
-            result.protocol = Protocol::Sftp;
-        else
-            return result;
-        text = text.mid(schemeEnd + 3);
-    }
-    if (text.endsWith(QLatin1Char('/')))
-        text.chop(1);
-
-    QString host = text;
-    QString portText;
-    bool hasPort = false;
-    if (text.startsWith(QLatin1Char('['))) {
-        const qsizetype close = text.indexOf(QLatin1Char(']'));
-        if (close < 0)
-            return result;
-        host = text.mid(1, close - 1);
-        const QString rest = text.mid(close + 1);
-        if (!rest.isEmpty()) {
-            if (!rest.startsWith(QLatin1Char(':')))
-                return result;
-            hasPort = true;
-            portText = rest.mid(1);
-        }
-        if (!IsIpv6(host))
-            return result;
-    } else {
-        const qsizetype colons = text.count(QLatin1Char(':'));
-        if (colons == 1) {
-            const qsizetype colon = text.indexOf(QLatin1Char(':'));
-            host = text.left(colon);
-            portText = text.mid(colon + 1);
-            hasPort = true;
-        }
-        if (colons > 1 ? !IsIpv6(host) : !IsHostName(host))
-            return result;
-    }
-    if (hasPort) {
-        bool ok = false;
-        const int port = portText.toInt(&ok);
-        const bool digits =
-            !portText.isEmpty() && portText.size() <= 5 &&
-            std::all_of(portText.begin(), portText.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (!digits || !ok || port < 1 || port > 65535)
-            return result;
-        result.port = port;
-    }
-    result.host = host;
-    result.valid = true;
-    return result;
 }
+
+QByteArray FirstExisting(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (QFile::exists(path))
+            return QFile::encodeName(path);
+    }
+    return {};
+}
+
+} // namespace
 
 struct FtpClient::Private
 {
     CURL* curl = nullptr;
     Timeouts timeouts;
     QString caFile;
+    HostKeyQuestion hostKeyQuestion;
 
     FtpEndpoint endpoint;
     QByteArray baseUrl; // "ftp://host:port"
     bool open = false;
     bool mlst = false;
-    QString loginFolder;
-    QStringList loginSegments; // empty unless the login folder is an absolute path
+    QByteArray loginFolder;
+    Segments loginSegments; // empty unless the login folder is an absolute path
     bool loginAbsolute = false;
-    QStringList current;
+    Segments startSegments;
+    Segments current;
 
     std::atomic<bool> aborted{false};
 
@@ -439,14 +161,17 @@ struct FtpClient::Private
     QList<QByteArray> lastReply;
     bool readingFeatures = false;
     bool featuresListMlst = false;
+    qint64 reportedSize = -1; // from the last "213" reply of a store
 
     QByteArray listing;
-    bool listingTooLong = false;
+    bool listingCut = false;
+    bool listingOverdue = false;
+    Clock::time_point listingDeadline = Clock::time_point::max();
     QFile* source = nullptr;
 
     // Progress as the watchdog sees it.
     curl_off_t lastMoved = -1;
-    std::chrono::steady_clock::time_point lastMove;
+    Clock::time_point lastMove;
     bool replied = false; // a reply line came since the watchdog last looked
     bool stalled = false;
 
@@ -463,7 +188,10 @@ struct FtpClient::Private
         stalled = false;
         lastMoved = -1;
         listing.clear();
-        listingTooLong = false;
+        listingCut = false;
+        listingOverdue = false;
+        listingDeadline = Clock::time_point::max();
+        reportedSize = -1;
     }
 
     bool Fail(const QString& message)
@@ -486,8 +214,10 @@ struct FtpClient::Private
         replied = true;
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        const bool coded = line.size() >= 3 && AllDigits(QByteArrayView(line).first(3)) &&
-                           (line.size() == 3 || line[3] == ' ' || line[3] == '-');
+        const bool coded =
+            line.size() >= 3 &&
+            std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) &&
+            (line.size() == 3 || line[3] == ' ' || line[3] == '-');
         if (readingFeatures && !coded) {
             const QByteArray feature = line.trimmed().toUpper();
             if (feature == "MLST" || feature.startsWith("MLST "))
@@ -502,6 +232,12 @@ struct FtpClient::Private
         }
         if (replyLines.size() < 12)
             replyLines << line;
+        if (line.startsWith("213 ")) {
+            bool ok = false;
+            const qint64 size = line.mid(4).trimmed().toLongLong(&ok);
+            if (ok)
+                reportedSize = size;
+        }
         // The goodbye to our own QUIT says nothing about what failed.
         if (replyCode.isEmpty() && !replyLines.first().startsWith("221"))
             lastReply = replyLines;
@@ -530,11 +266,12 @@ struct FtpClient::Private
         if (result == CURLE_ABORTED_BY_CALLBACK) {
             if (aborted)
                 ownError = QStringLiteral("The connection was cancelled.");
+            else if (listingOverdue)
+                ownError = QStringLiteral("The server's folder listing did not end within %1 seconds.")
+                               .arg(timeouts.listingSeconds);
             else if (stalled)
                 ownError =
                     QStringLiteral("The server stopped answering for %1 seconds.").arg(timeouts.stallSeconds);
-        } else if (result == CURLE_WRITE_ERROR && listingTooLong) {
-            ownError = QStringLiteral("The server's folder listing is too long.");
         }
         ResetRequest();
         return result == CURLE_OK;
@@ -542,7 +279,7 @@ struct FtpClient::Private
 
     // The URL of a folder, ending in "/". FTP addresses a folder inside the login folder relative to
     // it, where libcurl starts each request, and any other from the root ("%2F" is the leading "/").
-    QByteArray FolderUrl(const QStringList& segments) const
+    QByteArray FolderUrl(const Segments& segments) const
     {
         QByteArray url = baseUrl + '/';
         qsizetype first = 0;
@@ -564,13 +301,62 @@ struct FtpClient::Private
         return url;
     }
 
-    QByteArray UrlSegment(const QString& segment) const
+    QByteArray UrlSegment(const QByteArray& segment) const
     {
-        const QByteArray utf8 = segment.toUtf8();
-        char* escaped = curl_easy_escape(curl, utf8.constData(), int(utf8.size()));
+        char* escaped = curl_easy_escape(curl, segment.constData(), int(segment.size()));
         QByteArray out(escaped);
         curl_free(escaped);
         return out;
+    }
+
+    // Whether segments is a folder the server lets us enter.
+    bool EnterFolder(const Segments& segments)
+    {
+        if (IsSftp()) {
+            // Reading the folder is the only way SFTP has to ask whether it may be entered.
+            curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
+        } else {
+            curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        }
+        const bool entered = Perform(FolderUrl(segments));
+        listing.clear();
+        return entered;
+    }
+
+    int OnHostKey(const QByteArray& key)
+    {
+        const SshKnownHosts knownHosts(QDir::homePath() + QStringLiteral("/.ssh/known_hosts"));
+        const QString fingerprint = SshKnownHosts::Fingerprint(key);
+        const QString name = SshKnownHosts::EntryName(endpoint.host, endpoint.port);
+        switch (knownHosts.Check(endpoint.host, endpoint.port, key)) {
+        case SshKnownHosts::Verdict::Known:
+            return CURLKHMATCH_OK;
+        case SshKnownHosts::Verdict::Changed:
+        case SshKnownHosts::Verdict::Revoked:
+            ownError = QStringLiteral("Warning: the host key of %1 has changed (it now offers %2), so "
+                                      "this may not be the server you know. The connection was refused. "
+                                      "If the change is expected, remove the old key from "
+                                      "~/.ssh/known_hosts.")
+                           .arg(Escaped(name), fingerprint);
+            return CURLKHMATCH_MISMATCH;
+        case SshKnownHosts::Verdict::Unknown:
+            break;
+        }
+        const QString type = QString::fromLatin1(SshKnownHosts::KeyType(key));
+        if (!hostKeyQuestion || !hostKeyQuestion(name, type, fingerprint)) {
+            ownError =
+                QStringLiteral("The host key of %1 (%2) was not trusted.").arg(Escaped(name), fingerprint);
+            return CURLKHMATCH_MISMATCH;
+        }
+        QString error;
+        if (!knownHosts.Add(endpoint.host, endpoint.port, key, &error))
+            qWarning("The trusted host key was not remembered: %s", qUtf8Printable(error));
+        return CURLKHMATCH_OK;
+    }
+
+    static int HostKeyCallback(void* user, int, const char* key, size_t length)
+    {
+        return static_cast<Private*>(user)->OnHostKey(QByteArray(key, qsizetype(length)));
     }
 
     static size_t HeaderCallback(char* buffer, size_t size, size_t count, void* user)
@@ -584,7 +370,8 @@ struct FtpClient::Private
         auto* d = static_cast<Private*>(user);
         const qsizetype bytes = qsizetype(size * count);
         if (d->listing.size() + bytes > kMaxListingBytes) {
-            d->listingTooLong = true;
+            d->listing.append(buffer, kMaxListingBytes - d->listing.size());
+            d->listingCut = true;
             return 0;
         }
         d->listing.append(buffer, bytes);
@@ -608,10 +395,14 @@ struct FtpClient::Private
         auto* d = static_cast<Private*>(user);
         if (d->aborted)
             return 1;
+        const auto now = Clock::now();
+        if (now >= d->listingDeadline) {
+            d->listingOverdue = true;
+            return 1;
+        }
         const curl_off_t moved = downNow + upNow;
         if (moved == 0)
             return 0; // commands and replies alone: the response timeout watches those
-        const auto now = std::chrono::steady_clock::now();
         if (moved != d->lastMoved || d->replied) {
             d->lastMoved = moved;
             d->lastMove = now;
@@ -648,32 +439,105 @@ struct FtpClient::Private
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.toUtf8().constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.toUtf8().constData());
 
-        if (IsSftp()) {
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "sftp");
-            curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES,
-                             long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
-            // Only a host key already in known_hosts is accepted: libcurl's own check rejects the
-            // rest, where without the file it would accept any key.
-            const QByteArray knownHosts = QFile::encodeName(QDir::homePath() + "/.ssh/known_hosts");
-            curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
-        } else {
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-            // One CWD per folder change instead of one per level.
-            curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-            if (endpoint.protocol == FtpEndpoint::Protocol::Ftps) {
-                curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-                curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
-                // Before 8.9 libcurl closes a TLS 1.3 data connection without reading the session
-                // tickets the server sent on it, so the close becomes a reset and the server can lose
-                // the upload's tail yet confirm it. TLS 1.2 sends no tickets after the handshake.
-                if (curl_version_info(CURLVERSION_NOW)->version_num < 0x080900)
-                    curl_easy_setopt(curl, CURLOPT_SSLVERSION,
-                                     long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
-            }
-        }
+        if (IsSftp())
+            SetUpSsh();
+        else
+            SetUpFtp();
         if (!caFile.isEmpty())
             curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(caFile).constData());
         ResetRequest();
+    }
+
+    void SetUpSsh()
+    {
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "sftp");
+        long authTypes = CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
+        if (!qEnvironmentVariableIsEmpty("SSH_AUTH_SOCK"))
+            authTypes |= CURLSSH_AUTH_AGENT;
+        const QString ssh = QDir::homePath() + QStringLiteral("/.ssh/");
+        const QByteArray privateKey = FirstExisting({ssh + "id_ed25519", ssh + "id_ecdsa", ssh + "id_rsa"});
+        if (!privateKey.isEmpty()) {
+            authTypes |= CURLSSH_AUTH_PUBLICKEY;
+            curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, privateKey.constData());
+            const QByteArray publicKey = FirstExisting({QFile::decodeName(privateKey) + ".pub"});
+            if (!publicKey.isEmpty())
+                curl_easy_setopt(curl, CURLOPT_SSH_PUBLIC_KEYFILE, publicKey.constData());
+        }
+        curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, authTypes);
+        // The key the server offers is checked against every line for the host, by us: given the file,
+        // libcurl would offer only the key type of the host's first line, and against a server that
+        // refuses that type the connection fails.
+        curl_easy_setopt(curl, CURLOPT_SSH_HOSTKEYFUNCTION, &HostKeyCallback);
+        curl_easy_setopt(curl, CURLOPT_SSH_HOSTKEYDATA, this);
+    }
+
+    void SetUpFtp()
+    {
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        // One CWD per folder change instead of one per level.
+        curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+        if (endpoint.protocol == FtpEndpoint::Protocol::Ftps) {
+            curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+            curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+            // Before 8.9 libcurl closes a TLS 1.3 data connection without reading the session
+            // tickets the server sent on it, so the close becomes a reset and the server can lose
+            // the upload's tail yet confirm it. TLS 1.2 sends no tickets after the handshake.
+            if (curl_version_info(CURLVERSION_NOW)->version_num < 0x080900)
+                curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                                 long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+        }
+    }
+
+    bool List(const Segments& folder, QList<QByteArray>& names, bool* cut)
+    {
+        const QByteArray url = FolderUrl(folder);
+        const bool useMlsd = mlst && !IsSftp();
+        if (useMlsd)
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+        listingDeadline = Clock::now() + std::chrono::seconds(timeouts.listingSeconds);
+        bool ok = Perform(url);
+        bool parsedAsMlsd = useMlsd;
+        // A server that announces MLST but does not know MLSD: once refused, LIST from then on.
+        if (!ok && useMlsd && !lastReply.isEmpty() &&
+            (lastReply.first().startsWith("500") || lastReply.first().startsWith("502"))) {
+            mlst = false;
+            Begin();
+            listingDeadline = Clock::now() + std::chrono::seconds(timeouts.listingSeconds);
+            ok = Perform(url);
+            parsedAsMlsd = false;
+        }
+        listingDeadline = Clock::time_point::max();
+        const QByteArray data = std::move(listing);
+        const bool wasCut = listingCut;
+        if (wasCut) {
+            // Our own stop at the cap; libcurl reports it as a failed write.
+            ok = true;
+            Begin();
+        }
+        if (cut)
+            *cut = wasCut;
+        QList<FtpListing::Rejected> rejected;
+        const QList<FtpListing::Entry> entries =
+            FtpListing::Parse(data, parsedAsMlsd ? FtpListing::Format::Mlsd : FtpListing::Format::List,
+                              ok && !wasCut, &rejected);
+        for (const FtpListing::Rejected& name : std::as_const(rejected))
+            qWarning("Left out a listed name that %s: \"%s\"", name.reason.constData(),
+                     qUtf8Printable(Escaped(name.name)));
+
+        int linksProbed = 0;
+        for (const FtpListing::Entry& entry : entries) {
+            if (entry.kind == FtpListing::Entry::Kind::Folder) {
+                names << entry.name;
+            } else if (entry.kind == FtpListing::Entry::Kind::Link && ok && linksProbed < kMaxLinksProbed) {
+                ++linksProbed;
+                Begin();
+                if (EnterFolder(folder + Segments{entry.name}))
+                    names << entry.name;
+            }
+        }
+        if (linksProbed > 0)
+            Begin(); // a link that is no folder is not a failure of the listing
+        return ok;
     }
 };
 
@@ -697,6 +561,7 @@ void FtpClient::SetTimeouts(const Timeouts& timeouts)
     d->timeouts = timeouts;
     d->timeouts.connectSeconds = qMax(1, timeouts.connectSeconds);
     d->timeouts.stallSeconds = qMax(1, timeouts.stallSeconds);
+    d->timeouts.listingSeconds = qMax(1, timeouts.listingSeconds);
     if (d->open) {
         curl_easy_setopt(d->curl, CURLOPT_CONNECTTIMEOUT, long(d->timeouts.connectSeconds));
         curl_easy_setopt(d->curl, CURLOPT_LOW_SPEED_TIME, long(d->timeouts.stallSeconds));
@@ -711,6 +576,11 @@ void FtpClient::SetCaFile(const QString& path)
         curl_easy_setopt(d->curl, CURLOPT_CAINFO, QFile::encodeName(path).constData());
 }
 
+void FtpClient::SetHostKeyQuestion(HostKeyQuestion question)
+{
+    d->hostKeyQuestion = std::move(question);
+}
+
 bool FtpClient::Open(const QString& serverText, const QString& user, const QString& password)
 {
     d->Begin();
@@ -722,9 +592,15 @@ bool FtpClient::Open(const QString& serverText, const QString& user, const QStri
     d->endpoint = FtpEndpoint::Parse(serverText);
     if (!d->endpoint.valid)
         return d->Fail(QStringLiteral("\"%1\" is not a server address.").arg(Escaped(serverText)));
-    // A line break in either would end the USER or PASS command early and start another.
-    if (HasControl(user) || HasControl(password))
+    const QString userName = user.isEmpty() ? d->endpoint.user : user;
+    // A line break in either would end the USER or PASS command early and start another; libcurl
+    // sends them as they are.
+    if (HasControl(userName.toUtf8()) || HasControl(password.toUtf8()))
         return d->Fail(QStringLiteral("The user name or password holds a control character."));
+    Segments folderSegments;
+    const QString folderProblem = SplitPath('/' + d->endpoint.folder.toUtf8(), folderSegments);
+    if (!folderProblem.isEmpty())
+        return d->Fail(folderProblem);
 
     const bool sftp = d->IsSftp();
     const int port = d->endpoint.port ? d->endpoint.port : (sftp ? 22 : 21);
@@ -732,7 +608,7 @@ bool FtpClient::Open(const QString& serverText, const QString& user, const QStri
                              ? QLatin1Char('[') + d->endpoint.host + QLatin1Char(']')
                              : d->endpoint.host;
     d->baseUrl = (sftp ? "sftp://" : "ftp://") + host.toUtf8() + ':' + QByteArray::number(port);
-    d->SetUpHandle(user, password);
+    d->SetUpHandle(userName, password);
 
     d->featuresListMlst = false;
     SList quote(nullptr, &curl_slist_free_all);
@@ -749,73 +625,65 @@ bool FtpClient::Open(const QString& serverText, const QString& user, const QStri
 
     char* entry = nullptr;
     curl_easy_getinfo(d->curl, CURLINFO_FTP_ENTRY_PATH, &entry);
-    d->loginFolder = entry ? QString::fromUtf8(entry) : QString();
-    d->loginAbsolute = SplitPath(d->loginFolder, d->loginSegments);
+    d->loginFolder = entry ? QByteArray(entry) : QByteArray();
+    d->loginAbsolute = SplitPath(d->loginFolder, d->loginSegments).isEmpty();
     if (!d->loginAbsolute)
         d->loginSegments.clear();
+    d->startSegments = d->loginSegments + folderSegments;
     d->current = d->loginSegments;
     d->mlst = d->featuresListMlst;
     d->open = true;
+    if (!folderSegments.isEmpty()) {
+        if (!d->EnterFolder(d->startSegments)) {
+            d->open = false;
+            return false;
+        }
+        d->current = d->startSegments;
+    }
     return true;
 }
 
-QString FtpClient::LoginFolder() const
+QByteArray FtpClient::LoginFolder() const
 {
     return d->loginFolder;
 }
 
-bool FtpClient::ChangeFolder(const QString& path)
+QByteArray FtpClient::StartFolder() const
+{
+    return JoinPath(d->startSegments);
+}
+
+bool FtpClient::ChangeFolder(const QByteArray& path)
 {
     d->Begin();
     if (!d->CheckUsable())
         return false;
-    QStringList segments;
-    if (!SplitPath(path, segments))
-        return d->Fail(QStringLiteral("\"%1\" is not an absolute folder path.").arg(Escaped(path)));
-    if (d->IsSftp()) {
-        // Reading the folder is the only way SFTP has to ask whether it may be entered.
-        curl_easy_setopt(d->curl, CURLOPT_DIRLISTONLY, 1L);
-    } else {
-        curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    }
-    if (!d->Perform(d->FolderUrl(segments)))
+    Segments segments;
+    const QString problem = SplitPath(path, segments);
+    if (!problem.isEmpty())
+        return d->Fail(problem);
+    if (!d->EnterFolder(segments))
         return false;
     d->current = segments;
     return true;
 }
 
-bool FtpClient::ListFolders(QStringList& names)
+bool FtpClient::ListFolders(QList<QByteArray>& names, bool* cut)
 {
     names.clear();
+    if (cut)
+        *cut = false;
     d->Begin();
     if (!d->CheckUsable())
         return false;
-    const QByteArray url = d->FolderUrl(d->current);
-    const bool mlsd = d->mlst && !d->IsSftp();
-    if (mlsd)
-        curl_easy_setopt(d->curl, CURLOPT_CUSTOMREQUEST, "MLSD");
-    bool ok = d->Perform(url);
-    QByteArray data = d->listing;
-    bool parsedAsMlsd = mlsd;
-    // A server that announces MLST but does not know MLSD: once refused, LIST from then on.
-    if (!ok && mlsd && !d->lastReply.isEmpty() &&
-        (d->lastReply.first().startsWith("500") || d->lastReply.first().startsWith("502"))) {
-        d->mlst = false;
-        d->Begin();
-        ok = d->Perform(url);
-        data = d->listing;
-        parsedAsMlsd = false;
-    }
-    ParseListing(data, parsedAsMlsd, ok, names);
-    return ok;
+    return d->List(d->current, names, cut);
 }
 
 bool FtpClient::Store(const QString& localPath, const QString& remoteName, const QString& permissions)
 {
     d->Begin();
-    if (remoteName.isEmpty() || HasControl(remoteName) || remoteName.contains(QLatin1Char('/')) ||
-        remoteName.contains(QLatin1Char('\\')) || remoteName == QLatin1String(".") ||
-        remoteName == QLatin1String(".."))
+    const QByteArray name = remoteName.toUtf8();
+    if (!FtpListing::NameProblem(name).isEmpty() || name.contains('\\'))
         return d->Fail(QStringLiteral("\"%1\" is not a file name for the server.").arg(Escaped(remoteName)));
     const bool permissionsValid =
         permissions.isEmpty() ||
@@ -832,25 +700,36 @@ bool FtpClient::Store(const QString& localPath, const QString& remoteName, const
     if (!file.open(QIODevice::ReadOnly))
         return d->Fail(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
 
-    SList postQuote(nullptr, &curl_slist_free_all);
-    if (!permissions.isEmpty()) {
-        QByteArray command;
-        if (d->IsSftp()) {
+    QList<QByteArray> afterwards;
+    if (d->IsSftp()) {
+        if (!permissions.isEmpty()) {
             // libcurl reads the path as a quoted string with backslash escapes.
-            QByteArray path = JoinPath(d->current + QStringList{remoteName}).toUtf8();
+            QByteArray path = JoinPath(d->current + Segments{name});
             path.replace('\\', "\\\\").replace('"', "\\\"");
-            command = "*chmod " + permissions.toLatin1() + " \"" + path + '"';
-        } else {
-            // Sent in the file's folder, where the transfer left the connection.
-            command = "*SITE CHMOD " + permissions.toLatin1() + ' ' + remoteName.toUtf8();
+            afterwards << "*chmod " + permissions.toLatin1() + " \"" + path + '"';
         }
-        postQuote = MakeList({command});
-        curl_easy_setopt(d->curl, CURLOPT_POSTQUOTE, postQuote.get());
+    } else {
+        // Sent in the file's folder, where the transfer left the connection. SIZE comes last, so its
+        // reply is the last "213" of the store; a server that does not know it refuses harmlessly.
+        if (!permissions.isEmpty())
+            afterwards << "*SITE CHMOD " + permissions.toLatin1() + ' ' + name;
+        afterwards << "*SIZE " + name;
     }
+    SList postQuote = MakeList(afterwards);
+    if (!afterwards.isEmpty())
+        curl_easy_setopt(d->curl, CURLOPT_POSTQUOTE, postQuote.get());
     d->source = &file;
     curl_easy_setopt(d->curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(d->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    return d->Perform(d->FolderUrl(d->current) + d->UrlSegment(remoteName));
+    if (!d->Perform(d->FolderUrl(d->current) + d->UrlSegment(name)))
+        return false;
+    // A server may confirm a store before it has read the data.
+    if (d->reportedSize >= 0 && d->reportedSize != file.size())
+        return d->Fail(QStringLiteral("The server holds %1 bytes of the %2 sent for \"%3\".")
+                           .arg(d->reportedSize)
+                           .arg(file.size())
+                           .arg(Escaped(remoteName)));
+    return true;
 }
 
 QString FtpClient::ErrorText() const
@@ -861,8 +740,12 @@ QString FtpClient::ErrorText() const
                                  : QString::fromUtf8(curl_easy_strerror(d->result));
     if (text.isEmpty())
         return text;
-    if (d->result == CURLE_PEER_FAILED_VERIFICATION && d->IsSftp())
-        text += QStringLiteral(" (the server's host key must be in ~/.ssh/known_hosts)");
+    // The server's last reply tells what it refused; after a failure of our own it is only the
+    // reply before it ("234 AUTH TLS OK.") and reads like a success.
+    const bool refused = !d->lastReply.isEmpty() &&
+                         (d->lastReply.first().startsWith('4') || d->lastReply.first().startsWith('5'));
+    if (!refused || !d->ownError.isEmpty() || IsOwnFailure(d->result))
+        return text;
     for (const QByteArray& line : std::as_const(d->lastReply))
         text += QLatin1Char('\n') + Escaped(line);
     return text;

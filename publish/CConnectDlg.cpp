@@ -1,5 +1,8 @@
 #include "publish/CConnectDlg.h"
 
+#include "platform/FtpEndpoint.h"
+#include "publish/CPublishDlg.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +32,24 @@ QString DecodeUnprotected(const QString& stored)
     return password;
 }
 
+// The server text without a password typed into it ("user:secret@host"): the settings file is no place
+// for a password, and the server field is kept there as typed.
+QString WithoutPassword(const QString& server)
+{
+    const qsizetype schemeEnd = server.indexOf(QLatin1String("://"));
+    const qsizetype start = schemeEnd < 0 ? 0 : schemeEnd + 3;
+    qsizetype end = server.indexOf(QLatin1Char('/'), start);
+    if (end < 0)
+        end = server.size();
+    const qsizetype at = server.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (at < start)
+        return server;
+    const qsizetype colon = server.indexOf(QLatin1Char(':'), start);
+    if (colon < 0 || colon > at)
+        return server;
+    return server.left(colon) + server.mid(at);
+}
+
 QString NotSavedNotice(CredentialStore::Status status)
 {
     if (status == CredentialStore::Status::TimedOut)
@@ -54,15 +75,16 @@ CConnectDlg::CConnectDlg(QWidget* parent, std::chrono::milliseconds keyringTimeo
     : QWidget(parent), m_keyring(kKeyringService, kKeyringKey, keyringTimeout)
 {
     setObjectName(QStringLiteral("credentialsPage"));
-    setFixedSize(345, 250);
+    setFixedSize(CPublishDlg::kPageWidth, CPublishDlg::kPageHeight);
 
     m_server = new QLineEdit(this);
     m_server->setObjectName(QStringLiteral("serverEdit"));
     auto* serverLabel = new QLabel(QStringLiteral("FTP server name:"), this);
     serverLabel->setObjectName(QStringLiteral("serverLabel"));
     serverLabel->setBuddy(m_server);
-    auto* serverFormats =
-        new QLabel(QStringLiteral("Also accepted: ftps://host, sftp://host and host:port."), this);
+    auto* serverFormats = new QLabel(
+        QStringLiteral("Also accepted: ftps://host, sftp://host, host:port, user@host and host/folder."),
+        this);
     serverFormats->setObjectName(QStringLiteral("serverFormatsText"));
     serverFormats->setWordWrap(true);
     auto* userLabel = new QLabel(QStringLiteral("User name:"), this);
@@ -110,6 +132,7 @@ CConnectDlg::CConnectDlg(QWidget* parent, std::chrono::milliseconds keyringTimeo
 
     // Connected only now: filling the stored values must not disable "Next>>" on a page the user
     // cannot yet reach to fix it.
+    connect(m_server, &QLineEdit::textChanged, this, &CConnectDlg::OnServerEdited);
     connect(m_server, &QLineEdit::textChanged, this, &CConnectDlg::OnAccountEdited);
     connect(m_user, &QLineEdit::textChanged, this, &CConnectDlg::OnAccountEdited);
 }
@@ -191,7 +214,7 @@ void CConnectDlg::SaveCredentials()
             SetNotice(NotSavedNotice(status));
         }
     }
-    settings.setValue(kServer, m_server->text());
+    settings.setValue(kServer, WithoutPassword(m_server->text()));
     settings.setValue(kUser, m_user->text());
     settings.setValue(kPass, stored);
     settings.setValue(kSaveValues, 1);
@@ -202,6 +225,13 @@ void CConnectDlg::SetNotice(const QString& text)
 {
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
+}
+
+void CConnectDlg::OnServerEdited()
+{
+    const FtpEndpoint endpoint = FtpEndpoint::Parse(m_server->text());
+    if (endpoint.valid && !endpoint.user.isEmpty())
+        m_user->setText(endpoint.user);
 }
 
 void CConnectDlg::OnAccountEdited()

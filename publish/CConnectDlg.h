@@ -57,6 +57,8 @@ signals:
 private:
     void LoadStoredValues();
     void SetNotice(const QString& text);
+    // "user@host" in the server field fills the user name.
+    void OnServerEdited();
     void OnAccountEdited();
 
     CredentialStore m_keyring;

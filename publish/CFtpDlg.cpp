@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -16,7 +20,11 @@ const QString kConnecting = QStringLiteral("Connecting...");
 const QString kFailed = QStringLiteral("Failed connect to server");
 const QString kConnectError = QStringLiteral("Ftp connection error:\n%1");
 const QString kUploadError = QStringLiteral("Error while file uploading.");
+const QString kListingCut = QStringLiteral("(listing cut)");
+const QString kListingFailed = QStringLiteral("(listing failed: %1)");
 constexpr int kStateRole = Qt::UserRole;
+// The folder's name as the server sent it; the text shown may have lost bytes that are not UTF-8.
+constexpr int kNameRole = Qt::UserRole + 1;
 // The longest error text shown, as the connection error reports it.
 constexpr qsizetype kErrorTextLimit = 1023;
 
@@ -32,6 +40,16 @@ QTreeWidgetItem* NewItem(const QString& text, CFtpDlg::TreeItemState state)
     return item;
 }
 
+QStringList Notes(bool cut, const QString& error)
+{
+    QStringList notes;
+    if (!error.isEmpty())
+        notes << kListingFailed.arg(error.left(kErrorTextLimit));
+    if (cut)
+        notes << kListingCut;
+    return notes;
+}
+
 } // namespace
 
 CFtpDlg::CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory)
@@ -42,6 +60,12 @@ CFtpDlg::CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory)
         m_clientFactory = [] {
             return std::make_unique<FtpClient>();
         };
+    m_runHostKey = [this](const QString& host, const QString& keyType, const QString& fingerprint) {
+        QPointer<QMessageBox> box = HostKeyQuestion(this, host, keyType, fingerprint);
+        const bool trusted = box->exec() == QMessageBox::Yes;
+        delete box;
+        return trusted;
+    };
 
     // Bitmap 139: a folder and the server at the tree's root.
     m_images = IconStrip::Load({QStringLiteral("ftp-folder"), QStringLiteral("ftp-server")});
@@ -54,6 +78,8 @@ CFtpDlg::CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory)
     m_tree->setRootIsDecorated(true);
     m_tree->setItemsExpandable(true);
     m_tree->setIconSize(QSize(16, 16));
+    // Rows of one height need no measuring, which keeps a folder of many thousands quick to fill.
+    m_tree->setUniformRowHeights(true);
     m_tree->setSortingEnabled(false);
     m_tree->setFocusPolicy(Qt::StrongFocus);
     selectLabel->setBuddy(m_tree);
@@ -91,6 +117,39 @@ void CFtpDlg::CloseConnection()
     m_connection.reset();
 }
 
+std::unique_ptr<FtpClient> CFtpDlg::MakeClient()
+{
+    std::unique_ptr<FtpClient> client = m_clientFactory();
+    // Asked on the worker, inside the SSH handshake, and answered on this thread.
+    client->SetHostKeyQuestion([this, generation = m_generation](const QString& host, const QString& keyType,
+                                                                 const QString& fingerprint) {
+        bool trusted = false;
+        m_workers.Report([&, this] {
+            if (generation == m_generation)
+                trusted = m_runHostKey(host, keyType, fingerprint);
+        });
+        return trusted;
+    });
+    return client;
+}
+
+QMessageBox* CFtpDlg::HostKeyQuestion(QWidget* parent, const QString& host, const QString& keyType,
+                                      const QString& fingerprint)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillory"),
+                                QStringLiteral("This computer has not connected to %1 before.").arg(host),
+                                QMessageBox::Yes | QMessageBox::Cancel, parent);
+    box->setObjectName(QStringLiteral("hostKeyQuestion"));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(QStringLiteral("Its %1 host key has the fingerprint\n%2\n\nTrust it only if "
+                                           "it is the one your provider gives. A trusted key is "
+                                           "remembered in ~/.ssh/known_hosts.")
+                                .arg(keyType, fingerprint));
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Trust"));
+    box->setDefaultButton(QMessageBox::Cancel);
+    return box;
+}
+
 void CFtpDlg::Connect(const QString& server, const QString& user, const QString& password)
 {
     m_server = server;
@@ -106,49 +165,50 @@ void CFtpDlg::Connect(const QString& server, const QString& user, const QString&
     m_wizard.EnableButtons(false, false);
 
     auto connection = std::make_shared<Connection>();
-    connection->client = m_clientFactory();
+    connection->client = MakeClient();
     m_connection = connection;
     m_workers.Start([this, connection, generation = m_generation, server, user, password] {
-        QString rootPath;
-        QStringList names;
+        QByteArray rootPath;
+        FolderListJob job;
         QString error;
         bool opened = false;
         {
             std::lock_guard lock(connection->busy);
-            opened = connection->client->Open(server, user, password);
+            FtpClient& client = *connection->client;
+            opened = client.Open(server, user, password);
             if (opened) {
-                QString login = connection->client->LoginFolder();
-                while (login.endsWith(QLatin1Char('/')))
-                    login.chop(1);
-                rootPath = login + QLatin1Char('/');
+                rootPath = client.StartFolder();
+                if (!rootPath.endsWith('/'))
+                    rootPath += '/';
                 // A listing that breaks off shows what came before.
-                connection->client->ListFolders(names);
+                if (!client.ListFolders(job.names, &job.cut))
+                    job.error = client.ErrorText();
             } else {
-                error = connection->client->ErrorText().left(kErrorTextLimit);
+                error = client.ErrorText().left(kErrorTextLimit);
             }
         }
-        m_workers.Report([=, this] {
+        m_workers.Report([&, this] {
             if (generation != m_generation)
                 return;
             if (opened)
-                OnRootListed(rootPath, names);
+                OnRootListed(rootPath, job);
             else
                 OnConnectFailed(error);
         });
     });
 }
 
-void CFtpDlg::OnRootListed(const QString& rootPath, const QStringList& names)
+void CFtpDlg::OnRootListed(const QByteArray& rootPath, const FolderListJob& job)
 {
     m_rootPath = rootPath;
     m_tree->clear();
     m_tree->setEnabled(true);
     QTreeWidgetItem* root = AddRoot();
-    for (const QString& name : names)
-        AddFolder(root, name);
     root->setExpanded(true);
     m_tree->setCurrentItem(root);
     m_wizard.EnableButtons(true, true);
+    m_listing = true;
+    AddFolders(root, job.names, 0, Notes(job.cut, job.error), m_generation);
 }
 
 void CFtpDlg::OnConnectFailed(const QString& text)
@@ -157,7 +217,7 @@ void CFtpDlg::OnConnectFailed(const QString& text)
     m_wizard.ReportError(kConnectError.arg(text));
     ResetTree(kFailed);
     m_tree->setEnabled(false);
-    m_wizard.SetPage(1);
+    m_wizard.SetPage(OptionsPage);
     m_wizard.EnableButtons(true, true);
 }
 
@@ -173,12 +233,14 @@ void CFtpDlg::OnItemExpanded(QTreeWidgetItem* item)
     m_listing = true;
     item->setData(0, kStateRole, int(Requested));
 
-    FolderListJob job{FolderPath(item), item, {}};
+    FolderListJob job{FolderPath(item), item, {}, false, {}};
     m_workers.Start([this, connection = m_connection, generation = m_generation, job]() mutable {
         {
             std::lock_guard lock(connection->busy);
-            if (connection->client->ChangeFolder(job.path))
-                connection->client->ListFolders(job.names);
+            FtpClient& client = *connection->client;
+            // A folder the server does not let us into simply has no children.
+            if (client.ChangeFolder(job.path) && !client.ListFolders(job.names, &job.cut))
+                job.error = client.ErrorText();
         }
         m_workers.Report([this, generation, &job] {
             if (generation == m_generation)
@@ -190,28 +252,50 @@ void CFtpDlg::OnItemExpanded(QTreeWidgetItem* item)
 void CFtpDlg::OnFolderListed(const FolderListJob& job)
 {
     qDeleteAll(job.item->takeChildren());
-    for (const QString& name : job.names)
-        AddFolder(job.item, name);
+    AddFolders(job.item, job.names, 0, Notes(job.cut, job.error), m_generation);
+}
+
+void CFtpDlg::AddFolders(QTreeWidgetItem* parent, QList<QByteArray> names, qsizetype from, QStringList notes,
+                         int generation)
+{
+    // A reconnection has rebuilt the tree, and parent with it.
+    if (generation != m_generation)
+        return;
+    const qsizetype to = qMin(names.size(), from + kItemsPerBatch);
+    QList<QTreeWidgetItem*> batch;
+    batch.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i)
+        batch << NewFolder(names[i]);
+    parent->addChildren(batch);
+    if (to < names.size()) {
+        QTimer::singleShot(0, this, [=, this, names = std::move(names)]() mutable {
+            AddFolders(parent, std::move(names), to, notes, generation);
+        });
+        return;
+    }
+    for (const QString& note : notes)
+        parent->addChild(NewItem(note, Plain));
     m_listing = false;
 }
 
-QString CFtpDlg::FolderPath(const QTreeWidgetItem* item) const
+QByteArray CFtpDlg::FolderPath(const QTreeWidgetItem* item) const
 {
-    QString path = item->text(0);
+    QByteArray path = item->data(0, kNameRole).toByteArray();
     for (const QTreeWidgetItem* ancestor = item->parent(); ancestor; ancestor = ancestor->parent()) {
-        path.prepend(QLatin1Char('/'));
         if (StateOf(ancestor) == Plain)
             break;
-        path.prepend(ancestor->text(0));
+        path.prepend('/');
+        path.prepend(ancestor->data(0, kNameRole).toByteArray());
     }
-    while (path.startsWith(QLatin1Char('/')))
-        path.remove(0, 1);
     return m_rootPath + path;
 }
 
-QString CFtpDlg::SelectedPath() const
+QByteArray CFtpDlg::SelectedPath() const
 {
     const QTreeWidgetItem* item = m_tree->currentItem();
+    // A note in the tree ("Loading contents...", "(listing cut)") stands for its folder.
+    while (item && item->parent() && StateOf(item) == Plain)
+        item = item->parent();
     if (!item || !item->parent())
         return m_rootPath;
     return FolderPath(item);
@@ -288,12 +372,13 @@ QTreeWidgetItem* CFtpDlg::AddRoot()
     return root;
 }
 
-void CFtpDlg::AddFolder(QTreeWidgetItem* parent, const QString& name)
+QTreeWidgetItem* CFtpDlg::NewFolder(const QByteArray& name) const
 {
-    QTreeWidgetItem* folder = NewItem(name, Unlisted);
+    QTreeWidgetItem* folder = NewItem(QString::fromUtf8(name), Unlisted);
+    folder->setData(0, kNameRole, name);
     folder->setIcon(0, m_images[FolderImage]);
     QTreeWidgetItem* placeholder = NewItem(kLoading, Plain);
     placeholder->setIcon(0, m_images[FolderImage]);
     folder->addChild(placeholder);
-    parent->addChild(folder);
+    return folder;
 }

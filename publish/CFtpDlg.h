@@ -13,6 +13,7 @@
 #include <mutex>
 
 class FtpClient;
+class QMessageBox;
 class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -44,8 +45,24 @@ public:
         ServerImage = 1
     };
 
+    // The wizard's pages this page sends the user back to.
+    enum Page
+    {
+        PositionPage = 0,
+        OptionsPage = 1,
+        CredentialsPage = 2,
+        FolderPage = 3
+    };
+
+    // Items added to the tree per turn of the event loop, so that a huge folder does not freeze it.
+    static constexpr int kItemsPerBatch = 5000;
+
     // Makes the client of each new connection; the default one uses the system's certificates.
     using ClientFactory = std::function<std::unique_ptr<FtpClient>()>;
+    // Asks the user whether to trust an SSH server's host key that this computer does not know; true
+    // trusts it. The default one runs the HostKeyQuestion box.
+    using HostKeyRunner =
+        std::function<bool(const QString& host, const QString& keyType, const QString& fingerprint)>;
 
     explicit CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory = {});
     // Aborts what the workers are doing and waits for them.
@@ -55,8 +72,14 @@ public:
     void StartUpload(const QString& folder, const QString& picture, const QString& demoPage,
                      const QString& script, const QString& transparent) override;
 
-    QString FolderPath(const QTreeWidgetItem* item) const;
-    QString SelectedPath() const;
+    void SetHostKeyRunner(HostKeyRunner runner) { m_runHostKey = std::move(runner); }
+    // The question about an unknown host key, with its SHA-256 fingerprint: "Trust" or "Cancel".
+    static QMessageBox* HostKeyQuestion(QWidget* parent, const QString& host, const QString& keyType,
+                                        const QString& fingerprint);
+
+    // Folder paths in the server's own bytes, which may not be UTF-8.
+    QByteArray FolderPath(const QTreeWidgetItem* item) const;
+    QByteArray SelectedPath() const;
 
     QTreeWidget* Tree() const { return m_tree; }
     QProgressBar* Progress() const { return m_progress; }
@@ -71,13 +94,15 @@ private:
     };
     struct FolderListJob
     {
-        QString path;
+        QByteArray path;
         QTreeWidgetItem* item = nullptr;
-        QStringList names;
+        QList<QByteArray> names;
+        bool cut = false;
+        QString error; // why the listing failed, empty when it did not
     };
     struct UploadJob
     {
-        QString remoteFolder; // the selected folder, read while the tree could not change
+        QByteArray remoteFolder; // the selected folder, read while the tree could not change
         QString picture;
         QString demoPage; // carried, not uploaded
         QString folder;
@@ -85,26 +110,30 @@ private:
         QString transparent;
     };
 
-    void OnRootListed(const QString& rootPath, const QStringList& names);
+    void OnRootListed(const QByteArray& rootPath, const FolderListJob& job);
     void OnConnectFailed(const QString& text);
     void OnFolderListed(const FolderListJob& job);
+    void AddFolders(QTreeWidgetItem* parent, QList<QByteArray> names, qsizetype from, QStringList notes,
+                    int generation);
+    std::unique_ptr<FtpClient> MakeClient();
     void OnUploadFailed();
     void OnProgress(int percent);
 
     void OnItemExpanded(QTreeWidgetItem* item);
     void ResetTree(const QString& status);
     QTreeWidgetItem* AddRoot();
-    void AddFolder(QTreeWidgetItem* parent, const QString& name);
+    QTreeWidgetItem* NewFolder(const QByteArray& name) const;
     void CloseConnection();
 
     CPublishDlg& m_wizard;
     ClientFactory m_clientFactory;
+    HostKeyRunner m_runHostKey;
     QList<QIcon> m_images;
     std::shared_ptr<Connection> m_connection;
     QString m_server;
     QString m_user;
     QString m_password;
-    QString m_rootPath;
+    QByteArray m_rootPath;
     bool m_listing = false;
     // Counts connections; a report from a worker of an earlier one finds the tree rebuilt and is dropped.
     int m_generation = 0;

@@ -34,6 +34,14 @@ public:
         bool silentAfterUpload = false;
         // Listings end after this many lines and part of the next, and the server reports the failure.
         int cutListingAfter = 0;
+        // Folder lines added to every listing, for names that no file system here can hold.
+        QStringList fakeFolders;
+        // And this many more, "many0000000" on.
+        int manyFolders = 0;
+        // Listings that never end: "slow" (a line every 0.2 s) or "fast" (as fast as they are read).
+        QString endlessListing;
+        // Uploads are confirmed before any of their data is read, and nothing is stored.
+        bool confirmBeforeReading = false;
     };
 
     // Two constructors where one with "= {}" would do: GCC 12 cannot take a default argument of a
@@ -72,6 +80,14 @@ public:
             arguments << QStringLiteral("--silent-after-upload");
         if (m_options.cutListingAfter > 0)
             arguments << QStringLiteral("--cut-listing") << QString::number(m_options.cutListingAfter);
+        for (const QString& name : m_options.fakeFolders)
+            arguments << QStringLiteral("--fake-folder=") + name;
+        if (m_options.manyFolders > 0)
+            arguments << QStringLiteral("--many-folders") << QString::number(m_options.manyFolders);
+        if (!m_options.endlessListing.isEmpty())
+            arguments << QStringLiteral("--endless-listing") << m_options.endlessListing;
+        if (m_options.confirmBeforeReading)
+            arguments << QStringLiteral("--confirm-before-reading");
 
         // Debian's own interpreter: a python3 earlier on PATH may lack Debian's modules.
         const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))

@@ -11,6 +11,7 @@ import logging
 import os
 import stat
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
@@ -24,8 +25,8 @@ def escaped(text):
     for c in text:
         if c == "\\":
             out.append("\\\\")
-        elif ord(c) < 0x20 or ord(c) == 0x7F:
-            out.append("\\x%02x" % ord(c))
+        elif ord(c) < 0x20 or ord(c) == 0x7F or 0xDC80 <= ord(c) <= 0xDCFF:
+            out.append("\\x%02x" % (ord(c) & 0xFF))
         else:
             out.append(c)
     return "".join(out)
@@ -93,6 +94,38 @@ class SilentDTPHandler(DTPHandler):
         super().close()
 
 
+class EarlyConfirmingDTPHandler(DTPHandler):
+    """Confirms an upload as soon as its data connection opens, reads none of it and stores nothing."""
+
+    def enable_receiving(self, type, cmd):
+        super().enable_receiving(type, cmd)
+        self._resp = ("226 Transfer complete.", logging.info)
+        self.close()
+
+
+class EndlessListing:
+    """A listing producer that never runs dry: a line at a time, slowly, or as fast as it is read."""
+
+    def __init__(self, mlsd, pause):
+        self.mlsd = mlsd
+        self.pause = pause
+        self.count = 0
+
+    def more(self):
+        if self.pause:
+            time.sleep(self.pause)
+        lines = []
+        for _ in range(1 if self.pause else 1000):
+            self.count += 1
+            # Long names when fast, so the 16 MiB a client reads hold a tree's worth of folders.
+            name = "folder%09d" % self.count + ("" if self.pause else "-" * 185)
+            if self.mlsd:
+                lines.append("type=dir;size=0; %s\r\n" % name)
+            else:
+                lines.append("drwxr-xr-x 2 alice users 4096 Jan  1 12:00 %s\r\n" % name)
+        return "".join(lines).encode()
+
+
 class CuttingDTPHandler(DTPHandler):
     """Ends a listing early, as a failing server or connection would."""
 
@@ -106,6 +139,9 @@ def handler_class(base, args):
     class Handler(base):
         # The real pyftpdlib sleeps before answering a failed login; the tests need no such wait.
         auth_failed_timeout = 0
+        # Names are the file system's bytes, not text: a name that is not UTF-8 goes out and comes back
+        # as it is.
+        unicode_errors = "surrogateescape"
         start_folder = args.start_folder
 
         def __init__(self, *a, **kw):
@@ -113,11 +149,24 @@ def handler_class(base, args):
             # Every command line to the log, and not the summary lines pyftpdlib writes instead.
             self._log_debug = True
 
+        def push(self, s):
+            # Replies echo names, which may not be UTF-8; pyftpdlib encodes them strictly.
+            super(FTPHandler, self).push(s.encode("utf8", self.unicode_errors))
+
         def logline(self, msg, logfun=None):
             prefix = self.log_prefix % self.__dict__
             logging.getLogger("pyftpdlib").info("%s %s", prefix, escaped(msg))
 
         def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+            if args.endless_listing and cmd in ("LIST", "MLSD"):
+                pause = 0.2 if args.endless_listing == "slow" else 0
+                data, isproducer = EndlessListing(cmd == "MLSD", pause), True
+            elif (args.fake_folder or args.many_folders) and cmd in ("LIST", "MLSD"):
+                listing = b"".join(iter(data.more, b"")) if isproducer else data
+                names = args.fake_folder + ["many%07d" % i for i in range(args.many_folders)]
+                prefix = b"type=dir;size=0; " if cmd == "MLSD" else b"drwxr-xr-x 2 alice users 4096 Jan  1 12:00 "
+                lines = [listing] + [prefix + os.fsencode(name) + b"\r\n" for name in names]
+                data, isproducer = b"".join(lines), False
             if args.cut_listing and cmd in ("LIST", "MLSD"):
                 listing = b"".join(iter(data.more, b"")) if isproducer else data
                 lines = listing.split(b"\r\n")
@@ -152,6 +201,14 @@ def main():
     parser.add_argument("--silent-after-upload", action="store_true")
     parser.add_argument("--cut-listing", type=int, default=0, metavar="LINES",
                         help="listings end after this many lines and most of the next, with a 426 reply")
+    parser.add_argument("--fake-folder", action="append", default=[], metavar="NAME",
+                        help="a folder line added to every listing, for names no file system holds")
+    parser.add_argument("--many-folders", type=int, default=0, metavar="COUNT",
+                        help="this many folder lines added to every listing")
+    parser.add_argument("--endless-listing", choices=("slow", "fast"),
+                        help="listings never end: a line every 0.2 s, or as fast as they are read")
+    parser.add_argument("--confirm-before-reading", action="store_true",
+                        help="uploads are confirmed before any of their data is read, and store nothing")
     args = parser.parse_args()
 
     logging.basicConfig(stream=sys.stderr, level=logging.INFO,
@@ -186,6 +243,8 @@ def main():
         handler = handler_class(FTPHandler, args)
         if args.silent_after_upload:
             handler.dtp_handler = SilentDTPHandler
+        elif args.confirm_before_reading:
+            handler.dtp_handler = EarlyConfirmingDTPHandler
         elif args.cut_listing:
             handler.dtp_handler = CuttingDTPHandler
 

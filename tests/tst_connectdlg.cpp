@@ -333,6 +333,10 @@ private slots:
     void passwordNotSavedWithoutKeyring();
     void storedPasswordNotReadWithoutKeyring();
     void nextFollowsServerAndUser();
+    void userFromTheServerField_data();
+    void userFromTheServerField();
+    void passwordInTheServerFieldIsNotStored_data();
+    void passwordInTheServerFieldIsNotStored();
     void silentKeyringTimesOut();
 };
 
@@ -415,6 +419,72 @@ void TestConnectDlgNoKeyring::nextFollowsServerAndUser()
     server->clear();
     user->setText(QStringLiteral("u"));
     QCOMPARE(lastRequest(), qMakePair(true, false));
+}
+
+void TestConnectDlgNoKeyring::userFromTheServerField_data()
+{
+    QTest::addColumn<QString>("typedUser");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("user");
+    QTest::newRow("user@host") << QString() << "alice@ftp.example.com"
+                               << "alice";
+    QTest::newRow("with scheme, port and folder") << QString() << "sftp://bob@example.com:2222/www"
+                                                  << "bob";
+    QTest::newRow("replaces what was typed") << "typed"
+                                             << "carol@example.com"
+                                             << "carol";
+    QTest::newRow("escaped @") << QString() << "ftp://me%40mail.example@example.com"
+                               << "me@mail.example";
+    QTest::newRow("no user in the field") << "typed"
+                                          << "ftp.example.com/www"
+                                          << "typed";
+    QTest::newRow("not a server address") << "typed"
+                                          << "eve:secret@example.com"
+                                          << "typed";
+}
+
+void TestConnectDlgNoKeyring::userFromTheServerField()
+{
+    QFETCH(QString, typedUser);
+    QFETCH(QString, server);
+    QFETCH(QString, user);
+    CConnectDlg page;
+    page.show();
+    QSignalSpy spy(&page, &CConnectDlg::EnableButtonsRequested);
+    QTest::keyClicks(Child<QLineEdit>(page, "userEdit"), typedUser);
+    QTest::keyClicks(Child<QLineEdit>(page, "serverEdit"), server);
+    QCOMPARE(page.UserName(), user);
+    QCOMPARE(page.ServerName(), server);
+    // The filled name counts as given.
+    QVERIFY(!spy.isEmpty());
+    QCOMPARE(spy.last().at(1).toBool(), !user.isEmpty());
+}
+
+void TestConnectDlgNoKeyring::passwordInTheServerFieldIsNotStored_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("user:password@host") << "me:hunter2@example.com"
+                                        << "me@example.com";
+    QTest::newRow("with scheme, port and folder") << "ftp://me:hunter2@example.com:21/www"
+                                                  << "ftp://me@example.com:21/www";
+    QTest::newRow("empty user") << ":hunter2@example.com"
+                                << "@example.com";
+    QTest::newRow("no password") << "me@example.com:2121"
+                                 << "me@example.com:2121";
+    QTest::newRow("@ in the folder only") << "example.com:21/hunter2@x"
+                                          << "example.com:21/hunter2@x";
+}
+
+void TestConnectDlgNoKeyring::passwordInTheServerFieldIsNotStored()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, stored);
+    auto page = FilledPage({server, QStringLiteral("me"), QString()}, true);
+    page->SaveCredentials();
+    QCOMPARE(Stored(QStringLiteral("FTPServer")).toString(), stored);
+    if (stored != server)
+        QVERIFY(!ConfigFileBytes().contains("hunter2"));
 }
 
 // Declared last: once the bus connection hangs, every later keyring job in this process would too.

@@ -1,5 +1,6 @@
 #include "platform/FtpClient.h"
 #include "tests/FtpTestServer.h"
+#include "tests/SshTestServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,6 +69,41 @@ int FileMode(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
+// The folder names of a listing as text, for the many tests whose names are all UTF-8.
+bool ListFolders(FtpClient& client, QStringList& names)
+{
+    QList<QByteArray> raw;
+    const bool ok = client.ListFolders(raw);
+    names.clear();
+    for (const QByteArray& name : raw)
+        names << QString::fromUtf8(name);
+    return ok;
+}
+
+bool ChangeFolder(FtpClient& client, const QString& path)
+{
+    return client.ChangeFolder(path.toUtf8());
+}
+
+// HOME for as long as it lives: where the client finds ~/.ssh.
+struct HomeFolder
+{
+    explicit HomeFolder(const QString& path) : old(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(path));
+    }
+    ~HomeFolder() { qputenv("HOME", old); }
+    QByteArray old;
+};
+
+bool WriteKnownHosts(const QString& path, const QList<QByteArray>& lines)
+{
+    QByteArray text;
+    for (const QByteArray& line : lines)
+        text += line + '\n';
+    return WriteFile(path, text);
+}
+
 QStringList Sorted(QStringList list)
 {
     list.sort();
@@ -101,16 +137,26 @@ private slots:
     void controlCharactersInListedNames();
     void refusedBeforeTheNetwork_data();
     void refusedBeforeTheNetwork();
+    void hostileListedNames_data();
+    void hostileListedNames();
+    void nameNotUtf8GoesBackUnchanged();
+    void listingWithoutEnd_data();
+    void listingWithoutEnd();
+    void serverTextNamesUserAndFolder();
+    void controlCharactersInTheLogin_data();
+    void controlCharactersInTheLogin();
 
     void stores_data();
     void stores();
     void setsPermissions_data();
     void setsPermissions();
     void storeRefusedByServer();
+    void storeConfirmedBeforeTheData();
 
     void ftps_data();
     void ftps();
     void plainFtpToTlsServer();
+    void ftpsToServerRefusingTls();
 
     void serverFailures_data();
     void serverFailures();
@@ -118,6 +164,9 @@ private slots:
     void abortFromAnotherThread();
 
     void sftpWithoutSshServer();
+    void sftpHostKeys_data();
+    void sftpHostKeys();
+    void sftpSession();
 
 private:
     QTemporaryDir m_local;
@@ -136,28 +185,41 @@ void TestFtpClient::parse_data()
     QTest::addColumn<P>("protocol");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("folder");
 
-    QTest::newRow("bare host") << "example.com" << true << P::Ftp << "example.com" << 0;
-    QTest::newRow("blanks trimmed") << "  example.com  " << true << P::Ftp << "example.com" << 0;
-    QTest::newRow("ftp://") << "ftp://example.com" << true << P::Ftp << "example.com" << 0;
-    QTest::newRow("scheme in capitals, trailing /")
-        << "FTP://example.com/" << true << P::Ftp << "example.com" << 0;
-    QTest::newRow("ftps with port") << "ftps://example.com:990" << true << P::Ftps << "example.com" << 990;
-    QTest::newRow("Ftps") << "Ftps://example.com" << true << P::Ftps << "example.com" << 0;
-    QTest::newRow("sftp") << "sftp://example.com" << true << P::Sftp << "example.com" << 0;
-    QTest::newRow("sftp with port") << "SFTP://host.example:2222/" << true << P::Sftp << "host.example"
-                                    << 2222;
-    QTest::newRow("host:port") << "example.com:2121" << true << P::Ftp << "example.com" << 2121;
-    QTest::newRow("port 1") << "example.com:1" << true << P::Ftp << "example.com" << 1;
-    QTest::newRow("port 65535") << "example.com:65535" << true << P::Ftp << "example.com" << 65535;
-    QTest::newRow("IPv4") << "127.0.0.1:21" << true << P::Ftp << "127.0.0.1" << 21;
-    QTest::newRow("IPv6 with port") << "[::1]:2121" << true << P::Ftp << "::1" << 2121;
-    QTest::newRow("IPv6 without port") << "ftps://[fe80::1]/" << true << P::Ftps << "fe80::1" << 0;
-    QTest::newRow("IPv6 bare") << "::1" << true << P::Ftp << "::1" << 0;
-    QTest::newRow("international name") << "bücher.example" << true << P::Ftp << "bücher.example" << 0;
+    const auto valid = [](const char* name, const QString& text, P protocol, const QString& host, int port,
+                          const QString& user = {}, const QString& folder = {}) {
+        QTest::newRow(name) << text << true << protocol << host << port << user << folder;
+    };
+    valid("bare host", "example.com", P::Ftp, "example.com", 0);
+    valid("blanks trimmed", "  example.com  ", P::Ftp, "example.com", 0);
+    valid("ftp://", "ftp://example.com", P::Ftp, "example.com", 0);
+    valid("scheme in capitals, trailing /", "FTP://example.com/", P::Ftp, "example.com", 0);
+    valid("ftps with port", "ftps://example.com:990", P::Ftps, "example.com", 990);
+    valid("Ftps", "Ftps://example.com", P::Ftps, "example.com", 0);
+    valid("sftp", "sftp://example.com", P::Sftp, "example.com", 0);
+    valid("sftp with port", "SFTP://host.example:2222/", P::Sftp, "host.example", 2222);
+    valid("host:port", "example.com:2121", P::Ftp, "example.com", 2121);
+    valid("port 1", "example.com:1", P::Ftp, "example.com", 1);
+    valid("port 65535", "example.com:65535", P::Ftp, "example.com", 65535);
+    valid("IPv4", "127.0.0.1:21", P::Ftp, "127.0.0.1", 21);
+    valid("IPv6 with port", "[::1]:2121", P::Ftp, "::1", 2121);
+    valid("IPv6 without port", "ftps://[fe80::1]/", P::Ftps, "fe80::1", 0);
+    valid("IPv6 bare", "::1", P::Ftp, "::1", 0);
+    valid("international name", "bücher.example", P::Ftp, "xn--bcher-kva.example", 0);
+    valid("name in capitals", "Example.COM", P::Ftp, "example.com", 0);
+    valid("path", "ftp://example.com/public_html", P::Ftp, "example.com", 0, {}, "public_html");
+    valid("path without scheme", "example.com/www/", P::Ftp, "example.com", 0, {}, "www");
+    valid("deeper path, escaped blank", "ftp://example.com/a/b%20c/", P::Ftp, "example.com", 0, {}, "a/b c");
+    valid("user", "alice@example.com", P::Ftp, "example.com", 0, "alice");
+    valid("user, scheme, port and path", "sftp://bob@example.com:2222/site", P::Sftp, "example.com", 2222,
+          "bob", "site");
+    valid("escaped @ in the user", "ftp://me%40mail.example@example.com", P::Ftp, "example.com", 0,
+          "me@mail.example");
 
     const auto invalid = [](const char* name, const QString& text) {
-        QTest::newRow(name) << text << false << P::Ftp << QString() << 0;
+        QTest::newRow(name) << text << false << P::Ftp << QString() << 0 << QString() << QString();
     };
     invalid("empty", "");
     invalid("blanks only", "   ");
@@ -171,22 +233,29 @@ void TestFtpClient::parse_data()
     invalid("port not a number", "example.com:ftp");
     invalid("port signed", "example.com:+21");
     invalid("port with blank", "example.com: 21");
+    invalid("two ports", "1.2.3.4:5:6");
+    invalid("colons only", ":::");
     invalid("http", "http://example.com");
     invalid("unknown scheme", "ftpes://example.com");
-    invalid("path", "ftp://example.com/www");
-    invalid("path without scheme", "example.com/www/");
-    invalid("user part", "ftp://alice@example.com");
     invalid("user and password", "alice:secret@example.com");
+    invalid("user and empty password", "alice:@example.com");
+    invalid("empty user", "@example.com");
     invalid("blank inside", "exa mple.com");
     invalid("line break", "example.com\r\nUSER x");
+    invalid("line break in the path", "example.com/a%0D%0ADELE%20x");
+    invalid("line break in the user", "a%0D%0APASS%20x@example.com");
     invalid("tab", "example.com\t");
+    invalid("DEL", "example.com\x7f");
     invalid("NUL", QStringLiteral("example.com") + QChar(0) + "evil");
     invalid("query", "example.com?x");
+    invalid("fragment", "example.com#x");
     invalid("leading dash", "-example.com");
+    invalid("empty label", "example..com");
     invalid("unclosed bracket", "[::1:21");
     invalid("text after bracket", "[::1]x");
     invalid("not an address in brackets", "[example.com]:21");
     invalid("IPv6 zone", "[fe80::1%eth0]:21");
+    invalid("IPv6 too many groups", "1:2:3:4:5:6:7:8:9");
 }
 
 void TestFtpClient::parse()
@@ -200,9 +269,13 @@ void TestFtpClient::parse()
     QFETCH(FtpEndpoint::Protocol, protocol);
     QFETCH(QString, host);
     QFETCH(int, port);
+    QFETCH(QString, user);
+    QFETCH(QString, folder);
     QCOMPARE(endpoint.protocol, protocol);
     QCOMPARE(endpoint.host, host);
     QCOMPARE(endpoint.port, port);
+    QCOMPARE(endpoint.user, user);
+    QCOMPARE(endpoint.folder, folder);
 }
 
 void TestFtpClient::oneLoginServesTheSession()
@@ -216,18 +289,18 @@ void TestFtpClient::oneLoginServesTheSession()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QCOMPARE(client.LoginFolder(), QString("/"));
+    QCOMPARE(client.LoginFolder(), QByteArray("/"));
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(names, QStringList{"site"});
-    QVERIFY2(client.ChangeFolder("/site"), qPrintable(client.ErrorText()));
-    QVERIFY(client.ListFolders(names));
+    QVERIFY2(ChangeFolder(client, "/site"), qPrintable(client.ErrorText()));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(names, QStringList{"images"});
     QVERIFY2(client.Store(local, "a.bin"), qPrintable(client.ErrorText()));
-    QVERIFY(client.ChangeFolder("/site/images"));
+    QVERIFY(ChangeFolder(client, "/site/images"));
     QVERIFY(client.Store(local, "b.bin", "644"));
-    QVERIFY(client.ChangeFolder("/"));
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ChangeFolder(client, "/"));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(names, QStringList{"site"});
     QCOMPARE(client.ErrorText(), QString());
 
@@ -247,14 +320,16 @@ void TestFtpClient::listsFolders_data()
     QTest::addColumn<bool>("mlst");
     QTest::addColumn<QString>("listStyle");
     QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("linkIsFolder");
-    // A link to a folder: MLSD and IIS show where it leads, Unix LIST shows a link.
+    // A link to a folder: MLSD and IIS show where it leads, Unix LIST shows a link, which is a folder
+    // when the server lets us into it.
+    // MLSD and IIS lines say where a link leads, and a folder they call one is taken as it is.
+    QTest::addColumn<QStringList>("links");
     QTest::newRow("MLSD") << true << "unix"
-                          << "MLSD" << true;
+                          << "MLSD" << QStringList{"link", "outside"};
     QTest::newRow("LIST, Unix") << false << "unix"
-                                << "LIST" << false;
+                                << "LIST" << QStringList{"link"};
     QTest::newRow("LIST, DOS") << false << "dos"
-                               << "LIST" << true;
+                               << "LIST" << QStringList{"link", "outside"};
 }
 
 void TestFtpClient::listsFolders()
@@ -262,7 +337,7 @@ void TestFtpClient::listsFolders()
     QFETCH(bool, mlst);
     QFETCH(QString, listStyle);
     QFETCH(QString, command);
-    QFETCH(bool, linkIsFolder);
+    QFETCH(QStringList, links);
     FtpTestServer::Options options;
     options.mlst = mlst;
     options.listStyle = listStyle;
@@ -275,22 +350,23 @@ void TestFtpClient::listsFolders()
     QVERIFY(WriteFile(home.filePath("file.txt"), "text"));
     QVERIFY(WriteFile(home.filePath("type=dir; folder-like"), "text"));
     QVERIFY(QFile::link(home.filePath("alpha"), home.filePath("link")));
+    // Links that lead to no folder the server lets us into.
+    QVERIFY(QFile::link(home.filePath("file.txt"), home.filePath("file link")));
+    QVERIFY(QFile::link(m_local.path(), home.filePath("outside")));
+    QVERIFY(QFile::link(home.filePath("missing"), home.filePath("dangling")));
     QVERIFY(server.Start());
 
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
-    QStringList expected = folders;
-    if (linkIsFolder)
-        expected << "link";
-    QCOMPARE(Sorted(names), Sorted(expected));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
+    QCOMPARE(Sorted(names), Sorted(folders + links));
     QVERIFY(Commands(server).contains(command));
 
     // Fresh each time: a folder made since shows up.
     QVERIFY(home.mkdir("new"));
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QVERIFY(names.contains("new"));
 }
 
@@ -320,7 +396,7 @@ void TestFtpClient::listingErrorKeepsWhatArrived()
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     QStringList names;
-    QVERIFY(!client.ListFolders(names));
+    QVERIFY(!ListFolders(client, names));
     QVERIFY2(client.ErrorText().contains("\n426 "), qPrintable(client.ErrorText()));
     QCOMPARE(names.size(), 3);
     for (const QString& name : std::as_const(names))
@@ -359,11 +435,11 @@ void TestFtpClient::namesWithSpecialCharacters()
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     QStringList names;
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(names, QStringList{folder});
     const qsizetype before = Commands(server).size();
-    QVERIFY2(client.ChangeFolder("/" + folder), qPrintable(client.ErrorText()));
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ChangeFolder(client, "/" + folder), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(names, QStringList{"inner"});
     QVERIFY2(client.Store(local, file, "644"), qPrintable(client.ErrorText()));
     QCOMPARE(ReadFile(server.Home() + "/" + folder + "/" + file), Payload(5000));
@@ -388,9 +464,9 @@ void TestFtpClient::foldersOutsideTheLoginFolder()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QCOMPARE(client.LoginFolder(), QString("/www"));
+    QCOMPARE(client.LoginFolder(), QByteArray("/www"));
     QStringList names;
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(names, QStringList{"sub dir"});
 
     struct Step
@@ -407,13 +483,13 @@ void TestFtpClient::foldersOutsideTheLoginFolder()
     };
     for (const Step& step : steps) {
         const qsizetype before = Commands(server).size();
-        QVERIFY2(client.ChangeFolder(step.folder), qPrintable(step.folder));
+        QVERIFY2(ChangeFolder(client, step.folder), qPrintable(step.folder));
         QVERIFY(client.Store(local, "f.bin"));
         QCOMPARE(CommandsAfter(server, before).filter(QRegularExpression("^CWD ")), step.cwds);
         QCOMPARE(ReadFile(home.filePath(step.onDisk + "/f.bin")), Payload(300));
         QVERIFY(QFile::remove(home.filePath(step.onDisk + "/f.bin")));
     }
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QCOMPARE(Sorted(names), Sorted({"www", "other"}));
 }
 
@@ -443,14 +519,14 @@ void TestFtpClient::refusedFolderChange()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QVERIFY(client.ChangeFolder("/start"));
-    QVERIFY(!client.ChangeFolder(path));
+    QVERIFY(ChangeFolder(client, "/start"));
+    QVERIFY(!ChangeFolder(client, path));
     QVERIFY2(client.ErrorText().contains("\n550 "), qPrintable(client.ErrorText()));
     // Still in the folder before: the next file lands there.
     QVERIFY2(client.Store(local, "next.txt"), qPrintable(client.ErrorText()));
     QCOMPARE(ReadFile(home.filePath("start/next.txt")), QByteArray("stays"));
     QStringList names;
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
     QVERIFY(names.isEmpty());
 }
 
@@ -469,7 +545,7 @@ void TestFtpClient::wrongPassword()
     QVERIFY(!error.contains("not-the-password"));
     QVERIFY(!server.Log().contains("not-the-password"));
     QStringList names;
-    QVERIFY(!client.ListFolders(names));
+    QVERIFY(!ListFolders(client, names));
 }
 
 void TestFtpClient::controlCharactersInListedNames_data()
@@ -509,7 +585,7 @@ void TestFtpClient::controlCharactersInListedNames()
     for (int i = 0; i < hostile.size(); ++i)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Left out a listed name [^\\x00-\\x1f]*$"));
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(Sorted(names), Sorted({"good", "victim"}));
     for (const QString& command : Commands(server)) {
         QVERIFY2(!command.contains("victim") && !command.contains("name") && !command.contains("\\x"),
@@ -541,6 +617,10 @@ void TestFtpClient::refusedBeforeTheNetwork_data()
     QTest::newRow("folder with CR LF") << "/x\r\nDELE victim" << QString() << QString();
     QTest::newRow("folder with tab") << "/a\tb" << QString() << QString();
     QTest::newRow("relative folder") << "victim" << QString() << QString();
+    // Longer than any server takes; the reply to a command that long would be one we cannot read.
+    QTest::newRow("folder name of 64 KB") << "/" + QString(65536, QLatin1Char('v')) << QString() << QString();
+    QTest::newRow("folder name of 256 bytes") << "/ok/" + QString(128, QChar(0xe9)) << QString() << QString();
+    QTest::newRow("file name of 256 bytes") << QString() << QString(256, QLatin1Char('v')) << QString();
 }
 
 void TestFtpClient::refusedBeforeTheNetwork()
@@ -559,7 +639,7 @@ void TestFtpClient::refusedBeforeTheNetwork()
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     const qsizetype before = Commands(server).size();
     if (!folder.isNull())
-        QVERIFY(!client.ChangeFolder(folder));
+        QVERIFY(!ChangeFolder(client, folder));
     else
         QVERIFY(!client.Store(local, remoteName, permissions));
     QVERIFY(!client.ErrorText().isEmpty());
@@ -567,6 +647,208 @@ void TestFtpClient::refusedBeforeTheNetwork()
              qPrintable(client.ErrorText()));
     QCOMPARE(CommandsAfter(server, before), QStringList());
     QVERIFY(QFileInfo(server.Home() + "/victim").isDir());
+}
+
+void TestFtpClient::hostileListedNames_data()
+{
+    QTest::addColumn<bool>("mlst");
+    QTest::newRow("MLSD") << true;
+    QTest::newRow("LIST") << false;
+}
+
+void TestFtpClient::hostileListedNames()
+{
+    QFETCH(bool, mlst);
+    FtpTestServer::Options options;
+    options.mlst = mlst;
+    // Names no file system here holds, so the server adds them to its listings.
+    const QStringList hostile{"a/b", "../escape", "/", "del\x7f", QString(300, QLatin1Char('x'))};
+    options.fakeFolders = hostile + QStringList{"fake but fine"};
+    FtpTestServer server(options);
+    QVERIFY(QDir(server.Home()).mkdir("good"));
+    QVERIFY(server.Start());
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    for (int i = 0; i < hostile.size(); ++i)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Left out a listed name that [^\\x00-\\x1f\\x7f]*$"));
+    QStringList names;
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
+    QCOMPARE(Sorted(names), Sorted({"good", "fake but fine"}));
+    for (const QString& command : Commands(server))
+        QVERIFY2(!command.contains("escape") && !command.contains("a/b"), qPrintable(command));
+}
+
+void TestFtpClient::nameNotUtf8GoesBackUnchanged()
+{
+    FtpTestServer server;
+    const QByteArray name = "caf\xe9 \xff";
+    QCOMPARE(::mkdir((QFile::encodeName(server.Home()) + '/' + name).constData(), 0755), 0);
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("latin1.bin");
+    QVERIFY(WriteFile(local, Payload(500)));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QList<QByteArray> names;
+    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QCOMPARE(names, QList<QByteArray>{name});
+    QVERIFY2(client.ChangeFolder('/' + names.first()), qPrintable(client.ErrorText()));
+    QVERIFY2(client.Store(local, "latin1.bin"), qPrintable(client.ErrorText()));
+    // By its bytes: the name is no text that QFile could carry.
+    const QByteArray folder = QFile::encodeName(server.Home()) + '/' + name;
+    const QByteArray file = folder + "/latin1.bin";
+    struct stat info = {};
+    QCOMPARE(::stat(file.constData(), &info), 0);
+    QCOMPARE(qint64(info.st_size), qint64(500));
+    // QTemporaryDir cannot remove what it cannot name.
+    QCOMPARE(::unlink(file.constData()), 0);
+    QCOMPARE(::rmdir(folder.constData()), 0);
+}
+
+void TestFtpClient::listingWithoutEnd_data()
+{
+    QTest::addColumn<bool>("mlst");
+    QTest::addColumn<QString>("pace");
+    // Cut at 16 MiB: the whole lines up to there, of 218 (MLSD) or 244 bytes (LIST) once libcurl has
+    // turned CR LF into LF.
+    QTest::addColumn<int>("namesBeforeTheCut");
+    QTest::newRow("MLSD, slow") << true << "slow" << 0;
+    QTest::newRow("LIST, slow") << false << "slow" << 0;
+    QTest::newRow("MLSD, fast") << true << "fast" << 76959;
+    QTest::newRow("LIST, fast") << false << "fast" << 68759;
+}
+
+void TestFtpClient::listingWithoutEnd()
+{
+    QFETCH(bool, mlst);
+    QFETCH(QString, pace);
+    QFETCH(int, namesBeforeTheCut);
+    FtpTestServer::Options options;
+    options.mlst = mlst;
+    options.endlessListing = pace;
+    FtpTestServer server(options);
+    QVERIFY(QDir(server.Home()).mkdir("sub"));
+    QVERIFY(server.Start());
+
+    FtpClient client;
+    // A slow listing moves all the time: only the deadline ends it.
+    client.SetTimeouts({2, 2, 3});
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QList<QByteArray> names;
+    bool cut = false;
+    QElapsedTimer timer;
+    timer.start();
+    const bool listed = client.ListFolders(names, &cut);
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+    if (pace == QLatin1String("slow")) {
+        QVERIFY(!listed);
+        QVERIFY(!cut);
+        QVERIFY2(client.ErrorText().startsWith("The server's folder listing did not end within 3 seconds."),
+                 qPrintable(client.ErrorText()));
+        QVERIFY(timer.elapsed() >= 3000);
+    } else {
+        QVERIFY2(listed, qPrintable(client.ErrorText()));
+        QVERIFY(cut);
+        QCOMPARE(names.size(), namesBeforeTheCut);
+        QVERIFY(names.first().startsWith("folder000000001-"));
+    }
+    // The connection serves on.
+    QVERIFY2(client.ChangeFolder("/sub"), qPrintable(client.ErrorText()));
+}
+
+void TestFtpClient::serverTextNamesUserAndFolder()
+{
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkpath("public_html/a"));
+    QVERIFY(QDir(server.Home()).mkpath("public_html/b"));
+    QVERIFY(server.Start());
+    const QString address = "127.0.0.1:" + QString::number(server.Port());
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open("ftp://alice@" + address + "/public_html/", QString(), "secret"),
+             qPrintable(client.ErrorText()));
+    QCOMPARE(client.StartFolder(), QByteArray("/public_html"));
+    QStringList names;
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
+    QCOMPARE(Sorted(names), Sorted({"a", "b"}));
+    QVERIFY(Commands(server).contains("USER alice"));
+
+    FtpClient missing;
+    missing.SetTimeouts(kShortTimeouts);
+    QVERIFY(!missing.Open(address + "/nowhere", "alice", "secret"));
+    QVERIFY2(missing.ErrorText().contains("\n550 "), qPrintable(missing.ErrorText()));
+}
+
+void TestFtpClient::controlCharactersInTheLogin_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("CR LF in the user") << "alice\r\nDELE victim"
+                                       << "secret";
+    QTest::newRow("LF in the user") << "alice\nDELE victim"
+                                    << "secret";
+    QTest::newRow("CR in the password") << "alice"
+                                        << "secret\rDELE victim";
+    QTest::newRow("CR LF in the password") << "alice"
+                                           << "secret\r\nDELE victim";
+    QTest::newRow("CR LF in the server's user") << QString() << "secret";
+}
+
+void TestFtpClient::controlCharactersInTheLogin()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkdir("victim"));
+    QVERIFY(server.Start());
+    const QString address = "127.0.0.1:" + QString::number(server.Port());
+    const QString serverText = user.isNull() ? "ftp://alice%0D%0ADELE%20victim@" + address : address;
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY(!client.Open(serverText, user, password));
+    QVERIFY(!client.ErrorText().isEmpty());
+    // Refused before any connection: the server heard nothing.
+    QCOMPARE(Commands(server), QStringList());
+    QVERIFY(!server.Log().contains("connect"));
+    QVERIFY(QFileInfo(server.Home() + "/victim").isDir());
+}
+
+void TestFtpClient::storeConfirmedBeforeTheData()
+{
+    FtpTestServer::Options options;
+    options.confirmBeforeReading = true;
+    FtpTestServer server(options);
+    QVERIFY(server.Start());
+    const QString local = m_local.filePath("short.bin");
+    QVERIFY(WriteFile(local, Payload(1000)));
+
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QVERIFY(!client.Store(local, "short.bin"));
+    QVERIFY2(client.ErrorText().contains("holds 0 bytes of the 1000"), qPrintable(client.ErrorText()));
+    QVERIFY(Commands(server).contains("SIZE short.bin"));
+}
+
+void TestFtpClient::ftpsToServerRefusingTls()
+{
+    // A plain server knows no AUTH: asked for TLS, it refuses, and the login must not go out in the
+    // clear.
+    FtpTestServer server;
+    QVERIFY(server.Start());
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY(!client.Open("ftps://127.0.0.1:" + QString::number(server.Port()), "alice", "secret"));
+    QVERIFY(!client.ErrorText().isEmpty());
+    const QStringList commands = Commands(server);
+    QVERIFY2(commands.contains("AUTH TLS"), qPrintable(commands.join('|')));
+    QVERIFY2(commands.filter(QRegularExpression("^(USER|PASS)")).isEmpty(), qPrintable(commands.join('|')));
 }
 
 void TestFtpClient::stores_data()
@@ -594,7 +876,7 @@ void TestFtpClient::stores()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QVERIFY(client.ChangeFolder(folder));
+    QVERIFY(ChangeFolder(client, folder));
     QVERIFY2(client.Store(local, "popup.bin"), qPrintable(client.ErrorText()));
     QCOMPARE(ReadFile(server.Home() + folder + "/popup.bin"), Payload(size));
     QVERIFY(Commands(server).contains("TYPE I"));
@@ -641,7 +923,7 @@ void TestFtpClient::setsPermissions()
     QCOMPARE(FileMode(remote), mode);
     // The connection stays good after a refused SITE CHMOD.
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(Commands(server).filter(QRegularExpression("^USER ")).size(), 1);
 }
 
@@ -661,7 +943,7 @@ void TestFtpClient::storeRefusedByServer()
     QVERIFY2(client.ErrorText().contains("\n550 "), qPrintable(client.ErrorText()));
     QVERIFY(!QFile::exists(server.Home() + "/refused.bin"));
     QStringList names;
-    QVERIFY(client.ListFolders(names));
+    QVERIFY(ListFolders(client, names));
 }
 
 void TestFtpClient::ftps_data()
@@ -694,13 +976,15 @@ void TestFtpClient::ftps()
         QVERIFY2(client.ErrorText().contains("SSL certificate problem"), qPrintable(client.ErrorText()));
         QVERIFY(commands.contains("AUTH TLS"));
         QVERIFY(commands.filter(QRegularExpression("^(USER|PASS) ")).isEmpty());
+        // Our own refusal: the server's last reply ("234 AUTH TLS successful.") would read as success.
+        QVERIFY2(!client.ErrorText().contains("234"), qPrintable(client.ErrorText()));
         return;
     }
     QVERIFY2(opened, qPrintable(client.ErrorText()));
     QStringList names;
-    QVERIFY2(client.ListFolders(names), qPrintable(client.ErrorText()));
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(names, QStringList{"secure"});
-    QVERIFY(client.ChangeFolder("/secure"));
+    QVERIFY(ChangeFolder(client, "/secure"));
     // Several files: a data connection closed carelessly loses an upload's tail only now and then.
     for (int i = 0; i < 12; ++i) {
         const QString name = QStringLiteral("tls%1.bin").arg(i);
@@ -773,9 +1057,9 @@ void TestFtpClient::serverFailures()
     std::future<bool> done = std::async(std::launch::async, [&] {
         QStringList names;
         if (operation == "list")
-            return client.ListFolders(names);
+            return ListFolders(client, names);
         if (operation == "change")
-            return client.ChangeFolder("/sub");
+            return ChangeFolder(client, "/sub");
         return client.Store(local, "large.bin");
     });
     if (duringUpload) {
@@ -848,8 +1132,8 @@ void TestFtpClient::abortFromAnotherThread()
     server.Thaw();
     timer.restart();
     QStringList names;
-    QVERIFY(!client.ListFolders(names));
-    QVERIFY(!client.ChangeFolder("/"));
+    QVERIFY(!ListFolders(client, names));
+    QVERIFY(!ChangeFolder(client, "/"));
     QVERIFY(!client.Open(server.ServerText(), "alice", "secret"));
     QVERIFY(timer.elapsed() < 100);
 }
@@ -867,6 +1151,126 @@ void TestFtpClient::sftpWithoutSshServer()
     // Names are checked before anything is sent, whatever the protocol.
     QVERIFY(!client.Store(m_local.filePath("x"), "a\r\nb"));
     QVERIFY2(client.ErrorText().contains("not a file name"), qPrintable(client.ErrorText()));
+}
+
+void TestFtpClient::sftpHostKeys_data()
+{
+    // What known_hosts holds for the server, which offers an ed25519 and an ssh-rsa key; "host" stands
+    // for its name there, "ed25519" and "rsa" for its keys, "other" for a key it does not have.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("hashed");
+    QTest::addColumn<int>("answer"); // -1: must not be asked; 0: refuse; 1: trust
+    QTest::addColumn<QString>("error");
+    QTest::newRow("ssh-rsa line first")
+        << QStringList{"host rsa", "host ed25519"} << false << -1 << QString();
+    QTest::newRow("ed25519 line first")
+        << QStringList{"host ed25519", "host rsa"} << false << -1 << QString();
+    QTest::newRow("with other hosts")
+        << QStringList{"other.example rsa", "x,host,y ed25519"} << false << -1 << QString();
+    QTest::newRow("hashed names") << QStringList{"host rsa", "host ed25519"} << true << -1 << QString();
+    QTest::newRow("no file, trusted") << QStringList() << false << 1 << QString();
+    QTest::newRow("only other hosts, trusted")
+        << QStringList{"other.example ed25519"} << false << 1 << QString();
+    QTest::newRow("no file, not trusted") << QStringList() << false << 0 << "was not trusted";
+    QTest::newRow("only the ssh-rsa key, not trusted")
+        << QStringList{"host rsa"} << false << 0 << "was not trusted";
+    QTest::newRow("changed key") << QStringList{"host rsa", "host other"} << false << -1 << "has changed";
+    QTest::newRow("changed key, hashed") << QStringList{"host other"} << true << -1 << "has changed";
+    QTest::newRow("revoked key") << QStringList{"@revoked host ed25519", "host ed25519"} << false << -1
+                                 << "has changed";
+}
+
+void TestFtpClient::sftpHostKeys()
+{
+    if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QFETCH(QStringList, lines);
+    QFETCH(bool, hashed);
+    QFETCH(int, answer);
+    QFETCH(QString, error);
+    SshTestServer server;
+    QVERIFY(server.Start());
+    const HomeFolder home(server.Home());
+    const QByteArray host = "[127.0.0.1]:" + QByteArray::number(server.Port());
+    QList<QByteArray> known;
+    for (const QString& line : lines) {
+        QByteArray entry = line.toUtf8();
+        entry.replace("ed25519", server.PublicKeyLine("ed25519"))
+            .replace(" rsa", " " + server.PublicKeyLine("rsa"))
+            .replace("other", server.OtherPublicKeyLine("ed25519"))
+            .replace("host", host);
+        known << entry;
+    }
+    if (!lines.isEmpty())
+        QVERIFY(WriteKnownHosts(server.KnownHostsPath(), known));
+    if (hashed) {
+        QProcess keygen;
+        keygen.start("ssh-keygen", {"-H", "-f", server.KnownHostsPath()});
+        QVERIFY(keygen.waitForFinished(10000) && keygen.exitCode() == 0);
+        QVERIFY(!ReadFile(server.KnownHostsPath()).contains("127.0.0.1"));
+    }
+
+    FtpClient client;
+    client.SetTimeouts({5, 5});
+    QStringList asked;
+    client.SetHostKeyQuestion([&](const QString& name, const QString& type, const QString& fingerprint) {
+        asked << name + ' ' + type + ' ' + fingerprint;
+        return answer == 1;
+    });
+    const bool opened = client.Open(server.ServerText(), SshTestServer::User(), QString());
+    if (answer == -1) {
+        QCOMPARE(asked, QStringList());
+    } else {
+        QCOMPARE(asked,
+                 QStringList{QString::fromUtf8(host) + " ssh-ed25519 " + server.Fingerprint("ed25519")});
+    }
+    if (!error.isEmpty()) {
+        QVERIFY(!opened);
+        QVERIFY2(client.ErrorText().contains(error), qPrintable(client.ErrorText()));
+        QVERIFY2(!server.Log().contains("Accepted publickey"), qPrintable(server.Log()));
+        return;
+    }
+    QVERIFY2(opened, qPrintable(client.ErrorText() + "\n" + server.Log()));
+    if (answer == 1) {
+        // Remembered: the next connection asks nothing.
+        QVERIFY(ReadFile(server.KnownHostsPath())
+                    .contains(host + " " + server.PublicKeyLine("ed25519").left(60)));
+        if (lines.isEmpty())
+            QCOMPARE(FileMode(server.KnownHostsPath()), 0600);
+        FtpClient again;
+        again.SetTimeouts({5, 5});
+        QVERIFY2(again.Open(server.ServerText(), SshTestServer::User(), QString()),
+                 qPrintable(again.ErrorText()));
+        QCOMPARE(asked.size(), 1);
+    }
+}
+
+void TestFtpClient::sftpSession()
+{
+    if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SshTestServer server;
+    QVERIFY(QDir(server.Jail()).mkpath("site/www/js"));
+    QVERIFY(server.Start());
+    const HomeFolder home(server.Home());
+    QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {"[127.0.0.1]:" + QByteArray::number(server.Port()) +
+                                                      ' ' + server.PublicKeyLine("ed25519")}));
+    const QString local = m_local.filePath("sftp.bin");
+    QVERIFY(WriteFile(local, Payload(70000)));
+
+    FtpClient client;
+    client.SetTimeouts({5, 5});
+    QVERIFY2(client.Open(server.ServerText(), SshTestServer::User(), QString()),
+             qPrintable(client.ErrorText() + "\n" + server.Log()));
+    QCOMPARE(client.StartFolder(), QByteArray("/site"));
+    QStringList names;
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
+    QCOMPARE(names, QStringList{"www"});
+    QVERIFY2(ChangeFolder(client, "/site/www/js"), qPrintable(client.ErrorText()));
+    QVERIFY2(client.Store(local, "popup.js", "644"), qPrintable(client.ErrorText()));
+    QCOMPARE(ReadFile(server.Jail() + "/site/www/js/popup.js"), Payload(70000));
+    QCOMPARE(FileMode(server.Jail() + "/site/www/js/popup.js"), 0644);
+    QVERIFY(!ChangeFolder(client, "/site/missing"));
 }
 
 QTEST_GUILESS_MAIN(TestFtpClient)

@@ -8,6 +8,7 @@
 #include "publish/CPublishDlg.h"
 #include "tests/FtpTestServer.h"
 #include "tests/IsolatedSession.h"
+#include "tests/SshTestServer.h"
 #include "tests/TestFiles.h"
 #include "tests/UserActions.h"
 
@@ -17,11 +18,13 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -34,6 +37,7 @@ namespace {
 const QByteArray kTemplate = "IMAGE_URL TRANS_SRC COOKIE_NAME IMAGE_WIDTHxIMAGE_HEIGHT";
 const QString kTransparentPicture = QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif");
 constexpr int kStallSeconds = 2;
+constexpr int kListingSeconds = 4;
 
 QStringList Texts(const QTreeWidgetItem* parent)
 {
@@ -80,7 +84,7 @@ struct Fixture
             document, kTemplate, kTransparentPicture, nullptr, [this, stallSeconds](CPublishDlg& owner) {
                 auto page = std::make_unique<CFtpDlg>(owner, [this, stallSeconds] {
                     auto client = std::make_unique<FtpClient>();
-                    client->SetTimeouts({stallSeconds, stallSeconds});
+                    client->SetTimeouts({stallSeconds, stallSeconds, kListingSeconds});
                     client->SetCaFile(server.CaFile());
                     return client;
                 });
@@ -276,6 +280,171 @@ private slots:
         QCOMPARE(gone->childCount(), 0);
         QVERIFY(f.errors.isEmpty());
         QVERIFY(f.Browsing());
+    }
+
+    void hugeFolderIsFilledInBatches_data()
+    {
+        QTest::addColumn<QString>("endless");
+        QTest::addColumn<int>("many");
+        QTest::addColumn<int>("folders");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("200 000 folders") << QString() << 200000 << 200000 << QString();
+        // Cut at 16 MiB: lines of 218 bytes once libcurl has turned CR LF into LF.
+        QTest::newRow("listing without end") << "fast" << 0 << 76959 << "(listing cut)";
+    }
+
+    void hugeFolderIsFilledInBatches()
+    {
+        QFETCH(QString, endless);
+        QFETCH(int, many);
+        QFETCH(int, folders);
+        QFETCH(QString, note);
+        FtpTestServer::Options options;
+        options.manyFolders = many;
+        options.endlessListing = endless;
+        Fixture f(options);
+        // The tree fills while the event loop runs: a timer of the same loop sees it half full.
+        QList<int> seen;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (f.Root())
+                seen << f.Root()->childCount();
+        });
+        ticker.start(0);
+        f.ConnectAs();
+        QTRY_VERIFY_WITH_TIMEOUT(f.Browsing(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.ftp->IsListing(), 60000);
+        ticker.stop();
+        QVERIFY(std::any_of(seen.begin(), seen.end(),
+                            [&](int count) { return count >= CFtpDlg::kItemsPerBatch && count < folders; }));
+        const int notes = note.isEmpty() ? 0 : 1;
+        QCOMPARE(f.Root()->childCount(), folders + notes);
+        QCOMPARE(f.Root()->child(folders - 1)->text(0).left(4), endless.isEmpty() ? "many" : "fold");
+        if (notes)
+            QCOMPARE(f.Root()->child(folders)->text(0), note);
+    }
+
+    void listingWithoutEndFailsVisibly()
+    {
+        FtpTestServer::Options options;
+        options.endlessListing = QStringLiteral("slow");
+        Fixture f(options);
+        f.ConnectAs();
+        QTRY_VERIFY_WITH_TIMEOUT(f.Browsing(), 3 * kListingSeconds * 1000);
+        QTRY_VERIFY(!f.ftp->IsListing());
+        // What trickled in before the deadline, and then why the rest is missing.
+        const QStringList texts = Texts(f.Root());
+        QVERIFY(texts.size() >= 2);
+        QCOMPARE(texts.first(), QString("folder000000001"));
+        QCOMPARE(texts.last(),
+                 QString("(listing failed: The server's folder listing did not end within %1 seconds.)")
+                     .arg(kListingSeconds));
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    void uploadIntoFolderNotUtf8()
+    {
+        Fixture f;
+        const QByteArray name = "caf\xe9";
+        const QByteArray folder = QFile::encodeName(f.server.Home()) + '/' + name;
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        f.ConnectAs();
+        QTRY_VERIFY(f.Browsing());
+        QCOMPARE(f.Root()->childCount(), 1);
+        QTreeWidgetItem* item = f.Root()->child(0);
+        QCOMPARE(item->text(0), QString::fromUtf8(name)); // shown with a replacement character
+        QCOMPARE(f.ftp->FolderPath(item), "/" + name);
+        f.ftp->Tree()->setCurrentItem(item);
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        QTRY_COMPARE(f.completions.size(), 1);
+        QVERIFY(f.errors.isEmpty());
+        for (const QString& file : f.completions[0].files) {
+            const QByteArray path = folder + '/' + QFile::encodeName(file);
+            struct stat info
+            {
+            };
+            QCOMPARE(::stat(path.constData(), &info), 0);
+            QVERIFY(info.st_size > 0);
+            QCOMPARE(::unlink(path.constData()), 0);
+        }
+        QCOMPARE(::rmdir(folder.constData()), 0);
+    }
+
+    void uploadConfirmedBeforeTheData()
+    {
+        FtpTestServer::Options options;
+        options.confirmBeforeReading = true;
+        Fixture f(options);
+        f.ConnectAs();
+        QTRY_VERIFY(f.Browsing());
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        QTRY_COMPARE(f.errors, QStringList{"Error while file uploading."});
+        QVERIFY(f.completions.isEmpty());
+    }
+
+    void hostKeyQuestion()
+    {
+        std::unique_ptr<QMessageBox> box(
+            CFtpDlg::HostKeyQuestion(nullptr, "[127.0.0.1]:2222", "ssh-ed25519", "SHA256:abcDEF+/123"));
+        const QString all = box->text() + '\n' + box->informativeText();
+        QVERIFY2(all.contains("[127.0.0.1]:2222") && all.contains("ssh-ed25519") &&
+                     all.contains("SHA256:abcDEF+/123"),
+                 qPrintable(all));
+        QCOMPARE(box->windowTitle(), QString("Quillory"));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+        QCOMPARE(box->button(QMessageBox::Yes)->text(), QString("Trust"));
+        box->show();
+        QTest::keyClick(box.get(), Qt::Key_Return); // Enter does not trust
+        QCOMPARE(box->result(), int(QMessageBox::Cancel));
+    }
+
+    void sftpAsksAboutAnUnknownHostKey_data()
+    {
+        QTest::addColumn<bool>("trust");
+        QTest::newRow("trusted") << true;
+        QTest::newRow("not trusted") << false;
+    }
+
+    void sftpAsksAboutAnUnknownHostKey()
+    {
+        if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        QFETCH(bool, trust);
+        SshTestServer ssh;
+        QVERIFY(QDir(ssh.Jail()).mkpath("site/www"));
+        QVERIFY(ssh.Start());
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(ssh.Home()));
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+
+        Fixture f;
+        // The page's own question box, answered as a user would.
+        QString shown;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != "hostKeyQuestion")
+                return;
+            shown = box->informativeText();
+            box->button(trust ? QMessageBox::Yes : QMessageBox::Cancel)->click();
+        });
+        answer.start(20);
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        Type(*f.wizard, "serverEdit", ssh.ServerText());
+        Type(*f.wizard, "userEdit", SshTestServer::User());
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        if (trust) {
+            QTRY_VERIFY_WITH_TIMEOUT(f.Browsing(), 15000);
+            QCOMPARE(Texts(f.Root()), QStringList{"www"});
+            QVERIFY(f.errors.isEmpty());
+            QVERIFY(QFile::exists(ssh.KnownHostsPath()));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(f.errors.size(), 1, 15000);
+            QVERIFY2(f.errors[0].contains("was not trusted"), qPrintable(f.errors[0]));
+            QVERIFY(!QFile::exists(ssh.KnownHostsPath()));
+        }
+        QVERIFY2(shown.contains(ssh.Fingerprint("ed25519")), qPrintable(shown));
     }
 
     void upload_data()

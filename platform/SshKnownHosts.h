@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The user's known_hosts file as OpenSSH writes it: which host keys this computer trusts. A host is
+// known by any of its lines, whatever their order and key types; hashed names ("|1|salt|hash"),
+// patterns with "*", "?" and "!", and "@revoked" lines count as OpenSSH counts them.
+class SshKnownHosts
+{
+public:
+    enum class Verdict
+    {
+        Known,   // a line for the host holds this very key
+        Unknown, // no line for the host holds a key of this type
+        Changed, // the host has a key of this type, and it is another one
+        Revoked  // the key is marked "@revoked"
+    };
+
+    explicit SshKnownHosts(const QString& path);
+
+    // The name the file knows a host by: "host" on port 22, else "[host]:port".
+    static QString EntryName(const QString& host, int port);
+    // The key type a key blob names at its start ("ssh-ed25519"), empty when the blob is malformed.
+    static QByteArray KeyType(const QByteArray& keyBlob);
+    // "SHA256:" and the unpadded base64 of the blob's SHA-256, as ssh shows fingerprints.
+    static QString Fingerprint(const QByteArray& keyBlob);
+
+    Verdict Check(const QString& host, int port, const QByteArray& keyBlob) const;
+    // Appends a line for the host; the file and its folder are made private where they are new.
+    bool Add(const QString& host, int port, const QByteArray& keyBlob, QString* error = nullptr) const;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,196 @@
+#pragma once
+
+// A real SSH server for a test: Debian's OpenSSH sshd in its own process with its own configuration and
+// host keys, on 127.0.0.1 and a free port, serving SFTP only, jailed in a fresh folder. The test user
+// logs in with a key made here and placed in a scratch home folder, which also holds the known_hosts
+// file the client reads.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+class SshTestServer
+{
+public:
+    static constexpr const char* kSshd = "/usr/sbin/sshd";
+
+    // Why the server cannot run here, or empty when it can.
+    static QString Unavailable()
+    {
+        if (!QFile::exists(QLatin1String(kSshd)))
+            return QStringLiteral("no %1 (Debian's openssh-server)").arg(QLatin1String(kSshd));
+        // Jailing a session in a folder of its own takes root.
+        if (::geteuid() != 0)
+            return QStringLiteral("sshd serves a jailed session only when started as root");
+        return {};
+    }
+
+    SshTestServer() : m_jail(QCoreApplication::applicationDirPath() + QStringLiteral("/sftp-jail-XXXXXX")) {}
+    ~SshTestServer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    SshTestServer(const SshTestServer&) = delete;
+    SshTestServer& operator=(const SshTestServer&) = delete;
+
+    // Makes the host keys and the user's key, starts sshd and waits until it listens.
+    bool Start()
+    {
+        if (!m_files.isValid() || !m_jail.isValid() || !m_home.isValid())
+            return false;
+        if (!QDir(m_home.path()).mkpath(QStringLiteral(".ssh")) ||
+            !QDir(m_jail.path()).mkpath(QStringLiteral("site")))
+            return false;
+        if (!KeyGen(QStringLiteral("ed25519"), HostKey(QStringLiteral("ed25519"))) ||
+            !KeyGen(QStringLiteral("rsa"), HostKey(QStringLiteral("rsa"))) ||
+            !KeyGen(QStringLiteral("ed25519"), m_home.filePath(QStringLiteral(".ssh/id_ed25519"))))
+            return false;
+        QFile::copy(m_home.filePath(QStringLiteral(".ssh/id_ed25519.pub")),
+                    m_files.filePath(QStringLiteral("authorized_keys")));
+        // sshd running as root wants its privilege separation folder.
+        QDir().mkpath(QStringLiteral("/run/sshd"));
+
+        m_port = FreePort();
+        const QString config = m_files.filePath(QStringLiteral("sshd_config"));
+        QFile file(config);
+        if (m_port == 0 || !file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(QStringLiteral("ListenAddress 127.0.0.1\n"
+                                  "Port %1\n"
+                                  "HostKey \"%2\"\n"
+                                  "HostKey \"%3\"\n"
+                                  "PidFile none\n"
+                                  "AuthorizedKeysFile \"%4\"\n"
+                                  "StrictModes no\n"
+                                  "UsePAM no\n"
+                                  "PasswordAuthentication no\n"
+                                  "KbdInteractiveAuthentication no\n"
+                                  "PubkeyAuthentication yes\n"
+                                  "PermitRootLogin prohibit-password\n"
+                                  "ChrootDirectory \"%5\"\n"
+                                  "ForceCommand internal-sftp -d /site\n"
+                                  "Subsystem sftp internal-sftp\n"
+                                  "LogLevel VERBOSE\n")
+                       .arg(m_port)
+                       .arg(HostKey(QStringLiteral("ed25519")), HostKey(QStringLiteral("rsa")),
+                            m_files.filePath(QStringLiteral("authorized_keys")), m_jail.path())
+                       .toUtf8());
+        file.close();
+
+        m_process.setProgram(QLatin1String(kSshd));
+        m_process.setArguments({QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config});
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(m_files.filePath(QStringLiteral("sshd.log")), QIODevice::Append);
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.start();
+        if (!m_process.waitForStarted(5000))
+            return false;
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (Log().contains(QStringLiteral("Server listening on 127.0.0.1 port %1").arg(m_port)))
+                return true;
+            if (m_process.state() == QProcess::NotRunning)
+                break;
+            QThread::msleep(10);
+        }
+        qWarning("SshTestServer: sshd did not start listening. Its log:\n%s", qPrintable(Log()));
+        return false;
+    }
+
+    int Port() const { return m_port; }
+    QString ServerText() const { return QStringLiteral("sftp://127.0.0.1:%1").arg(m_port); }
+    static QString User()
+    {
+        const passwd* entry = ::getpwuid(::geteuid());
+        return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+    }
+    // The scratch home folder: its .ssh holds the user's key and, once written, known_hosts.
+    QString Home() const { return m_home.path(); }
+    QString KnownHostsPath() const { return m_home.filePath(QStringLiteral(".ssh/known_hosts")); }
+    // What the session sees as "/"; "/site" in it is where a session starts, and writable.
+    QString Jail() const { return m_jail.path(); }
+    QString Log() const
+    {
+        QFile file(m_files.filePath(QStringLiteral("sshd.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // The host's public key line ("ssh-ed25519 AAAA... comment") of a type, "ed25519" or "rsa".
+    QByteArray PublicKeyLine(const QString& type) const
+    {
+        QFile file(HostKey(type) + QStringLiteral(".pub"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
+    // The fingerprint as ssh-keygen prints it ("SHA256:..."), for a check by a tool that is not ours.
+    QString Fingerprint(const QString& type) const
+    {
+        QProcess keygen;
+        keygen.start(QStringLiteral("ssh-keygen"),
+                     {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"),
+                      QStringLiteral("-f"), HostKey(type) + QStringLiteral(".pub")});
+        keygen.waitForFinished(10000);
+        return QString::fromUtf8(keygen.readAllStandardOutput()).section(QLatin1Char(' '), 1, 1);
+    }
+    // A fresh key of a type that is not the host's, for a known_hosts line that no longer matches.
+    QByteArray OtherPublicKeyLine(const QString& type)
+    {
+        const QString path = m_files.filePath(QStringLiteral("other_") + type);
+        if (!QFile::exists(path) && !KeyGen(type, path))
+            return {};
+        QFile file(path + QStringLiteral(".pub"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
+
+private:
+    QString HostKey(const QString& type) const { return m_files.filePath(QStringLiteral("host_") + type); }
+
+    static bool KeyGen(const QString& type, const QString& path)
+    {
+        QProcess keygen;
+        keygen.start(QStringLiteral("ssh-keygen"),
+                     {QStringLiteral("-q"), QStringLiteral("-t"), type, QStringLiteral("-N"), QString(),
+                      QStringLiteral("-C"), QStringLiteral("test"), QStringLiteral("-f"), path});
+        return keygen.waitForFinished(30000) && keygen.exitStatus() == QProcess::NormalExit &&
+               keygen.exitCode() == 0;
+    }
+
+    // A port the system has just given out; sshd takes no port 0.
+    static int FreePort()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return 0;
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        int port = 0;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+        ::close(fd);
+        return port;
+    }
+
+    QTemporaryDir m_files; // configuration, keys and log
+    // Beside the test, not in /tmp: sshd jails only in a folder whose every parent only root may write.
+    QTemporaryDir m_jail;
+    QTemporaryDir m_home;
+    QProcess m_process;
+    int m_port = 0;
+};
