@@ -237,6 +237,14 @@ bool ReadEntry(zip_t* archive, zip_int64_t index, qint64 limit, QByteArray& byte
     return zip_fread(file.get(), &extra, 1) == 0;
 }
 
+// A design whose end is cut off has no central directory, so the archive takes it for no archive at
+// all; its first entry, the stored mimetype, still tells what it was.
+bool StartsAsDesign(const QByteArray& bytes)
+{
+    const QByteArray head = bytes.left(256);
+    return head.startsWith("PK\x03\x04") && head.contains(kMimeEntry) && head.contains(DesignFile::kMimeType);
+}
+
 int HighestNumber(const QList<DesignObjectState>& objects, DesignObjectState::Kind kind,
                   const QString& prefix)
 {
@@ -381,7 +389,7 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     if (!archive) {
         zip_source_free(source);
         const int code = zip_error_code_zip(&zipError);
-        return Fail(error, code == ZIP_ER_NOZIP ? kNotDesign : kDamaged);
+        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(bytes) ? kNotDesign : kDamaged);
     }
 
     const zip_int64_t mimeIndex = zip_name_locate(archive.get(), kMimeEntry, 0);
