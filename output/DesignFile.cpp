@@ -15,6 +15,8 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -260,6 +262,132 @@ int HighestNumber(const QList<DesignObjectState>& objects, DesignObjectState::Ki
     return highest;
 }
 
+// The design as an archive written into target, a writable source that stays the caller's.
+bool WriteArchive(const DesignData& design, zip_source_t* target, QString* error)
+{
+    QJsonObject root;
+    root[QLatin1String("format")] = QString::fromLatin1(DesignFile::kMimeType);
+    root[QLatin1String("version")] = DesignFile::kFormatVersion;
+    root[QLatin1String("name")] = design.name;
+    const QString suffix = QFileInfo(design.pictureFileName).suffix();
+    const QString pictureEntry = suffix.isEmpty() ? kPictureEntry : kPictureEntry + QLatin1Char('.') + suffix;
+    root[QLatin1String("picture")] = QJsonObject{{QLatin1String("entry"), pictureEntry},
+                                                 {QLatin1String("fileName"), design.pictureFileName}};
+    QJsonArray objects;
+    for (const DesignObjectState& object : design.objects)
+        objects.append(ObjectToJson(object));
+    root[QLatin1String("objects")] = objects;
+    root[QLatin1String("publish")] = OptionsToJson(design.options);
+    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    const QByteArray pictureName = pictureEntry.toUtf8();
+
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    // The archive takes the target over when it opens; kept here, it stays the caller's either way.
+    zip_source_keep(target);
+    Archive archive(zip_open_from_source(target, ZIP_TRUNCATE, &zipError));
+    if (!archive) {
+        zip_source_free(target);
+        return Fail(error, QString::fromUtf8(zip_error_strerror(&zipError)));
+    }
+
+    // The sources only point at the bytes, which live until the archive is closed below.
+    auto add = [&](const char* name, const QByteArray& data, bool compress) {
+        zip_source_t* source =
+            zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
+        if (!source)
+            return false;
+        const zip_int64_t index = zip_file_add(archive.get(), name, source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return false;
+        }
+        // Pictures are compressed already; the stored mimetype comes first so that it can be sniffed.
+        return zip_set_file_compression(archive.get(), zip_uint64_t(index),
+                                        compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
+    };
+    if (!add(kMimeEntry, DesignFile::kMimeType, false) || !add(kDocumentEntry, json, true) ||
+        !add(pictureName.constData(), design.pictureData, false))
+        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
+    if (zip_close(archive.get()) != 0)
+        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
+    archive.release();
+    return true;
+}
+
+// A writable archive target that writes straight into a device, in the archive's own order: the whole
+// archive is never held in memory, whose copy and fresh pages cost more than the disk did for a large
+// picture.
+struct DeviceTarget
+{
+    QIODevice* device;
+    zip_error_t error;
+    int systemError = 0; // why the device refused a write, when the system said
+};
+
+zip_int64_t DeviceTargetCallback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* target = static_cast<DeviceTarget*>(userdata);
+    QIODevice* device = target->device;
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE,
+            ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+            ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, zip_source_cmd_t(-1));
+    case ZIP_SOURCE_STAT: {
+        // There is nothing to read: the archive is always made anew.
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &target->error);
+        if (!stat)
+            return -1;
+        zip_stat_init(stat);
+        stat->size = 0;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        errno = 0;
+        if (device->write(static_cast<const char*>(data), qint64(length)) != qint64(length)) {
+            target->systemError = errno;
+            zip_error_set(&target->error, ZIP_ER_WRITE, errno);
+            return -1;
+        }
+        return zip_int64_t(length);
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target->error);
+        if (!seek)
+            return -1;
+        const qint64 base = seek->whence == SEEK_CUR   ? device->pos()
+                            : seek->whence == SEEK_END ? device->size()
+                                                       : 0;
+        if (!device->seek(base + seek->offset)) {
+            zip_error_set(&target->error, ZIP_ER_SEEK, 0);
+            return -1;
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return device->pos();
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&target->error, data, length);
+    default:
+        zip_error_set(&target->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 } // namespace
 
 DesignData DesignFile::Capture(const CPopupDocument& document, const PublishOptions& options)
@@ -316,54 +444,14 @@ bool DesignFile::ObjectsFromJson(const QByteArray& json, QList<DesignObjectState
 
 bool DesignFile::Write(const DesignData& design, QByteArray& bytes, QString* error)
 {
-    QJsonObject root;
-    root[QLatin1String("format")] = QString::fromLatin1(kMimeType);
-    root[QLatin1String("version")] = kFormatVersion;
-    root[QLatin1String("name")] = design.name;
-    const QString suffix = QFileInfo(design.pictureFileName).suffix();
-    const QString pictureEntry = suffix.isEmpty() ? kPictureEntry : kPictureEntry + QLatin1Char('.') + suffix;
-    root[QLatin1String("picture")] = QJsonObject{{QLatin1String("entry"), pictureEntry},
-                                                 {QLatin1String("fileName"), design.pictureFileName}};
-    QJsonArray objects;
-    for (const DesignObjectState& object : design.objects)
-        objects.append(ObjectToJson(object));
-    root[QLatin1String("objects")] = objects;
-    root[QLatin1String("publish")] = OptionsToJson(design.options);
-    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    const QByteArray pictureName = pictureEntry.toUtf8();
-
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &zipError);
     if (!target)
         return Fail(error, QStringLiteral("Out of memory."));
-    zip_source_keep(target);
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, &zip_source_free);
-    Archive archive(zip_open_from_source(target, ZIP_TRUNCATE, &zipError));
-    if (!archive)
-        return Fail(error, QString::fromUtf8(zip_error_strerror(&zipError)));
-
-    // The sources only point at the bytes, which live until the archive is closed below.
-    auto add = [&](const char* name, const QByteArray& data, bool compress) {
-        zip_source_t* source =
-            zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
-        if (!source)
-            return false;
-        const zip_int64_t index = zip_file_add(archive.get(), name, source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return false;
-        }
-        // Pictures are compressed already; the stored mimetype comes first so that it can be sniffed.
-        return zip_set_file_compression(archive.get(), zip_uint64_t(index),
-                                        compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
-    };
-    if (!add(kMimeEntry, kMimeType, false) || !add(kDocumentEntry, json, true) ||
-        !add(pictureName.constData(), design.pictureData, false))
-        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
-    if (zip_close(archive.get()) != 0)
-        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
-    archive.release();
+    if (!WriteArchive(design, target, error))
+        return false;
 
     if (zip_source_open(target) != 0 || zip_source_seek(target, 0, SEEK_END) != 0)
         return Fail(error, QStringLiteral("Out of memory."));
@@ -465,15 +553,27 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
 
 bool DesignFile::Save(const QString& path, const DesignData& design, QString* error)
 {
-    QByteArray bytes;
-    if (!Write(design, bytes, error))
-        return false;
     // Unlike the output files a design cannot be made again, so it waits until it is on the disk.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Fail(error, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    DeviceTarget device{&file, {}, 0};
+    zip_error_init(&device.error);
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* target = zip_source_function_create(&DeviceTargetCallback, &device, &zipError);
+    if (!target) {
+        file.cancelWriting();
+        return Fail(error, QStringLiteral("Out of memory."));
+    }
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, &zip_source_free);
+    QString reason;
+    if (!WriteArchive(design, target, &reason)) {
+        // The system's reason (a full disk) says more than the archive's "write error".
+        if (device.systemError != 0)
+            reason = QString::fromLocal8Bit(std::strerror(device.systemError));
+        else if (file.error() != QFileDevice::NoError)
+            reason = file.errorString();
         file.cancelWriting();
         return Fail(error, reason);
     }
