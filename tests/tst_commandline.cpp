@@ -177,6 +177,11 @@ QProcessEnvironment HeadlessEnvironment()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QLatin1String(name));
+    // In a sanitized build a finding must not pass for the program's own exit code 1.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString options = environment.value(QLatin1String(name));
+        environment.insert(QLatin1String(name), options + (options.isEmpty() ? "" : ":") + "exitcode=86");
+    }
     return environment;
 }
 
@@ -196,12 +201,12 @@ Run RunProgram(const QStringList& arguments, const QProcessEnvironment& environm
     }
     process.start(kProgram, arguments);
     Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
-        return run;
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = process.exitCode();
     }
-    run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
@@ -360,7 +365,20 @@ void TestCommandLine::failures()
     if (setup != QLatin1String("no to"))
         arguments << QStringLiteral("--to") << folder;
 
-    const Run run = RunProgram(arguments, HeadlessEnvironment(), fileSizeLimit);
+    QProcessEnvironment environment = HeadlessEnvironment();
+    QTemporaryDir suppressions(QDir::tempPath() + QStringLiteral("/lsan-XXXXXX"));
+    if (fileSizeLimit > 0) {
+        // Qt's PNG writer loses its table of row pointers when libpng gives up on the failed write: a
+        // leak of Qt's own, in a program that ends right after it.
+        const QString path = suppressions.filePath(QStringLiteral("lsan.supp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("leak:libQt6Gui.so\n");
+        file.close();
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions='%1':print_suppressions=0").arg(path));
+    }
+    const Run run = RunProgram(arguments, environment, fileSizeLimit);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.endsWith('\n') && run.err.count('\n') == 1, run.err.constData());
