@@ -16,8 +16,11 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -465,30 +468,20 @@ bool DesignFile::Write(const DesignData& design, QByteArray& bytes, QString* err
     return true;
 }
 
-bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* error)
-{
-    zip_error_t zipError;
-    zip_error_init(&zipError);
-    zip_source_t* source =
-        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
-    if (!source)
-        return Fail(error, QStringLiteral("Out of memory."));
-    Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
-    if (!archive) {
-        zip_source_free(source);
-        const int code = zip_error_code_zip(&zipError);
-        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(bytes) ? kNotDesign : kDamaged);
-    }
+namespace {
 
-    const zip_int64_t mimeIndex = zip_name_locate(archive.get(), kMimeEntry, 0);
+// Everything after the archive opened: each entry read whole and checked before the design is handed out.
+bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
+{
+    const zip_int64_t mimeIndex = zip_name_locate(archive, kMimeEntry, 0);
     QByteArray mime;
-    if (mimeIndex < 0 || !ReadEntry(archive.get(), mimeIndex, 256, mime) || mime != kMimeType)
+    if (mimeIndex < 0 || !ReadEntry(archive, mimeIndex, 256, mime) || mime != DesignFile::kMimeType)
         return Fail(error, kNotDesign);
-    const zip_int64_t documentIndex = zip_name_locate(archive.get(), kDocumentEntry, 0);
+    const zip_int64_t documentIndex = zip_name_locate(archive, kDocumentEntry, 0);
     QByteArray json;
     if (documentIndex < 0)
         return Fail(error, kNotDesign);
-    if (!ReadEntry(archive.get(), documentIndex, kMaxDocumentBytes, json))
+    if (!ReadEntry(archive, documentIndex, DesignFile::kMaxDocumentBytes, json))
         return Fail(error, kDamaged);
 
     QJsonParseError parseError;
@@ -496,16 +489,16 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     if (!document.isObject())
         return Fail(error, kDamaged);
     const QJsonObject root = document.object();
-    if (root.value(QLatin1String("format")).toString() != QString::fromLatin1(kMimeType))
+    if (root.value(QLatin1String("format")).toString() != QString::fromLatin1(DesignFile::kMimeType))
         return Fail(error, kNotDesign);
     int version = 0;
     if (!ReadInt(root, "version", 1, 1 << 30, version))
         return Fail(error, kDamaged);
-    if (version > kFormatVersion)
+    if (version > DesignFile::kFormatVersion)
         return Fail(error, QStringLiteral("The design was saved by a newer version of Quillory (format %1; "
                                           "this version reads format %2).")
                                .arg(version)
-                               .arg(kFormatVersion));
+                               .arg(DesignFile::kFormatVersion));
 
     DesignData read;
     static const QRegularExpression validName(QStringLiteral("^KV_[0-9]{1,10}$"));
@@ -518,10 +511,10 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
         !ReadString(picture, "fileName", 255, read.pictureFileName) ||
         read.pictureFileName.contains(QLatin1Char('/')) || read.pictureFileName.isEmpty())
         return Fail(error, kDamaged);
-    const zip_int64_t pictureIndex = zip_name_locate(archive.get(), pictureEntry.toUtf8().constData(), 0);
+    const zip_int64_t pictureIndex = zip_name_locate(archive, pictureEntry.toUtf8().constData(), 0);
     if (pictureIndex < 0)
         return Fail(error, QStringLiteral("The design holds no picture."));
-    if (!ReadEntry(archive.get(), pictureIndex, PictureLoader::kMaxFileBytes, read.pictureData))
+    if (!ReadEntry(archive, pictureIndex, PictureLoader::kMaxFileBytes, read.pictureData))
         return Fail(error, kDamaged);
     QString pictureError;
     if (!PictureLoader::LoadFromData(read.pictureData, read.picture, &pictureError))
@@ -530,8 +523,9 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     const QJsonValue objects = root.value(QLatin1String("objects"));
     if (!objects.isArray())
         return Fail(error, kDamaged);
-    if (objects.toArray().size() > kMaxObjects)
-        return Fail(error, QStringLiteral("The design holds more than %1 objects.").arg(kMaxObjects));
+    if (objects.toArray().size() > DesignFile::kMaxObjects)
+        return Fail(error,
+                    QStringLiteral("The design holds more than %1 objects.").arg(DesignFile::kMaxObjects));
     const QRect pictureRect = read.picture.rect();
     for (const QJsonValue& value : objects.toArray()) {
         DesignObjectState object;
@@ -549,6 +543,25 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
 
     design = read;
     return true;
+}
+
+} // namespace
+
+bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* error)
+{
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
+    if (!source)
+        return Fail(error, QStringLiteral("Out of memory."));
+    Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+    if (!archive) {
+        zip_source_free(source);
+        const int code = zip_error_code_zip(&zipError);
+        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(bytes) ? kNotDesign : kDamaged);
+    }
+    return ReadArchive(archive.get(), design, error);
 }
 
 bool DesignFile::Save(const QString& path, const DesignData& design, QString* error)
@@ -591,8 +604,31 @@ bool DesignFile::Load(const QString& path, DesignData& design, QString* error)
     const qint64 limit = PictureLoader::kMaxFileBytes + kMaxDocumentBytes + 1024 * 1024;
     if (file.size() > limit)
         return Fail(error, QStringLiteral("The file is too large to be a design."));
-    const QByteArray bytes = file.read(limit + 1);
+    const QByteArray head = file.read(256);
     if (file.error() != QFileDevice::NoError)
         return Fail(error, file.errorString());
-    return Read(bytes, design, error);
+
+    // The archive reads the file that was opened, each entry straight into its own bytes: reading the
+    // whole file first cost a large picture one more copy into fresh memory.
+    const int handle = ::dup(file.handle());
+    FILE* stream = handle < 0 ? nullptr : ::fdopen(handle, "rb");
+    if (!stream) {
+        if (handle >= 0)
+            ::close(handle);
+        return Fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &zipError);
+    if (!source) {
+        std::fclose(stream);
+        return Fail(error, QStringLiteral("Out of memory."));
+    }
+    Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+    if (!archive) {
+        zip_source_free(source);
+        const int code = zip_error_code_zip(&zipError);
+        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(head) ? kNotDesign : kDamaged);
+    }
+    return ReadArchive(archive.get(), design, error);
 }
