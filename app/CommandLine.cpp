@@ -15,14 +15,70 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// Where the program's own reasons go: the error stream, or its saved copy while it is quieted.
+int g_reasonStream = STDERR_FILENO;
 
 void PrintLine(FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    const QByteArray line = text.toLocal8Bit() + '\n';
+    if (stream != stderr) {
+        std::fwrite(line.constData(), 1, size_t(line.size()), stream);
+        std::fflush(stream);
+        return;
+    }
+    for (qsizetype written = 0; written < line.size();) {
+        const ssize_t n = ::write(g_reasonStream, line.constData() + written, size_t(line.size() - written));
+        if (n <= 0)
+            return;
+        written += n;
+    }
 }
+
+// Whoever runs the program reads one line of reason on the error stream. The libraries report on the
+// way, some of them straight to the stream (libpng's "Write Error" on a full disk): while files are
+// read and written the stream goes nowhere, and only a fatal message still reaches it.
+class QuietLibraries
+{
+public:
+    QuietLibraries() : m_saved(::dup(STDERR_FILENO))
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+            ::close(nowhere);
+        }
+        g_reasonStream = m_saved;
+        m_previousHandler =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtFatalMsg)
+                    PrintLine(stderr, message);
+            });
+    }
+    ~QuietLibraries()
+    {
+        if (m_saved < 0)
+            return;
+        qInstallMessageHandler(m_previousHandler);
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        g_reasonStream = STDERR_FILENO;
+    }
+    QuietLibraries(const QuietLibraries&) = delete;
+    QuietLibraries& operator=(const QuietLibraries&) = delete;
+
+private:
+    int m_saved;
+    QtMessageHandler m_previousHandler = nullptr;
+};
 
 int Failure(const QString& reason)
 {
@@ -67,13 +123,14 @@ bool LoadForOutput(const QString& path, QByteArray& templateText, CPopupDocument
 
 bool CommandLine::IsHeadless(int argc, char** argv)
 {
-    // Help and version only print: they too must work where there is no display.
-    static const char* const windowless[] = {"--export", "--preview", "--help", "-h", "--help-all",
-                                             "--version", "-v", "-?"};
+    // Printing the version or the help and ending needs no window either.
+    static const char* const kPrinting[] = {"--version", "-v", "--help", "-h", "-?", "--help-all"};
     for (int i = 1; i < argc; ++i) {
-        for (const char* option : windowless) {
-            const size_t length = std::strlen(option);
-            if (std::strncmp(argv[i], option, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '='))
+        if (std::strcmp(argv[i], "--export") == 0 || std::strcmp(argv[i], "--preview") == 0 ||
+            std::strncmp(argv[i], "--export=", 9) == 0 || std::strncmp(argv[i], "--preview=", 10) == 0)
+            return true;
+        for (const char* option : kPrinting) {
+            if (std::strcmp(argv[i], option) == 0)
                 return true;
         }
     }
@@ -136,6 +193,7 @@ int CommandLine::RunHeadless() const
 {
     if (m_finished)
         return m_exitCode;
+    const QuietLibraries quiet;
     if (!m_exportDesign.isEmpty())
         return Export();
     if (!m_previewDesign.isEmpty())

@@ -16,7 +16,12 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -292,6 +297,14 @@ bool ReadEntry(zip_t* archive, zip_int64_t index, qint64 limit, QByteArray& byte
     return zip_fread(file.get(), &extra, 1) == 0;
 }
 
+// A design whose end is cut off has no central directory, so the archive takes it for no archive at
+// all; its first entry, the stored mimetype, still tells what it was.
+bool StartsAsDesign(const QByteArray& bytes)
+{
+    const QByteArray head = bytes.left(256);
+    return head.startsWith("PK\x03\x04") && head.contains(kMimeEntry) && head.contains(DesignFile::kMimeType);
+}
+
 int HighestNumber(const QList<DesignObjectState>& objects, DesignObjectState::Kind kind,
                   const QString& prefix)
 {
@@ -305,6 +318,132 @@ int HighestNumber(const QList<DesignObjectState>& objects, DesignObjectState::Ki
             highest = number;
     }
     return highest;
+}
+
+// The design as an archive written into target, a writable source that stays the caller's.
+bool WriteArchive(const DesignData& design, zip_source_t* target, QString* error)
+{
+    QJsonObject root;
+    root[QLatin1String("format")] = QString::fromLatin1(DesignFile::kMimeType);
+    root[QLatin1String("version")] = DesignFile::kFormatVersion;
+    root[QLatin1String("name")] = design.name;
+    const QString suffix = QFileInfo(design.pictureFileName).suffix();
+    const QString pictureEntry = suffix.isEmpty() ? kPictureEntry : kPictureEntry + QLatin1Char('.') + suffix;
+    root[QLatin1String("picture")] = QJsonObject{{QLatin1String("entry"), pictureEntry},
+                                                 {QLatin1String("fileName"), design.pictureFileName}};
+    QJsonArray objects;
+    for (const DesignObjectState& object : design.objects)
+        objects.append(ObjectToJson(object));
+    root[QLatin1String("objects")] = objects;
+    root[QLatin1String("publish")] = OptionsToJson(design.options);
+    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    const QByteArray pictureName = pictureEntry.toUtf8();
+
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    // The archive takes the target over when it opens; kept here, it stays the caller's either way.
+    zip_source_keep(target);
+    Archive archive(zip_open_from_source(target, ZIP_TRUNCATE, &zipError));
+    if (!archive) {
+        zip_source_free(target);
+        return Fail(error, QString::fromUtf8(zip_error_strerror(&zipError)));
+    }
+
+    // The sources only point at the bytes, which live until the archive is closed below.
+    auto add = [&](const char* name, const QByteArray& data, bool compress) {
+        zip_source_t* source =
+            zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
+        if (!source)
+            return false;
+        const zip_int64_t index = zip_file_add(archive.get(), name, source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return false;
+        }
+        // Pictures are compressed already; the stored mimetype comes first so that it can be sniffed.
+        return zip_set_file_compression(archive.get(), zip_uint64_t(index),
+                                        compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
+    };
+    if (!add(kMimeEntry, DesignFile::kMimeType, false) || !add(kDocumentEntry, json, true) ||
+        !add(pictureName.constData(), design.pictureData, false))
+        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
+    if (zip_close(archive.get()) != 0)
+        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
+    archive.release();
+    return true;
+}
+
+// A writable archive target that writes straight into a device, in the archive's own order: the whole
+// archive is never held in memory, whose copy and fresh pages cost more than the disk did for a large
+// picture.
+struct DeviceTarget
+{
+    QIODevice* device;
+    zip_error_t error;
+    int systemError = 0; // why the device refused a write, when the system said
+};
+
+zip_int64_t DeviceTargetCallback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* target = static_cast<DeviceTarget*>(userdata);
+    QIODevice* device = target->device;
+    switch (command) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE,
+            ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+            ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, zip_source_cmd_t(-1));
+    case ZIP_SOURCE_STAT: {
+        // There is nothing to read: the archive is always made anew.
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &target->error);
+        if (!stat)
+            return -1;
+        zip_stat_init(stat);
+        stat->size = 0;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_READ:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL:
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        errno = 0;
+        if (device->write(static_cast<const char*>(data), qint64(length)) != qint64(length)) {
+            target->systemError = errno;
+            zip_error_set(&target->error, ZIP_ER_WRITE, errno);
+            return -1;
+        }
+        return zip_int64_t(length);
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target->error);
+        if (!seek)
+            return -1;
+        const qint64 base = seek->whence == SEEK_CUR   ? device->pos()
+                            : seek->whence == SEEK_END ? device->size()
+                                                       : 0;
+        if (!device->seek(base + seek->offset)) {
+            zip_error_set(&target->error, ZIP_ER_SEEK, 0);
+            return -1;
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return device->pos();
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&target->error, data, length);
+    default:
+        zip_error_set(&target->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
 }
 
 } // namespace
@@ -363,54 +502,14 @@ bool DesignFile::ObjectsFromJson(const QByteArray& json, QList<DesignObjectState
 
 bool DesignFile::Write(const DesignData& design, QByteArray& bytes, QString* error)
 {
-    QJsonObject root;
-    root[QLatin1String("format")] = QString::fromLatin1(kMimeType);
-    root[QLatin1String("version")] = kFormatVersion;
-    root[QLatin1String("name")] = design.name;
-    const QString suffix = QFileInfo(design.pictureFileName).suffix();
-    const QString pictureEntry = suffix.isEmpty() ? kPictureEntry : kPictureEntry + QLatin1Char('.') + suffix;
-    root[QLatin1String("picture")] = QJsonObject{{QLatin1String("entry"), pictureEntry},
-                                                 {QLatin1String("fileName"), design.pictureFileName}};
-    QJsonArray objects;
-    for (const DesignObjectState& object : design.objects)
-        objects.append(ObjectToJson(object));
-    root[QLatin1String("objects")] = objects;
-    root[QLatin1String("publish")] = OptionsToJson(design.options);
-    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    const QByteArray pictureName = pictureEntry.toUtf8();
-
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &zipError);
     if (!target)
         return Fail(error, QStringLiteral("Out of memory."));
-    zip_source_keep(target);
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, &zip_source_free);
-    Archive archive(zip_open_from_source(target, ZIP_TRUNCATE, &zipError));
-    if (!archive)
-        return Fail(error, QString::fromUtf8(zip_error_strerror(&zipError)));
-
-    // The sources only point at the bytes, which live until the archive is closed below.
-    auto add = [&](const char* name, const QByteArray& data, bool compress) {
-        zip_source_t* source =
-            zip_source_buffer(archive.get(), data.constData(), zip_uint64_t(data.size()), 0);
-        if (!source)
-            return false;
-        const zip_int64_t index = zip_file_add(archive.get(), name, source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return false;
-        }
-        // Pictures are compressed already; the stored mimetype comes first so that it can be sniffed.
-        return zip_set_file_compression(archive.get(), zip_uint64_t(index),
-                                        compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
-    };
-    if (!add(kMimeEntry, kMimeType, false) || !add(kDocumentEntry, json, true) ||
-        !add(pictureName.constData(), design.pictureData, false))
-        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
-    if (zip_close(archive.get()) != 0)
-        return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
-    archive.release();
+    if (!WriteArchive(design, target, error))
+        return false;
 
     if (zip_source_open(target) != 0 || zip_source_seek(target, 0, SEEK_END) != 0)
         return Fail(error, QStringLiteral("Out of memory."));
@@ -424,32 +523,20 @@ bool DesignFile::Write(const DesignData& design, QByteArray& bytes, QString* err
     return true;
 }
 
-bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* error)
-{
-    zip_error_t zipError;
-    zip_error_init(&zipError);
-    zip_source_t* source =
-        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
-    if (!source)
-        return Fail(error, QStringLiteral("Out of memory."));
-    Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
-    if (!archive) {
-        zip_source_free(source);
-        // An archive cut short has lost its directory at the end, but still starts like one.
-        const bool startsLikeArchive = bytes.startsWith(QByteArrayLiteral("PK\x03\x04"));
-        const int code = zip_error_code_zip(&zipError);
-        return Fail(error, code == ZIP_ER_NOZIP && !startsLikeArchive ? kNotDesign : kDamaged);
-    }
+namespace {
 
-    const zip_int64_t mimeIndex = zip_name_locate(archive.get(), kMimeEntry, 0);
+// Everything after the archive opened: each entry read whole and checked before the design is handed out.
+bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
+{
+    const zip_int64_t mimeIndex = zip_name_locate(archive, kMimeEntry, 0);
     QByteArray mime;
-    if (mimeIndex < 0 || !ReadEntry(archive.get(), mimeIndex, 256, mime) || mime != kMimeType)
+    if (mimeIndex < 0 || !ReadEntry(archive, mimeIndex, 256, mime) || mime != DesignFile::kMimeType)
         return Fail(error, kNotDesign);
-    const zip_int64_t documentIndex = zip_name_locate(archive.get(), kDocumentEntry, 0);
+    const zip_int64_t documentIndex = zip_name_locate(archive, kDocumentEntry, 0);
     QByteArray json;
     if (documentIndex < 0)
         return Fail(error, kNotDesign);
-    if (!ReadEntry(archive.get(), documentIndex, kMaxDocumentBytes, json))
+    if (!ReadEntry(archive, documentIndex, DesignFile::kMaxDocumentBytes, json))
         return Fail(error, kDamaged);
 
     QJsonParseError parseError;
@@ -457,16 +544,16 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     if (!document.isObject())
         return Fail(error, kDamaged);
     const QJsonObject root = document.object();
-    if (root.value(QLatin1String("format")).toString() != QString::fromLatin1(kMimeType))
+    if (root.value(QLatin1String("format")).toString() != QString::fromLatin1(DesignFile::kMimeType))
         return Fail(error, kNotDesign);
     int version = 0;
     if (!ReadInt(root, "version", 1, 1 << 30, version))
         return Fail(error, kDamaged);
-    if (version > kFormatVersion)
+    if (version > DesignFile::kFormatVersion)
         return Fail(error, QStringLiteral("The design was saved by a newer version of Quillory (format %1; "
                                           "this version reads format %2).")
                                .arg(version)
-                               .arg(kFormatVersion));
+                               .arg(DesignFile::kFormatVersion));
 
     DesignData read;
     static const QRegularExpression validName(QStringLiteral("^KV_[0-9]{1,10}$"));
@@ -479,10 +566,10 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
         !ReadString(picture, "fileName", 255, read.pictureFileName) ||
         read.pictureFileName.contains(QLatin1Char('/')) || read.pictureFileName.isEmpty())
         return Fail(error, kDamaged);
-    const zip_int64_t pictureIndex = zip_name_locate(archive.get(), pictureEntry.toUtf8().constData(), 0);
+    const zip_int64_t pictureIndex = zip_name_locate(archive, pictureEntry.toUtf8().constData(), 0);
     if (pictureIndex < 0)
         return Fail(error, QStringLiteral("The design holds no picture."));
-    if (!ReadEntry(archive.get(), pictureIndex, PictureLoader::kMaxFileBytes, read.pictureData))
+    if (!ReadEntry(archive, pictureIndex, PictureLoader::kMaxFileBytes, read.pictureData))
         return Fail(error, kDamaged);
     QString pictureError;
     if (!PictureLoader::LoadFromData(read.pictureData, read.pictureFileName, read.picture, &pictureError))
@@ -491,8 +578,9 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     const QJsonValue objects = root.value(QLatin1String("objects"));
     if (!objects.isArray())
         return Fail(error, kDamaged);
-    if (objects.toArray().size() > kMaxObjects)
-        return Fail(error, QStringLiteral("The design holds more than %1 objects.").arg(kMaxObjects));
+    if (objects.toArray().size() > DesignFile::kMaxObjects)
+        return Fail(error,
+                    QStringLiteral("The design holds more than %1 objects.").arg(DesignFile::kMaxObjects));
     const QRect pictureRect = read.picture.rect();
     for (const QJsonValue& value : objects.toArray()) {
         DesignObjectState object;
@@ -512,17 +600,48 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     return true;
 }
 
+} // namespace
+
+bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* error)
+{
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
+    if (!source)
+        return Fail(error, QStringLiteral("Out of memory."));
+    Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+    if (!archive) {
+        zip_source_free(source);
+        const int code = zip_error_code_zip(&zipError);
+        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(bytes) ? kNotDesign : kDamaged);
+    }
+    return ReadArchive(archive.get(), design, error);
+}
+
 bool DesignFile::Save(const QString& path, const DesignData& design, QString* error)
 {
-    QByteArray bytes;
-    if (!Write(design, bytes, error))
-        return false;
     // Unlike the output files a design cannot be made again, so it waits until it is on the disk.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Fail(error, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    DeviceTarget device{&file, {}, 0};
+    zip_error_init(&device.error);
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* target = zip_source_function_create(&DeviceTargetCallback, &device, &zipError);
+    if (!target) {
+        file.cancelWriting();
+        return Fail(error, QStringLiteral("Out of memory."));
+    }
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, &zip_source_free);
+    QString reason;
+    if (!WriteArchive(design, target, &reason)) {
+        // The system's reason (a full disk) says more than the archive's "write error".
+        if (device.systemError != 0)
+            reason = QString::fromLocal8Bit(std::strerror(device.systemError));
+        else if (file.error() != QFileDevice::NoError)
+            reason = file.errorString();
         file.cancelWriting();
         return Fail(error, reason);
     }
@@ -540,8 +659,31 @@ bool DesignFile::Load(const QString& path, DesignData& design, QString* error)
     const qint64 limit = PictureLoader::kMaxFileBytes + kMaxDocumentBytes + 1024 * 1024;
     if (file.size() > limit)
         return Fail(error, QStringLiteral("The file is too large to be a design."));
-    const QByteArray bytes = file.read(limit + 1);
+    const QByteArray head = file.read(256);
     if (file.error() != QFileDevice::NoError)
         return Fail(error, file.errorString());
-    return Read(bytes, design, error);
+
+    // The archive reads the file that was opened, each entry straight into its own bytes: reading the
+    // whole file first cost a large picture one more copy into fresh memory.
+    const int handle = ::dup(file.handle());
+    FILE* stream = handle < 0 ? nullptr : ::fdopen(handle, "rb");
+    if (!stream) {
+        if (handle >= 0)
+            ::close(handle);
+        return Fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &zipError);
+    if (!source) {
+        std::fclose(stream);
+        return Fail(error, QStringLiteral("Out of memory."));
+    }
+    Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
+    if (!archive) {
+        zip_source_free(source);
+        const int code = zip_error_code_zip(&zipError);
+        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(head) ? kNotDesign : kDamaged);
+    }
+    return ReadArchive(archive.get(), design, error);
 }

@@ -12,6 +12,7 @@
 #include "tests/TestFiles.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
@@ -138,7 +139,18 @@ void TestDesigns::refusedDesignLeavesOpenDesign_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << QByteArray() << "";
     QTest::newRow("not a design") << QByteArray("just text") << "not a Quillory design";
-    QTest::newRow("truncated") << QByteArray("PK\x03\x04\x14\x00", 6) << "damaged or incomplete";
+    // A whole design, cut short.
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "png");
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundData(png, QStringLiteral("cut.png")));
+    QByteArray whole;
+    QVERIFY(DesignFile::Write(DesignFile::Capture(document, PublishOptions()), whole));
+    QTest::newRow("truncated") << whole.left(whole.size() - 40) << "damaged or incomplete";
 }
 
 void TestDesigns::refusedDesignLeavesOpenDesign()

@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -159,6 +160,10 @@ private slots:
     void refusesTextBeyondItsHeight_data();
     void refusesTextBeyondItsHeight();
     void refusesPasteThatDoesNotFit();
+    void tallerTextCanStillBeShortened_data();
+    void tallerTextCanStillBeShortened();
+    void boxOfTwoLinesTakesTheWrappedSecondLine_data();
+    void boxOfTwoLinesTakesTheWrappedSecondLine();
     void neverScrolls();
     void enterGrowsObjectAndEditor_data();
     void enterGrowsObjectAndEditor();
@@ -353,6 +358,99 @@ void TestTextEdit::refusesPasteThatDoesNotFit()
     QGuiApplication::clipboard()->setText(QStringLiteral(" and more"));
     editor->paste();
     QCOMPARE(editor->Text(), QStringLiteral("kept and more"));
+}
+
+void TestTextEdit::tallerTextCanStillBeShortened_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("box made smaller") << "box";
+    QTest::newRow("font made larger") << "font";
+}
+
+// A text that became taller than its box stays as it is: it may not grow, but every Backspace takes.
+void TestTextEdit::tallerTextCanStillBeShortened()
+{
+    QFETCH(QString, change);
+
+    Canvas canvas(QSize(600, 400));
+    CTextObject* object = canvas.Add(QRect(50, 50, 160, 80), CTextStyle::DefaultFont());
+    CTextEdit* editor = canvas.Edit(object);
+    QVERIFY(editor);
+    const QString typed = QStringLiteral("three short lines of words that wrap");
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->Text(), typed);
+
+    if (change == QLatin1String("box")) {
+        object->EndEdit(true);
+        QCOMPARE(object->GetText(), typed);
+        object->SetRect(QRect(50, 50, 160, 24));
+        editor = canvas.Edit(object);
+        QVERIFY(editor);
+        QCOMPARE(editor->height(), 20);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    } else {
+        object->SetPointSize(object->GetPointSize() * 2);
+    }
+    QCOMPARE(editor->Text(), typed);
+    const int tall = editor->TextHeight();
+    QVERIFY(tall > editor->height());
+
+    QTest::keyClicks(editor, QStringLiteral(" and ever more words"));
+    QVERIFY(editor->TextHeight() <= tall);
+    QString text = editor->Text();
+    while (text.size() > typed.size() - 12) {
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        text.chop(1);
+        QCOMPARE(editor->Text(), text);
+    }
+}
+
+void TestTextEdit::boxOfTwoLinesTakesTheWrappedSecondLine_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixels");
+
+    QTest::newRow("default") << CTextStyle::DefaultFont().faceName << 13;
+    QTest::newRow("serif 19") << "Liberation Serif" << 19;
+    QTest::newRow("dejavu 15") << "DejaVu Sans" << 15;
+    QTest::newRow("negative leading") << "Nimbus Roman" << 13;
+}
+
+// The box is as tall as the two lines of the text: the word that wraps onto the second line is taken,
+// the one that would start a third is refused.
+void TestTextEdit::boxOfTwoLinesTakesTheWrappedSecondLine()
+{
+    QFETCH(QString, face);
+    QFETCH(int, pixels);
+
+    constexpr int width = 120;
+    const FontDescription font = Font(face, pixels);
+    const QFont qfont = LogicalFont::MakeFont(font);
+    QString twoLines;
+    const QStringList words = QStringLiteral("one two three four five six seven eight nine ten eleven twelve "
+                                             "thirteen fourteen fifteen sixteen seventeen eighteen")
+                                  .split(' ');
+    int word = 0;
+    while (word < words.size() && TextRenderer(twoLines + words[word], qfont, width).Lines().size() <= 2)
+        twoLines += words[word++] + ' ';
+    QVERIFY(word < words.size());
+    const QList<TextRenderer::Line> lines = TextRenderer(twoLines, qfont, width).Lines();
+    QCOMPARE(lines.size(), 2);
+    const int height = int(std::ceil(lines.last().top + lines.last().height));
+
+    Canvas canvas(QSize(600, 400));
+    CTextObject* object = canvas.Add(QRect(50, 50, width + 4, height + 4), font);
+    CTextEdit* editor = canvas.Edit(object);
+    QVERIFY(editor);
+    QCOMPARE(editor->height(), height);
+
+    QTest::keyClicks(editor, twoLines);
+    QCOMPARE(editor->Text(), twoLines);
+    QCOMPARE(EditorLines(*editor).size(), 2);
+    QTest::keyClicks(editor, words[word]);
+    QVERIFY(editor->Text().startsWith(twoLines));
+    QVERIFY(editor->Text() != twoLines + words[word]);
+    QCOMPARE(EditorLines(*editor).size(), 2);
 }
 
 void TestTextEdit::neverScrolls()

@@ -1,0 +1,432 @@
+// The program's headless command line run as the real executable in a child process: its export against
+// the publish wizard's export of the same design, its preview, and its failures.
+#include "model/CPopupDocument.h"
+#include "model/DesignObjectState.h"
+#include "output/DesignFile.h"
+#include "output/OutputFileSet.h"
+#include "platform/GifWriter.h"
+#include "publish/CPublishDlg.h"
+#include "tests/IsolatedSession.h"
+#include "tests/TestFiles.h"
+#include "tests/UserActions.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(QUILLORY_PROGRAM);
+
+// The data files the program reads beside itself; the wizard is given the same ones.
+QString ProgramFile(const QString& relative)
+{
+    return QFileInfo(kProgram).absolutePath() + QLatin1Char('/') + relative;
+}
+
+// Gradients with noise, so that every format has real work to do and the files are not tiny.
+QImage Photo(QSize size, bool plain = false)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    if (plain) {
+        photo.fill(QColor(90, 150, 210));
+        return photo;
+    }
+    quint32 state = 2463534242u;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int noise = int(state % 31) - 15;
+            line[x] = qRgb(qBound(0, 40 + 180 * x / size.width() + noise, 255),
+                           qBound(0, 70 + 150 * y / size.height() + noise, 255),
+                           qBound(0, 210 - 90 * (x + y) / (size.width() + size.height()) + noise, 255));
+        }
+    }
+    return photo;
+}
+
+QString SavePicture(const QString& path, QSize size, bool plain)
+{
+    const QImage photo = Photo(size, plain);
+    bool saved = false;
+    if (path.endsWith(QLatin1String(".gif"))) {
+        QFile file(path);
+        saved = file.open(QIODevice::WriteOnly) && GifWriter::Write(photo, file);
+    } else {
+        saved = photo.save(path);
+    }
+    if (!saved)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Options unlike the wizard's defaults in every field the script carries.
+PublishOptions StoredOptions()
+{
+    PublishOptions options;
+    options.horizontalAlign = QStringLiteral("right");
+    options.horizontalOffset = 40;
+    options.topOffset = 25;
+    options.closeAfterEnabled = true;
+    options.closeAfterMs = 12000;
+    options.repeatEnabled = true;
+    options.repeatIntervalMs = 3 * 60000;
+    return options;
+}
+
+// A web link, a close area and a text in a style of every kind, with text and address beyond ASCII.
+void Furnish(CPopupDocument& document)
+{
+    DesignObjectState web;
+    web.kind = DesignObjectState::Kind::Area;
+    web.rect = QRect(10, 10, 80, 30);
+    web.linkKind = LinkKind::Web;
+    web.address = QStringLiteral("https://example.com/größe?a=1&b='2'");
+    web.target = QStringLiteral("_blank");
+    DesignObjectState close = web;
+    close.rect = QRect(document.GetPictureSize().width() - 30, 4, 26, 26);
+    close.linkKind = LinkKind::Close;
+    close.address.clear();
+    close.target.clear();
+    DesignObjectState text;
+    text.kind = DesignObjectState::Kind::Text;
+    text.rect = QRect(16, 48, 170, 70);
+    text.text = QStringLiteral("Sommerpreise für alle,\r\nnur heute");
+    text.font.SetFaceName(QStringLiteral("Liberation Serif"));
+    text.font.height = -19;
+    text.font.weight = 700;
+    text.font.italic = true;
+    text.font.underline = true;
+    text.font.strikeOut = true;
+    text.textColor = QColor(200, 30, 60);
+    for (const DesignObjectState& object : {web, close, text})
+        document.m_objects.Add(object.Create(false));
+}
+
+// The wizard's export into folder, its pages set by the user to options; the script name it completed
+// with, or empty.
+QString ExportWithWizard(CPopupDocument& document, const QString& folder, const PublishOptions& options)
+{
+    QFile templateFile(ProgramFile(QStringLiteral("resources/file.dat")));
+    if (!templateFile.open(QIODevice::ReadOnly))
+        qFatal("no template beside the program");
+    CPublishDlg wizard(document, templateFile.readAll(), ProgramFile(QStringLiteral("resources/trans.gif")));
+    wizard.SetFolderChooser([folder] { return folder; });
+    QString script;
+    wizard.SetCompletionRunner([&script](bool saved, const QString& name, const QString&, const QString&) {
+        if (saved)
+            script = name;
+    });
+    QStringList errors;
+    wizard.SetErrorReporter([&errors](const QString& text) { errors << text; });
+    wizard.show();
+
+    const char* align = options.horizontalAlign == QLatin1String("left")    ? "leftRadio"
+                        : options.horizontalAlign == QLatin1String("right") ? "rightRadio"
+                                                                            : "centerRadio";
+    Click(Child<QAbstractButton>(wizard, align));
+    Type(wizard, "horizontalOffsetEdit", QString::number(options.horizontalOffset));
+    Type(wizard, "topOffsetEdit", QString::number(options.topOffset));
+    Click(Child<QPushButton>(wizard, "nextButton"));
+    if (options.closeAfterEnabled) {
+        Click(Child<QAbstractButton>(wizard, "closeAfterRadio"));
+        Type(wizard, "closeSecondsEdit", QString::number(options.closeAfterMs / 1000));
+    }
+    if (options.repeatEnabled) {
+        Click(Child<QAbstractButton>(wizard, "showEveryRadio"));
+        Type(wizard, "repeatMinutesEdit", QString::number(options.repeatIntervalMs / 60000));
+    }
+    Click(Child<QAbstractButton>(wizard, "doNotPublishCheck"));
+
+    // The pages must hold what the design holds, or the comparison below proves nothing.
+    const PublishOptions shown = wizard.GatherOptions();
+    if (shown.horizontalAlign != options.horizontalAlign ||
+        shown.horizontalOffset != options.horizontalOffset || shown.topOffset != options.topOffset ||
+        shown.closeAfterEnabled != options.closeAfterEnabled || shown.closeAfterMs != options.closeAfterMs ||
+        shown.repeatEnabled != options.repeatEnabled || shown.repeatIntervalMs != options.repeatIntervalMs)
+        return QString();
+    Click(Child<QPushButton>(wizard, "nextButton"));
+    return errors.isEmpty() ? script : QString();
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The program as a user's shell starts it without a desktop session: no display, no platform chosen.
+QProcessEnvironment HeadlessEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    // In a sanitized build a finding must not pass for the program's own exit code 1.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString options = environment.value(QLatin1String(name));
+        environment.insert(QLatin1String(name), options + (options.isEmpty() ? "" : ":") + "exitcode=86");
+    }
+    return environment;
+}
+
+Run RunProgram(const QStringList& arguments, const QProcessEnvironment& environment = HeadlessEnvironment(),
+               qint64 fileSizeLimit = 0)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (fileSizeLimit > 0) {
+        // As on a full disk: writes past the limit fail with EFBIG instead of killing the program.
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(99);
+        });
+    }
+    process.start(kProgram, arguments);
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = process.exitCode();
+    }
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// A design saved on a picture of the given file name, and the document it was made from.
+struct SavedDesign
+{
+    QTemporaryDir folder;
+    CPopupDocument document;
+    QString path;
+
+    // A plain picture makes small files, a photo large ones.
+    SavedDesign(const QString& pictureName, QSize size, const PublishOptions& options, bool plain = false)
+    {
+        if (!document.SetBackgroundPicture(SavePicture(folder.filePath(pictureName), size, plain)))
+            qFatal("the picture could not be opened");
+        Furnish(document);
+        path = folder.filePath(QStringLiteral("sale.quillory"));
+        QString error;
+        if (!DesignFile::Save(path, DesignFile::Capture(document, options), &error))
+            qFatal("cannot save the design: %s", qPrintable(error));
+    }
+};
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(QFileInfo(kProgram).isExecutable(), qPrintable(kProgram)); }
+
+    void exportMatchesTheWizard_data();
+    void exportMatchesTheWizard();
+    void previewWritesIntoThePrivateFolder();
+    void failures_data();
+    void failures();
+    void version();
+};
+
+void TestCommandLine::exportMatchesTheWizard_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("png") << "beach.png";
+    QTest::newRow("jpg") << "beach.jpg";
+    QTest::newRow("bmp") << "beach.bmp";
+    // A GIF background gives the transparent copy another name.
+    QTest::newRow("gif") << "beach.gif";
+}
+
+void TestCommandLine::exportMatchesTheWizard()
+{
+    QFETCH(QString, picture);
+    SavedDesign design(picture, QSize(220, 160), StoredOptions());
+
+    QTemporaryDir byWizard;
+    const QString script = ExportWithWizard(design.document, byWizard.path(), StoredOptions());
+    QCOMPARE(script, OutputFileSet(design.document).ScriptName());
+
+    QTemporaryDir byCommand;
+    const Run run =
+        RunProgram({QStringLiteral("--export"), design.path, QStringLiteral("--to"), byCommand.path()});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, OutputFileSet::ScriptLine(script).toUtf8() + '\n');
+
+    const QStringList files = Entries(byWizard.path());
+    QCOMPARE(files.size(), 3);
+    QCOMPARE(Entries(byCommand.path()), files);
+    for (const QString& file : files) {
+        const QByteArray expected = ReadAll(byWizard.filePath(file));
+        QVERIFY2(!expected.isEmpty(), qPrintable(file));
+        QVERIFY2(ReadAll(byCommand.filePath(file)) == expected, qPrintable(file));
+    }
+}
+
+// Without a display the program runs on a platform that opens nothing: the printed path is the answer.
+void TestCommandLine::previewWritesIntoThePrivateFolder()
+{
+    SavedDesign design(QStringLiteral("beach.png"), QSize(120, 90), StoredOptions());
+    QTemporaryDir temp;
+    QProcessEnvironment environment = HeadlessEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+
+    const Run run = RunProgram({QStringLiteral("--preview"), design.path}, environment);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.endsWith('\n'));
+    QCOMPARE(run.out.count('\n'), 1);
+    const QString page = QString::fromLocal8Bit(run.out.chopped(1));
+
+    const QString privateFolder =
+        QFileInfo(temp.path()).canonicalFilePath() + QStringLiteral("/quillory-%1").arg(getuid());
+    const OutputFileSet files(design.document);
+    QCOMPARE(page, files.PagePath(privateFolder));
+    QVERIFY(QFileInfo(page).isFile());
+    QVERIFY(QImage(files.PicturePath(privateFolder)).size() == QSize(120, 90));
+    QStringList written{files.PictureName(), files.PageName(), files.ScriptName(), files.TransparentName()};
+    written.sort();
+    QCOMPARE(Entries(privateFolder), written);
+}
+
+void TestCommandLine::failures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("fileSizeLimit");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing design") << "missing" << 0 << "No such file or directory";
+    QTest::newRow("not a design") << "text" << 0 << "The file is not a Quillory design.";
+    QTest::newRow("bytes cut off") << "truncated" << 0 << "The file is damaged or incomplete.";
+    QTest::newRow("bytes changed") << "corrupt" << 0 << "The file is damaged or incomplete.";
+    QTest::newRow("folder missing") << "no folder" << 0 << "no such folder";
+    // A photo's popup picture is larger than the limit, a plain one smaller; the script is larger.
+    QTest::newRow("disk full at the picture") << "full picture" << 32768 << "could not be written whole";
+    QTest::newRow("disk full at the script") << "full script" << 8192 << "could not be written whole";
+    QTest::newRow("no --to") << "no to" << 0 << "--export needs --to <folder>";
+}
+
+// Every failure: exit code 1, one line on stderr with the reason, nothing on stdout and nothing
+// half-written in the folder.
+void TestCommandLine::failures()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, fileSizeLimit);
+    QFETCH(QString, reason);
+
+    SavedDesign design(QStringLiteral("beach.png"), QSize(200, 150), StoredOptions(),
+                       setup == QLatin1String("full script"));
+    QTemporaryDir out;
+    QString designPath = design.path;
+    QString folder = out.path();
+
+    const QByteArray saved = ReadAll(design.path);
+    auto rewrite = [&designPath](const QByteArray& bytes) {
+        QFile file(designPath);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    if (setup == QLatin1String("missing")) {
+        designPath = design.folder.filePath(QStringLiteral("gone.quillory"));
+    } else if (setup == QLatin1String("text")) {
+        QVERIFY(rewrite("not a design at all\n"));
+    } else if (setup == QLatin1String("truncated")) {
+        QVERIFY(rewrite(saved.left(saved.size() * 2 / 3)));
+    } else if (setup == QLatin1String("corrupt")) {
+        // Inside the picture's stored bytes: only the entry's checksum tells.
+        QByteArray changed = saved;
+        for (qsizetype i = saved.size() / 2; i < saved.size() / 2 + 64; ++i)
+            changed[i] = char(changed[i] ^ 0x5A);
+        QVERIFY(rewrite(changed));
+    } else if (setup == QLatin1String("no folder")) {
+        folder = out.filePath(QStringLiteral("missing"));
+    }
+    QStringList arguments{QStringLiteral("--export"), designPath};
+    if (setup != QLatin1String("no to"))
+        arguments << QStringLiteral("--to") << folder;
+
+    QProcessEnvironment environment = HeadlessEnvironment();
+    QTemporaryDir suppressions(QDir::tempPath() + QStringLiteral("/lsan-XXXXXX"));
+    if (fileSizeLimit > 0) {
+        // Qt's PNG writer loses its table of row pointers when libpng gives up on the failed write: a
+        // leak of Qt's own, in a program that ends right after it.
+        const QString path = suppressions.filePath(QStringLiteral("lsan.supp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("leak:libQt6Gui.so\n");
+        file.close();
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions='%1':print_suppressions=0").arg(path));
+    }
+    const Run run = RunProgram(arguments, environment, fileSizeLimit);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.endsWith('\n') && run.err.count('\n') == 1, run.err.constData());
+    const QString line = QString::fromLocal8Bit(run.err);
+    QVERIFY2(line.contains(reason), qPrintable(line));
+    if (setup == QLatin1String("missing") || setup == QLatin1String("text") ||
+        setup == QLatin1String("truncated") || setup == QLatin1String("corrupt"))
+        QVERIFY2(line.contains(designPath), qPrintable(line));
+    if (setup == QLatin1String("no folder"))
+        QVERIFY2(line.contains(folder), qPrintable(line));
+
+    const QStringList left = Entries(out.path());
+    if (fileSizeLimit == 0) {
+        QCOMPARE(left, QStringList());
+        return;
+    }
+    // What the full disk let through is whole, as the wizard writes it; the file that did not fit is
+    // not there at all.
+    QTemporaryDir whole;
+    QVERIFY(!ExportWithWizard(design.document, whole.path(), StoredOptions()).isEmpty());
+    const OutputFileSet files(design.document);
+    const QString failed = setup == QLatin1String("full script") ? files.ScriptName() : files.PictureName();
+    for (const QString& file : Entries(whole.path()))
+        QVERIFY2((QFileInfo(whole.filePath(file)).size() > fileSizeLimit) == (file == failed),
+                 qPrintable(file));
+    QVERIFY2(!left.contains(failed), qPrintable(left.join(' ')));
+    for (const QString& file : left) {
+        QVERIFY2(!file.startsWith(QLatin1Char('.')), qPrintable(file));
+        QVERIFY2(ReadAll(out.filePath(file)) == ReadAll(whole.filePath(file)), qPrintable(file));
+    }
+}
+
+void TestCommandLine::version()
+{
+    const Run run = RunProgram({QStringLiteral("--version")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY2(run.out.endsWith(" " QUILLORY_VERSION "\n"), run.out.constData());
+    QCOMPARE(run.out.count('\n'), 1);
+}
+
+int main(int argc, char** argv)
+{
+    HideUserKeyring();
+    QApplication app(argc, argv);
+    IsolatedSession session;
+    TestCommandLine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_commandline.moc"
