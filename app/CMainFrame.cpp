@@ -113,18 +113,16 @@ void CMainFrame::ScanPictureFolder()
 
 QStringList CMainFrame::ListPictureFiles(const QString& folder)
 {
-    static const QStringList extensions = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                           QStringLiteral(".png"), QStringLiteral(".bmp"),
-                                           QStringLiteral(".gif")};
+    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                           QStringLiteral("bmp"), QStringLiteral("gif")};
     QStringList names;
     // One level, in the order the file system lists the entries.
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot >= 0 && extensions.contains(name.mid(dot), Qt::CaseInsensitive))
-            names.append(name);
+        // The part after the last dot; a name without a dot has none.
+        if (extensions.contains(entry.suffix(), Qt::CaseInsensitive))
+            names.append(entry.fileName());
     }
     return names;
 }

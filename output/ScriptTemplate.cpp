@@ -3,7 +3,7 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
-#include "output/DemoPage.h"
+#include "output/ImageMap.h"
 
 #include <algorithm>
 #include <limits>
@@ -82,26 +82,6 @@ QByteArray ShowTriggerName(ShowTrigger trigger)
     }
 }
 
-QByteArray ReplaceAll(const QByteArray& text, QByteArrayView name, QByteArrayView value)
-{
-    if (name.isEmpty())
-        return text;
-    qsizetype found = text.indexOf(name);
-    if (found < 0)
-        return text;
-    QByteArray result;
-    result.reserve(text.size());
-    qsizetype from = 0;
-    while (found >= 0) {
-        result.append(text.constData() + from, found - from);
-        result.append(value);
-        from = found + name.size();
-        found = text.indexOf(name, from);
-    }
-    result.append(text.constData() + from, text.size() - from);
-    return result;
-}
-
 QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
                         const QString& transparentSource, const CPopupDocument& document,
                         const PublishOptions& options, FillOrder order)
@@ -139,9 +119,11 @@ QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
         options.description.trimmed().isEmpty() ? DescribeDesign(document) : options.description.simplified();
     replacements.push_back({"POPUP_DESCRIPTION", EscapeForScriptString(description)});
 
+    // Each word in turn, left to right without overlapping; what a value put in is not searched again
+    // for the same word.
     QByteArray text = templateText;
     for (const auto& [name, value] : replacements)
-        text = ReplaceAll(text, name, value);
+        text.replace(name, value);
     return text;
 }
 

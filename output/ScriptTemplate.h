@@ -43,6 +43,3 @@ QByteArray EscapeForScriptString(const QString& text);
 // The word that names a trigger to the script.
 QByteArray ShowTriggerName(ShowTrigger trigger);
 
-// Every occurrence of name, found from the start without overlapping, replaced by value; the
-// inserted values are not searched again.
-QByteArray ReplaceAll(const QByteArray& text, QByteArrayView name, QByteArrayView value);
