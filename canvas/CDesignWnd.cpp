@@ -16,10 +16,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
 namespace {
+
+constexpr int kWheelLine = 20;
 
 // One axis of the sizing rules. The bar's range is the picture's pixels, 0 .. picture - 1, with the
 // client extent as its page; Qt's maximum is the largest position, which is that range's end less
@@ -59,7 +62,9 @@ CDesignWnd::CDesignWnd(CanvasHost* host, QWidget* parent)
 
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
         QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
-        bar->setSingleStep(1);
+        // A wheel notch moves the platform's three lines of this many pixels; the bar's arrows still
+        // move one pixel (OnScrollAction).
+        bar->setSingleStep(kWheelLine);
         // Emitted before the bar takes its new position, so the canvas can put its own in place.
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, orientation](int action) { OnScrollAction(orientation, action); });
@@ -102,7 +107,8 @@ bool CDesignWnd::ChangePicture(const QString& path, QString* error)
 {
     QByteArray data;
     QImage picture;
-    if (!PictureLoader::ReadFile(path, data, error) || !PictureLoader::LoadFromData(data, path, picture, error))
+    if (!PictureLoader::ReadFile(path, data, error) ||
+        !PictureLoader::LoadFromData(data, path, picture, error))
         return false;
     ClearDesign();
     m_document.NewName();
@@ -351,6 +357,21 @@ void CDesignWnd::paintEvent(QPaintEvent* event)
     }
     if (m_dragging)
         PaintRubberBand(painter);
+}
+
+void CDesignWnd::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ShiftModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // Shift turns the wheel sideways, as desktop programs do.
+    QWheelEvent sideways(
+        event->position(), event->globalPosition(), QPoint(event->pixelDelta().y(), event->pixelDelta().x()),
+        QPoint(event->angleDelta().y(), event->angleDelta().x()), event->buttons(),
+        event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(), event->source());
+    QCoreApplication::sendEvent(horizontalScrollBar(), &sideways);
+    event->setAccepted(sideways.isAccepted());
 }
 
 void CDesignWnd::resizeEvent(QResizeEvent* event)

@@ -6,6 +6,7 @@
 #include "model/CTextObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/InsertObjectCommand.h"
+#include "platform/DrawingSurface.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -265,11 +266,16 @@ void CDesignWnd::PaintRubberBand(QPainter& painter) const
     if (outline.isEmpty())
         return;
     painter.save();
-    // Every other pixel inverted, like a focus rectangle; the outline's parts never overlap.
+    // Two tones like a link area's outline: every pixel moved 128 levels, every other one 64 or 192;
+    // the outline's parts never overlap.
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    const QBrush dots(Qt::white, Qt::Dense4Pattern);
-    for (const QRect& part : outline)
+    const QColor dash = QColor::fromRgb(0xFF000000u | DrawingSurface::kDashMask);
+    const QBrush dots(QColor::fromRgb(0xFF000000u | (DrawingSurface::kDashMask ^ DrawingSurface::kGapMask)),
+                      Qt::Dense4Pattern);
+    for (const QRect& part : outline) {
+        painter.fillRect(part, dash);
         painter.fillRect(part, dots);
+    }
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include "canvas/CanvasHost.h"
 #include "model/CDesignObject.h"
 #include "model/CPopupDocument.h"
+#include "platform/DrawingSurface.h"
 
 #include <QPainter>
 
@@ -220,32 +221,31 @@ void CObjectTracker::Draw(QPainter& painter, QPoint origin) const
 {
     if (!m_selected)
         return;
-    painter.save();
-    // XOR with white inverts the colour and leaves alpha alone, whatever the surface.
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    const QColor invert = Qt::white;
-
+    // XOR leaves alpha alone, whatever the surface. Flipping each channel's second bit moves every
+    // pixel 64 levels, so the frame shows on mid-grey as on black and white, and over a link area's
+    // own two-tone outline it leaves each of its pixels 64 or more levels away from the picture.
+    QRegion handles;
     for (int value = int(TrackerHit::TopLeft); value <= int(TrackerHit::Top); ++value) {
         QRect handle;
         GetHandleRect(TrackerHit(value), handle);
         // A filled rectangle without outline leaves out its last column and row.
-        painter.fillRect(handle.translated(origin).adjusted(0, 0, -1, -1), invert);
+        handles += handle.translated(origin).adjusted(0, 0, -1, -1);
     }
-
-    // The outline as four strips that never overlap, so every pixel of it is inverted once.
+    // The outline as four strips; where a handle lies over it, the handle alone is drawn, so that
+    // every pixel is flipped once.
+    QRegion outline;
     const QRect r = m_selected->GetRect().normalized().translated(origin);
-    if (r.isEmpty()) {
-        painter.restore();
-        return;
+    if (!r.isEmpty()) {
+        outline += QRect(r.left(), r.top(), r.width(), 1);
+        outline += QRect(r.left(), r.bottom(), r.width(), 1);
+        outline += QRect(r.left(), r.top(), 1, r.height());
+        outline += QRect(r.right(), r.top(), 1, r.height());
     }
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), invert);
-    if (r.height() > 1)
-        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), invert);
-    if (r.height() > 2) {
-        painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), invert);
-        if (r.width() > 1)
-            painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), invert);
-    }
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const QColor flip = QColor::fromRgb(0xFF000000u | kFrameMask);
+    for (const QRect& part : handles + outline)
+        painter.fillRect(part, flip);
     painter.restore();
 }
 

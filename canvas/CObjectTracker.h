@@ -52,6 +52,8 @@ public:
     // A sizing cursor over a handle, or that of the grabbed handle while tracking.
     std::optional<Qt::CursorShape> GetCursor(QPoint point) const;
 
+    // What the frame and the handles do to a pixel: its channels' second bits flipped.
+    static constexpr unsigned kFrameMask = 0x00404040u;
     static constexpr int kFrameMargin = 3;
     static constexpr int kHandleSize = 6;
     static constexpr int kMinimumSize = 12;

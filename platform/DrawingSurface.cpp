@@ -58,16 +58,16 @@ void DrawingSurface::InvertDots(const QRect& outline, const QRect& clip)
         fromX = std::max(fromX, clip.left());
         toX = std::min(toX, clip.right());
         auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
-        for (int x = fromX + ((fromX + y) & 1); x <= toX; x += 2)
-            pixels[x] ^= 0x00FFFFFFu;
+        for (int x = fromX; x <= toX; ++x)
+            pixels[x] ^= ((x + y) & 1) ? kDashMask : kGapMask;
     };
     auto invertColumn = [&](int x, int fromY, int toY) {
         if (x < clip.left() || x > clip.right())
             return;
         fromY = std::max(fromY, clip.top());
         toY = std::min(toY, clip.bottom());
-        for (int y = fromY + ((fromY + x) & 1); y <= toY; y += 2)
-            reinterpret_cast<quint32*>(m_image.scanLine(y))[x] ^= 0x00FFFFFFu;
+        for (int y = fromY; y <= toY; ++y)
+            reinterpret_cast<quint32*>(m_image.scanLine(y))[x] ^= ((x + y) & 1) ? kDashMask : kGapMask;
     };
     invertRow(top, left, right);
     if (bottom != top)

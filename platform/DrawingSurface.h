@@ -24,9 +24,15 @@ public:
     // True when drawing inside rect could change a pixel of the clip.
     bool Touches(const QRect& rect) const;
 
-    // A dotted outline drawn by inverting every other pixel along the rectangle's inner border, in a
-    // checkerboard aligned to the picture, so drawing it twice restores the pixels exactly.
+    // A dashed outline along the rectangle's inner border in two tones, in a checkerboard aligned to the
+    // picture: every pixel of it moves at least 64 levels a channel away from the picture under it,
+    // whatever that is, and drawing it twice restores the pixels exactly.
     void InvertFocusRect(const QRect& rect);
+
+    // What the two tones do to a pixel. Flipping the top bit of a channel moves it by 128; flipping the
+    // two top bits by 64 or 192. Inverting all bits would move mid-grey 127 only to 128.
+    static constexpr quint32 kDashMask = 0x00808080u;
+    static constexpr quint32 kGapMask = 0x00C0C0C0u;
 
 private:
     void InvertDots(const QRect& outline, const QRect& clip);

@@ -5,6 +5,7 @@
 #include "model/CTextObject.h"
 #include "model/InPlaceEditor.h"
 #include "model/LinkProperties.h"
+#include "platform/DrawingSurface.h"
 #include "platform/ScreenDpi.h"
 
 #include <QApplication>
@@ -184,6 +185,8 @@ private slots:
     void createsObjects_data();
     void createsObjects();
     void scrollRangeFollowsSizes();
+    void wheelScrollsByLines_data();
+    void wheelScrollsByLines();
     void scrollRequests_data();
     void scrollRequests();
     void paintsPictureAtOrigin_data();
@@ -194,6 +197,8 @@ private slots:
     void pressNearSelectionMovesIt();
     void dragOutsidePictureComesBackOnMove();
     void rubberBandShowsWhileDragging();
+    void outlinesShowOnAnyPicture_data();
+    void outlinesShowOnAnyPicture();
     void movesRepaintOnlyTheTwoFrames();
     void createAndDeleteComposeLikeAFullRendering();
     void captureLost_data();
@@ -363,7 +368,8 @@ void TestDesignWnd::paintsPictureAtOrigin()
     }
     // The selection frame is drawn over the composition by inversion.
     const QPoint handle = frame.topLeft() + QPoint(1, 1);
-    QCOMPARE(shown.pixel(handle) & 0xFFFFFFu, (composed.pixel(handle + scroll) & 0xFFFFFFu) ^ 0xFFFFFFu);
+    QCOMPARE(shown.pixel(handle) & 0xFFFFFFu,
+             (composed.pixel(handle + scroll) & 0xFFFFFFu) ^ CObjectTracker::kFrameMask);
 }
 
 void TestDesignWnd::deleteKey_data()
@@ -439,17 +445,21 @@ void TestDesignWnd::rubberBandShowsWhileDragging()
 {
     Canvas canvas(QSize(500, 400), QSize(600, 400));
     const QImage& composed = canvas.wnd.GetDocument().GetCanvasBitmap();
-    // How many of ten pixels of a row, from x on, show inverted; -1 when one differs otherwise.
+    // How many of ten pixels of a row, from x on, show the band's dots; -1 when one differs otherwise
+    // than by the band's two tones, or when the dots come without the dashes between them.
     auto invertedInRow = [&](const QImage& shown, int x, int y) {
-        int inverted = 0;
+        int dots = 0;
+        int dashes = 0;
         for (int i = x; i < x + 10; ++i) {
             const QRgb on = shown.pixel(i, y) & 0xFFFFFFu, under = composed.pixel(i, y) & 0xFFFFFFu;
-            if (on == (under ^ 0xFFFFFFu))
-                ++inverted;
+            if (on == (under ^ DrawingSurface::kGapMask))
+                ++dots;
+            else if (on == (under ^ DrawingSurface::kDashMask))
+                ++dashes;
             else if (on != under)
                 return -1;
         }
-        return inverted;
+        return dots + dashes == 0 || dots + dashes == 10 ? dots : -1;
     };
     canvas.wnd.SetTool(DesignTool::Area);
     canvas.Press(QPoint(50, 40));
@@ -465,6 +475,89 @@ void TestDesignWnd::rubberBandShowsWhileDragging()
     QCOMPARE(invertedInRow(shown, 60, 79), 5);
     canvas.Release(QPoint(120, 80));
     QCOMPARE(canvas.wnd.GetDocument().m_objects.GetAt(0)->GetRect(), Edges(50, 40, 120, 80));
+}
+
+void TestDesignWnd::outlinesShowOnAnyPicture_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("black") << QColor(0, 0, 0);
+    QTest::newRow("white") << QColor(255, 255, 255);
+    QTest::newRow("mid-grey, dark side") << QColor(127, 127, 127);
+    QTest::newRow("mid-grey, light side") << QColor(128, 128, 128);
+}
+
+void TestDesignWnd::outlinesShowOnAnyPicture()
+{
+    QFETCH(QColor, colour);
+    Canvas canvas(QSize(500, 400), QSize(600, 400));
+    QImage flat(500, 400, QImage::Format_RGB32);
+    flat.fill(colour);
+    const QString path = canvas.folder.filePath(QStringLiteral("flat.png"));
+    QVERIFY(flat.save(path));
+    QVERIFY(canvas.wnd.ChangePicture(path));
+
+    // A link area's outline (composed), the selection's frame and handles, and a rubber band.
+    CDesignObject* area = canvas.Create(DesignTool::Area, QPoint(40, 40), QPoint(200, 120));
+    canvas.wnd.SetSelection(area);
+    canvas.wnd.SetTool(DesignTool::Area);
+    canvas.Press(QPoint(260, 200));
+    canvas.MoveTo(QPoint(400, 300));
+    const QImage shown = canvas.Shown();
+    QRegion drawn;
+    for (int hit = int(TrackerHit::TopLeft); hit <= int(TrackerHit::Top); ++hit) {
+        QRect handle;
+        canvas.wnd.Tracker().GetHandleRect(TrackerHit(hit), handle);
+        drawn += handle.adjusted(0, 0, -1, -1);
+    }
+    canvas.Release(QPoint(400, 300));
+
+    auto farFromPicture = [&](QPoint at) {
+        const QColor on = shown.pixelColor(at);
+        return std::abs(on.red() - colour.red()) >= 64 && std::abs(on.green() - colour.green()) >= 64 &&
+               std::abs(on.blue() - colour.blue()) >= 64;
+    };
+    // Every pixel of each outline and handle stands out, and every pixel drawn at all does.
+    for (const QRect& rect : {Edges(40, 40, 200, 120), Edges(260, 200, 400, 300)})
+        drawn += QRegion(rect) - QRegion(rect.adjusted(1, 1, -1, -1));
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 500; ++x) {
+            const bool changed = shown.pixelColor(x, y) != colour;
+            QVERIFY2(changed == drawn.contains(QPoint(x, y)),
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(shown.pixel(x, y), 0, 16)));
+            if (changed)
+                QVERIFY2(farFromPicture(QPoint(x, y)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+    QCOMPARE(shown.pixelColor(100, 80), colour);
+    QCOMPARE(shown.pixelColor(450, 350), colour);
+
+    // And nothing of it reaches the popup picture.
+    CPopupDocument& document = canvas.wnd.GetDocument();
+    QVERIFY(document.RenderFinal());
+    QCOMPARE(document.GetImage(), document.GetPristineImage());
+}
+
+void TestDesignWnd::wheelScrollsByLines_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QPoint>("origin");
+    // One notch: three lines of 20 pixels; with Shift sideways.
+    QTest::newRow("wheel down") << Qt::KeyboardModifiers() << QPoint(0, -60);
+    QTest::newRow("shift and wheel down") << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(-60, 0);
+}
+
+void TestDesignWnd::wheelScrollsByLines()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QPoint, origin);
+    Canvas canvas(QSize(1000, 700), QSize(600, 400));
+    QWheelEvent wheel(QPointF(100, 100), canvas.Viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas.Viewport(), &wheel);
+    QCOMPARE(canvas.wnd.Origin(), origin);
+    // The bars' arrows still move one pixel.
+    canvas.wnd.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(canvas.wnd.Origin(), origin + QPoint(0, -1));
 }
 
 void TestDesignWnd::movesRepaintOnlyTheTwoFrames()

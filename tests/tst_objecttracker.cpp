@@ -2,6 +2,7 @@
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
+#include "platform/DrawingSurface.h"
 
 #include <QImage>
 #include <QPainter>
@@ -236,13 +237,13 @@ void TestObjectTracker::drawInvertsHandlesAndOutline_data()
     QTest::newRow("inside the top-left handle") << QPoint(8, 8) << true;
     QTest::newRow("handle's last column is left out") << QPoint(12, 8) << false;
     QTest::newRow("handle's last row is left out") << QPoint(8, 12) << false;
-    QTest::newRow("outline crossing a handle shows the picture") << QPoint(10, 10) << false;
+    QTest::newRow("outline under a handle is flipped once") << QPoint(10, 10) << true;
     QTest::newRow("top outline") << QPoint(30, 10) << true;
     QTest::newRow("bottom outline, last row of the object") << QPoint(30, 34) << true;
     QTest::newRow("right outline, last column of the object") << QPoint(109, 28) << true;
     QTest::newRow("below the object") << QPoint(30, 35) << false;
     QTest::newRow("inside the object") << QPoint(60, 20) << false;
-    QTest::newRow("bottom-right corner inside its handle") << QPoint(109, 34) << false;
+    QTest::newRow("bottom-right corner inside its handle") << QPoint(109, 34) << true;
     QTest::newRow("inside the bottom-right handle") << QPoint(111, 36) << true;
 }
 
@@ -263,7 +264,7 @@ void TestObjectTracker::drawInvertsHandlesAndOutline()
         design.tracker.Draw(painter, origin);
     }
     const QPoint at = pixel + origin;
-    const QRgb expected = inverted ? before.pixel(at) ^ 0x00FFFFFFu : before.pixel(at);
+    const QRgb expected = inverted ? before.pixel(at) ^ CObjectTracker::kFrameMask : before.pixel(at);
     QCOMPARE(window.pixel(at), expected);
 
     {
