@@ -4,6 +4,7 @@
 // at least once: the anchor does exactly that and no more, so what lies above it is the design file's own
 // cost (archive, checksums, document, the copies between them and the wait for the disk).
 
+#include "bench/BenchPhoto.h"
 #include "model/CPopupDocument.h"
 #include "model/DesignObjectState.h"
 #include "output/AtomicFile.h"
@@ -29,34 +30,6 @@ constexpr QSize kPhotoSize(6000, 4000);
 double Seconds(const std::chrono::steady_clock::time_point& start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Opaque gradients with a vignette and sensor-like noise, so that the files compress like photographs.
-QImage MakePhoto()
-{
-    QImage photo(kPhotoSize, QImage::Format_RGB32);
-    quint32 state = 2463534242u;
-    const double cx = kPhotoSize.width() * 0.4;
-    const double cy = kPhotoSize.height() * 0.45;
-    const double reach = std::hypot(kPhotoSize.width(), kPhotoSize.height());
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int luma = int(state % 21) - 10;
-            const int chroma = int((state >> 8) % 7) - 3;
-            const double u = double(x) / photo.width();
-            const double v = double(y) / photo.height();
-            const double light = 1.0 - 0.6 * std::hypot(x - cx, y - cy) / reach;
-            const int r = int((60 + 150 * u) * light) + luma + chroma;
-            const int g = int((90 + 110 * v) * light) + luma;
-            const int b = int((200 - 120 * u * v) * light) + luma - chroma;
-            line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
-        }
-    }
-    return photo;
 }
 
 struct Format
@@ -90,7 +63,7 @@ void SaveAndOpenAgainstCopyAndLoad(benchmark::State& state)
     QImageWriter writer(photo, format.qtFormat);
     if (qstrcmp(format.qtFormat, "jpeg") == 0)
         writer.setQuality(90);
-    if (!writer.write(MakePhoto())) {
+    if (!writer.write(MakePhoto(kPhotoSize))) {
         state.SkipWithError("cannot write the photograph");
         return;
     }

@@ -51,8 +51,9 @@ void CreateAndDeleteAt10000Objects(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         // Each object somewhere else on the picture, over crowded parts and empty ones alike.
-        const QRect rect(QPoint((step * 137) % (kPictureSize.width() - 100), (step * 71) % (kPictureSize.height() - 25)),
-                         QSize(100, 25));
+        const QRect rect(
+            QPoint((step * 137) % (kPictureSize.width() - 100), (step * 71) % (kPictureSize.height() - 25)),
+            QSize(100, 25));
         ++step;
         CDesignObject* object = nullptr;
         create += timed(
@@ -60,8 +61,8 @@ void CreateAndDeleteAt10000Objects(benchmark::State& state)
                 auto area = std::make_unique<CAreaObject>();
                 area->SetRect(rect);
                 object = area.get();
-                canvas.UndoStack().push(new InsertObjectCommand(document, std::move(area),
-                                                                document.m_objects.GetCount(), QStringLiteral("Create")));
+                canvas.UndoStack().push(new InsertObjectCommand(
+                    document, std::move(area), document.m_objects.GetCount(), QStringLiteral("Create")));
             },
             1);
         remove += timed([&](int) { canvas.DeleteDesignObject(object); }, 1);

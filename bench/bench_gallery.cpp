@@ -6,6 +6,7 @@
 // one after another are reported as well. Time runs from the resize that shows the slots until the
 // last slot is drawn.
 
+#include "bench/BenchPhoto.h"
 #include "gallery/CImagesPreview.h"
 #include "platform/GifWriter.h"
 #include "platform/ThumbnailLoader.h"
@@ -37,36 +38,6 @@ struct Format
 };
 constexpr Format kFormats[] = {{"jpg", "jpeg"}, {"png", "png"}, {"bmp", "bmp"}, {"gif", "gif"}};
 
-// Smooth gradients with a vignette and sensor-like noise, so that the files compress like photos.
-// A GIF picture gets a palette's worth of colours.
-QImage MakePhoto(bool posterize)
-{
-    QImage photo(kPhotoSize, QImage::Format_RGB32);
-    quint32 state = 2463534242u;
-    const double cx = kPhotoSize.width() * 0.4, cy = kPhotoSize.height() * 0.45;
-    const double reach = std::hypot(kPhotoSize.width(), kPhotoSize.height());
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int luma = int(state % 21) - 10;
-            const double u = double(x) / photo.width(), v = double(y) / photo.height();
-            const double light = 1.0 - 0.6 * std::hypot(x - cx, y - cy) / reach;
-            int r = int((60 + 150 * u) * light) + luma, g = int((90 + 110 * v) * light) + luma,
-                b = int((200 - 120 * u * v) * light) + luma;
-            if (posterize) {
-                r = r / 43 * 43;
-                g = g / 43 * 43;
-                b = b / 43 * 43;
-            }
-            line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
-        }
-    }
-    return photo;
-}
-
 // One file per format, listed eight times under eight names (hard links): every decode reads a file
 // of its own name from the page cache, as a warm folder would.
 struct Photos
@@ -81,7 +52,7 @@ struct Photos
             QFile file(first);
             if (!file.open(QIODevice::WriteOnly))
                 qFatal("cannot write %s", qPrintable(first));
-            const QImage photo = MakePhoto(f == 3);
+            const QImage photo = MakePhoto(kPhotoSize, f == 3);
             const bool written = f == 3 ? GifWriter::Write(photo, file)
                                         : QImageWriter(&file, kFormats[f].qtFormat).write(photo);
             if (!written)

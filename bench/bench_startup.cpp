@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "bench/BenchPhoto.h"
 #include "platform/GifWriter.h"
 
 namespace {
@@ -31,31 +32,6 @@ double Seconds(const std::chrono::steady_clock::time_point& start)
 QString ProbePath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe");
-}
-
-QImage MakePhoto(bool posterize)
-{
-    constexpr QSize size(6000, 4000);
-    QImage photo(size, QImage::Format_RGB32);
-    quint32 state = 2463534242u;
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int noise = int(state % 21) - 10;
-            int r = 60 + 150 * x / size.width() + noise, g = 90 + 110 * y / size.height() + noise,
-                b = 200 - 120 * (x + y) / (size.width() + size.height()) + noise;
-            if (posterize) {
-                r = r / 43 * 43;
-                g = g / 43 * 43;
-                b = b / 43 * 43;
-            }
-            line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
-        }
-    }
-    return photo;
 }
 
 // The program's folder: a copy of the probe (the program finds its files beside its executable, and
@@ -86,7 +62,7 @@ public:
         for (int f = 0; f < 4 && m_ok; ++f) {
             const QString first = QStringLiteral("%1/picture0.%2").arg(pictures, formats[f]);
             QFile file(first);
-            const QImage photo = MakePhoto(f == 3);
+            const QImage photo = MakePhoto(QSize(6000, 4000), f == 3);
             m_ok = file.open(QIODevice::WriteOnly) &&
                    (f == 3 ? GifWriter::Write(photo, file)
                            : QImageWriter(&file, formats[f] == QByteArray("jpg") ? "jpeg" : formats[f])

@@ -266,15 +266,12 @@ void CDesignWnd::DuplicateSelection()
 
 void CDesignWnd::InsertCopy(const DesignObjectState& state, const QString& label)
 {
-    const QRect picture(QPoint(0, 0), m_document.GetPictureSize());
+    const QSize picture = m_document.GetPictureSize();
     DesignObjectState copy = state;
-    QRect rect = state.rect.translated(10, 10);
-    if (rect.right() > picture.right())
-        rect.moveRight(picture.right());
-    if (rect.bottom() > picture.bottom())
-        rect.moveBottom(picture.bottom());
-    rect.moveTopLeft(QPoint(std::max(rect.left(), 0), std::max(rect.top(), 0)));
-    copy.rect = rect;
+    // Inside the picture where it fits; one larger than the picture starts at its edge.
+    copy.rect.moveTo(
+        std::clamp(state.rect.left() + 10, 0, std::max(0, picture.width() - state.rect.width())),
+        std::clamp(state.rect.top() + 10, 0, std::max(0, picture.height() - state.rect.height())));
     // A copy is a new object: it is numbered like one drawn now.
     std::unique_ptr<CDesignObject> object = copy.Create(false);
     CDesignObject* inserted = object.get();
@@ -287,27 +284,21 @@ void CDesignWnd::InsertCopy(const DesignObjectState& state, const QString& label
 bool CDesignWnd::MoveSelectionBy(QPoint step, bool repeated)
 {
     CDesignObject* selected = m_tracker.GetSelected();
-    if (!selected || m_editing || m_tracker.IsTracking())
+    if (!selected || m_tracker.IsTracking())
         return false;
-    const QRect picture(QPoint(0, 0), m_document.GetPictureSize());
+    // An open text editor has the keys itself; what is left "in editing" here is a drawn link area.
+    EndEditing(true);
+    const QSize picture = m_document.GetPictureSize();
     const DesignObjectState before = DesignObjectState::Capture(*selected);
     DesignObjectState after = before;
-    QRect rect = before.rect.translated(step);
-    // Kept inside the picture, as the mouse keeps it; an object larger than the picture does not move.
-    if (rect.left() < 0 || rect.top() < 0 || rect.right() > picture.right() ||
-        rect.bottom() > picture.bottom()) {
-        rect = before.rect;
-        if (step.x() != 0)
-            rect.moveLeft(std::clamp(before.rect.left() + step.x(), 0,
-                                     std::max(0, picture.width() - before.rect.width())));
-        if (step.y() != 0)
-            rect.moveTop(std::clamp(before.rect.top() + step.y(), 0,
-                                    std::max(0, picture.height() - before.rect.height())));
-        if (step.x() != 0 && before.rect.width() > picture.width())
-            rect.moveLeft(before.rect.left());
-        if (step.y() != 0 && before.rect.height() > picture.height())
-            rect.moveTop(before.rect.top());
-    }
+    // Kept inside the picture, as the mouse keeps it, along the axis it moves; an object larger
+    // than the picture does not move that way.
+    auto along = [](int start, int step, int size, int limit) {
+        return step == 0 || size > limit ? start : std::clamp(start + step, 0, limit - size);
+    };
+    QRect rect = before.rect;
+    rect.moveTo(along(rect.left(), step.x(), rect.width(), picture.width()),
+                along(rect.top(), step.y(), rect.height(), picture.height()));
     after.rect = rect;
     if (after == before)
         return true;

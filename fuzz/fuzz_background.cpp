@@ -2,6 +2,7 @@
 // under the name of its own format, comes out 32-bit and within the allocation limit; a refusal
 // always says why.
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/PictureLoader.h"
 
 #include <QByteArray>
@@ -13,16 +14,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The decoders' warnings would otherwise flood the fuzzer's output.
-    qInstallMessageHandler(Quiet);
+    SilenceQt();
     return 0;
 }
 

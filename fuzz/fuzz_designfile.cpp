@@ -2,6 +2,7 @@
 // safe as a file name, a decoded picture, objects on it with targets the link dialog offers, and it
 // comes back the same when written and read again. A refusal always says why.
 
+#include "fuzz/FuzzSupport.h"
 #include "model/LinkProperties.h"
 #include "output/DesignFile.h"
 
@@ -13,15 +14,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qInstallMessageHandler(Quiet);
+    SilenceQt();
     return 0;
 }
 
@@ -36,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     static const QRegularExpression name(QStringLiteral("^KV_[0-9]+$"));
-    if (!name.match(design.name).hasMatch() || design.picture.isNull() || design.pictureFileName.contains('/'))
+    if (!name.match(design.name).hasMatch() || design.picture.isNull() ||
+        design.pictureFileName.contains('/'))
         std::abort();
     for (const DesignObjectState& object : design.objects) {
         if (!object.target.isEmpty() && !LinkProperties::Targets().contains(object.target))
@@ -47,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray written;
     DesignData again;
     if (!DesignFile::Write(design, written, &error) || !DesignFile::Read(written, again, &error) ||
-        again.name != design.name || again.pictureData != design.pictureData || !(again.objects == design.objects) ||
-        !(again.options == design.options))
+        again.name != design.name || again.pictureData != design.pictureData ||
+        !(again.objects == design.objects) || !(again.options == design.options))
         std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Gallery thumbnails: any bytes, as a file named after the format its first bytes claim (or as a
 // .png when they claim none). A thumbnail that loads has exactly the size asked for.
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/PictureLoader.h"
 #include "platform/ThumbnailLoader.h"
 
@@ -17,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 std::unique_ptr<QTemporaryDir> folder;
 
@@ -37,7 +36,7 @@ QString NameFor(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qInstallMessageHandler(Quiet);
+    SilenceQt();
     folder = std::make_unique<QTemporaryDir>();
     return folder->isValid() ? 0 : 1;
 }

@@ -24,9 +24,26 @@
 
 namespace {
 
-enum class Edit {
-    CreateArea, CreateText, Delete, Move, Resize, ArrowKeys, Typing, Face, Size, Bold, Italic, Underline,
-    Strikeout, Colour, LinkProperties, Cut, Paste, Duplicate
+enum class Edit
+{
+    CreateArea,
+    CreateText,
+    Delete,
+    Move,
+    Resize,
+    ArrowKeys,
+    Typing,
+    Face,
+    Size,
+    Bold,
+    Italic,
+    Underline,
+    Strikeout,
+    Colour,
+    LinkProperties,
+    Cut,
+    Paste,
+    Duplicate
 };
 
 // What the user sees and what Publish would write.
@@ -274,6 +291,14 @@ void TestUndo::keyRepeatsAreOneStep()
     QCOMPARE(m_text->GetRect().topLeft(), start + QPoint(0, 9));
     m_window->Trigger(Id::EditUndo);
     QCOMPARE(m_text->GetRect().topLeft(), start + QPoint(0, 4));
+
+    // Right after a link area is drawn, the keys move it too.
+    CAreaObject* drawn = m_window->NewArea(QPoint(500, 300));
+    canvas->setFocus();
+    const QPoint drawnAt = drawn->GetRect().topLeft();
+    QTest::keyClick(canvas, Qt::Key_Up);
+    QCOMPARE(drawn->GetRect().topLeft(), drawnAt + QPoint(0, -1));
+    Select(m_text);
 
     // Kept inside the picture, however long the key is held.
     for (int i = 0; i < 100; ++i)
