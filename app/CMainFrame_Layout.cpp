@@ -63,9 +63,10 @@ void PlaceList(QComboBox* list, int left, int right)
 QLabel* MakeIndicator(QStatusBar* bar, int stringId)
 {
     auto* indicator = new QLabel(StringTable::Load(stringId), bar);
-    indicator->setObjectName(StringTable::Load(stringId));
+    indicator->setObjectName(StringTable::Untranslated(stringId));
     indicator->setAlignment(Qt::AlignCenter);
-    indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
+    indicator->setMinimumWidth(
+        indicator->fontMetrics().horizontalAdvance(StringTable::Load(Id::IndicatorScroll)) + 12);
     indicator->setEnabled(false);
     bar->addPermanentWidget(indicator);
     return indicator;
@@ -102,11 +103,11 @@ void CMainFrame::CreatePanels()
     connect(m_objectList, &CObjectListBox::DeleteRequested, this,
             [this](CDesignObject* object) { m_canvas->DeleteDesignObject(object); });
 
-    m_publishButton = new QPushButton(QStringLiteral("Publish"), m_leftPanel);
+    m_publishButton = new QPushButton(tr("Publish"), m_leftPanel);
     m_publishButton->setObjectName(QStringLiteral("publishButton"));
     m_publishButton->setFont(m_font.Font());
     connect(m_publishButton, &QPushButton::clicked, this, &CMainFrame::OnPublish);
-    m_previewButton = new QPushButton(QStringLiteral("Preview"), m_leftPanel);
+    m_previewButton = new QPushButton(tr("Preview"), m_leftPanel);
     m_previewButton->setObjectName(QStringLiteral("previewButton"));
     m_previewButton->setFont(m_font.Font());
     connect(m_previewButton, &QPushButton::clicked, this, &CMainFrame::OnPreview);
