@@ -38,6 +38,9 @@ bool Translations::Install(const QLocale& locale)
 {
     // The program's catalogues are compiled in, so the build folder and an installation find them alike.
     Replace(s_program, Load(locale, QStringLiteral("quillory"), QStringLiteral(":/translations")));
-    Replace(s_qt, Load(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    // Qt's own texts follow only into a language the program speaks, so that no window mixes two.
+    Replace(s_qt, s_program ? Load(locale, QStringLiteral("qtbase"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+                            : nullptr);
     return s_program != nullptr;
 }

@@ -8,6 +8,6 @@ class Translations
 public:
     // Replaces the catalogues installed by an earlier call with those for the locale's languages,
     // most preferred first. True when the program's own catalogue was found for one of them;
-    // English, the source language, has none.
+    // English, the source language, has none. Qt's catalogue comes only with the program's.
     static bool Install(const QLocale& locale);
 };
