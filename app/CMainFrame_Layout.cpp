@@ -26,6 +26,9 @@
 
 namespace {
 
+// The width RecalcLayout gives the Publish and Preview buttons.
+constexpr int kPushButtonWidth = 68;
+
 QToolBar* MakeToolbar(QWidget* parent, const QString& name, QSize iconSize)
 {
     auto* toolbar = new QToolBar(parent);
@@ -58,6 +61,18 @@ void PlaceList(QComboBox* list, int left, int right)
     const int itemHeight = std::max(1, list->fontMetrics().height() + 2);
     list->setMaxVisibleItems(std::max(1, (kDropDownBottom - kFieldHeight) / itemHeight));
     list->raise();
+}
+
+// The push buttons keep their classic width; a label translated longer than that gets a smaller font.
+void FitLabel(QPushButton* button, int width)
+{
+    constexpr int kFrameAndPadding = 8;
+    constexpr int kSmallestPixels = 7;
+    QFont font = button->font();
+    while (font.pixelSize() > kSmallestPixels &&
+           QFontMetrics(font).horizontalAdvance(button->text()) > width - kFrameAndPadding)
+        font.setPixelSize(font.pixelSize() - 1);
+    button->setFont(font);
 }
 
 QLabel* MakeIndicator(QStatusBar* bar, int stringId)
@@ -111,6 +126,8 @@ void CMainFrame::CreatePanels()
     m_previewButton->setObjectName(QStringLiteral("previewButton"));
     m_previewButton->setFont(m_font.Font());
     connect(m_previewButton, &QPushButton::clicked, this, &CMainFrame::OnPreview);
+    for (QPushButton* button : {m_publishButton, m_previewButton})
+        FitLabel(button, kPushButtonWidth);
 
     m_gallery = new CImagesPreview(m_topPanel);
     m_gallery->setObjectName(QStringLiteral("gallery"));

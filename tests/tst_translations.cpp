@@ -104,6 +104,7 @@ private slots:
     void germanTexts_data();
     void germanTexts();
     void noEnglishTextLeft();
+    void labelsFitTheMainButtons();
     void englishStays_data();
     void englishStays();
 
@@ -323,6 +324,21 @@ void TestTranslations::noEnglishTextLeft()
     QVERIFY(seen > 100);
     untranslated.removeDuplicates();
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1String("\n"))));
+}
+
+// The Publish and Preview buttons keep their fixed width: a longer word is drawn smaller, not cut.
+void TestTranslations::labelsFitTheMainButtons()
+{
+    m_windows->frame.resize(800, 600);
+    m_windows->frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_windows->frame));
+    for (const char* name : {"publishButton", "previewButton"}) {
+        auto* button = m_windows->frame.findChild<QPushButton*>(QLatin1String(name));
+        QCOMPARE(button->width(), 68);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 8, name);
+        QVERIFY2(button->font().pixelSize() >= 7, name);
+    }
+    m_windows->frame.hide();
 }
 
 void TestTranslations::englishStays_data()
