@@ -80,7 +80,7 @@ void CMainFrame::CreateMenu()
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     QAction* manual = help->addAction(tr("Quillory &Help"));
-    manual->setShortcut(QKeySequence::HelpContents);
+    manual->setShortcuts(QKeySequence::HelpContents);
     connect(manual, &QAction::triggered, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_manualPath)); });
     connect(AddMenuCommand(help, Id::AppAbout, tr("&About...")), &QAction::triggered, this,
@@ -95,7 +95,7 @@ void CMainFrame::CreateFileMenu()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     QAction* newDesign = AddMenuCommand(file, Id::FileNew, tr("&New from Picture..."));
-    newDesign->setShortcut(QKeySequence::New);
+    newDesign->setShortcuts(QKeySequence::New);
     connect(newDesign, &QAction::triggered, this, [this] {
         if (!MaybeSave())
             return;
@@ -104,7 +104,7 @@ void CMainFrame::CreateFileMenu()
             StartDesignOnPicture(path);
     });
     QAction* open = AddMenuCommand(file, Id::FileOpen, tr("&Open..."));
-    open->setShortcut(QKeySequence::Open);
+    open->setShortcuts(QKeySequence::Open);
     connect(open, &QAction::triggered, this, [this] {
         if (!MaybeSave())
             return;
@@ -118,10 +118,12 @@ void CMainFrame::CreateFileMenu()
     m_menuActions.insert(Id::FileRecent, m_recentMenu->menuAction());
     connect(m_recentMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
     QAction* save = AddMenuCommand(file, Id::FileSave, tr("&Save"));
-    save->setShortcut(QKeySequence::Save);
+    save->setShortcuts(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &CMainFrame::SaveDesign);
     QAction* saveAs = AddMenuCommand(file, Id::FileSaveAs, tr("Save &As..."));
-    saveAs->setShortcuts(QKeySequence::SaveAs);
+    // Not every desktop has a key for Save As; the program keeps its own there.
+    saveAs->setShortcuts(
+        StandardKeysAnd(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
     connect(saveAs, &QAction::triggered, this, &CMainFrame::SaveDesignAs);
     connect(AddMenuCommand(file, Id::FileSaveAsNewPopup, tr("Save as New &Popup...")), &QAction::triggered,
             this, &CMainFrame::SaveAsNewPopup);
@@ -189,7 +191,7 @@ void CMainFrame::CreateEditMenu()
     // The Delete key stays with the canvas and the object list, which each delete what they select;
     // the menu only shows it.
     QAction* remove = AddMenuCommand(edit, Id::EditDelete, tr("De&lete"));
-    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcuts(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this,
             [this] { m_canvas->DeleteDesignObject(m_canvas->GetSelectedObject()); });

@@ -148,7 +148,8 @@ void TestKeyboard::standardKeys_data()
     QTest::newRow("New from Picture") << int(Id::FileNew) << int(K::New) << QList<K>{};
     QTest::newRow("Open") << int(Id::FileOpen) << int(K::Open) << QList<K>{};
     QTest::newRow("Save") << int(Id::FileSave) << int(K::Save) << QList<K>{};
-    QTest::newRow("Save As") << int(Id::FileSaveAs) << int(K::SaveAs) << QList<K>{};
+    QTest::newRow("Save As") << int(Id::FileSaveAs) << int(K::SaveAs)
+                             << QList<K>{K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
     QTest::newRow("Exit") << int(Id::AppExit) << int(K::Quit) << QList<K>{};
     QTest::newRow("Undo") << int(Id::EditUndo) << int(K::Undo) << QList<K>{K(Qt::ALT | Qt::Key_Backspace)};
     QTest::newRow("Redo") << int(Id::EditRedo) << int(K::Redo)
