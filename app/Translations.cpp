@@ -38,8 +38,9 @@ bool Translations::Install(const QLocale& locale)
 {
     // The program's catalogues are compiled in, so the build folder and an installation find them alike.
     Replace(s_program, Load(locale, QStringLiteral("quillory"), QStringLiteral(":/translations")));
-    // Qt's own texts follow only into a language the program speaks, so that no window mixes two.
-    Replace(s_qt, s_program ? Load(locale, QStringLiteral("qtbase"),
+    // Qt's own texts follow into the language the program's catalogue is in, and only there, so that
+    // no window mixes two (LANGUAGE=fr:de gets German from both).
+    Replace(s_qt, s_program ? Load(QLocale(s_program->language()), QStringLiteral("qtbase"),
                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))
                             : nullptr);
     return s_program != nullptr;

@@ -444,6 +444,8 @@ void TestCommandLine::languageFromLocale_data()
     QTest::newRow("LC_ALL over LANG") << "LANG=C LC_ALL=de_DE.UTF-8" << german << germanQt << germanReason;
     QTest::newRow("LC_MESSAGES over LANG")
         << "LANG=en_US.UTF-8 LC_MESSAGES=de_DE.UTF-8" << german << germanQt << germanReason;
+    QTest::newRow("LANGUAGE, first one translated")
+        << "LANG=fr_FR.UTF-8 LANGUAGE=fr:de" << german << germanQt << germanReason;
     QTest::newRow("LC_ALL English over German LANG")
         << "LANG=de_DE.UTF-8 LC_ALL=C" << english << englishQt << englishReason;
     QTest::newRow("LANG=C") << "LANG=C" << english << englishQt << englishReason;
