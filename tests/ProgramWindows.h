@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <memory>
@@ -74,6 +75,8 @@ inline QStringList ShownTexts(const QWidget* widget)
     if (auto* list = qobject_cast<const QComboBox*>(widget))
         for (int i = 0; i < list->count(); ++i)
             texts << list->itemText(i);
+    if (auto* spin = qobject_cast<const QSpinBox*>(widget))
+        texts << spin->prefix() << spin->suffix() << spin->specialValueText();
     if (auto* box = qobject_cast<const QMessageBox*>(widget))
         texts << box->text() << box->informativeText();
     for (const QAction* action : widget->actions())
