@@ -102,6 +102,10 @@ void CMainFrame::CreateFileMenu()
         if (!path.isEmpty())
             OpenDesign(path);
     });
+    QAction* addPictures = file->addAction(tr("Add P&ictures..."));
+    addPictures->setObjectName(QStringLiteral("addPicturesAction"));
+    addPictures->setStatusTip(tr("Copy pictures into your own picture folder, for the gallery"));
+    connect(addPictures, &QAction::triggered, this, [this] { AddPictures(m_choosePictures()); });
     m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     m_recentMenu->menuAction()->setStatusTip(StringTable::Prompt(Id::FileRecent));
