@@ -390,7 +390,8 @@ void CDesignWnd::ZoomToFit()
 
 void CDesignWnd::SetZoom(const ViewZoom& zoom, std::optional<QPoint> anchor)
 {
-    if (zoom == m_zoom)
+    // A drag under way keeps the scale it began with.
+    if (zoom == m_zoom || m_dragging || m_tracker.IsTracking())
         return;
     // The editor was laid out for the old scale.
     EndEditing(true);
@@ -412,9 +413,6 @@ void CDesignWnd::wheelEvent(QWheelEvent* event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
         event->accept();
-        // A drag under way keeps the scale it began with.
-        if (m_dragging || m_tracker.IsTracking())
-            return;
         m_zoomWheelDelta += event->angleDelta().y();
         const QPoint at = event->position().toPoint();
         for (; m_zoomWheelDelta >= kWheelNotch; m_zoomWheelDelta -= kWheelNotch)

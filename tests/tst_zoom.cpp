@@ -228,6 +228,9 @@ void TestZoom::keysAndWheelChangeTheZoom()
     QTest::keyClick(canvas, Qt::Key_Equal, Qt::ControlModifier);
     QCOMPARE(canvas->ZoomPercent(), 200);
     QCOMPARE(shown->text(), QStringLiteral("Zoom: 200 %"));
+    // The bars span the picture at twice its 640 x 400 pixels.
+    QCOMPARE(canvas->horizontalScrollBar()->maximum(), 1280 - canvas->viewport()->width());
+    QCOMPARE(canvas->verticalScrollBar()->maximum(), 800 - canvas->viewport()->height());
     QTest::keyClick(canvas, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(canvas->ZoomPercent(), 150);
     QTest::keyClick(canvas, Qt::Key_0, Qt::ControlModifier);
@@ -248,6 +251,14 @@ void TestZoom::keysAndWheelChangeTheZoom()
     // Without Ctrl the wheel scrolls, at the same zoom.
     SendWheel(m_window->Viewport(), at, -1, Qt::NoModifier);
     QCOMPARE(canvas->ZoomPercent(), 200);
+
+    // A drag under way keeps its scale.
+    canvas->SetTool(DesignTool::Area);
+    QTest::mousePress(m_window->Viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(canvas->IsDragging());
+    SendWheel(m_window->Viewport(), at, 1, Qt::ControlModifier);
+    QCOMPARE(canvas->ZoomPercent(), 200);
+    QTest::mouseRelease(m_window->Viewport(), Qt::LeftButton, {}, QPoint(10, 10));
 
     // At the largest step Zoom In is off; Ctrl+0 gives the picture its own size again.
     canvas->SetZoomPercent(400);
