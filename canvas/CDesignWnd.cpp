@@ -2,6 +2,7 @@
 
 #include "canvas/CTextEdit.h"
 #include "canvas/CanvasHost.h"
+#include "model/CAreaObject.h"
 #include "model/CDesignObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/InsertObjectCommand.h"
@@ -381,6 +382,33 @@ void CDesignWnd::PaintPicture(QPainter& painter, const QRegion& region) const
             painter.drawImage(source.topLeft(), canvas, source);
     }
     painter.restore();
+    if (m_zoom.Percent() < ViewZoom::kActualSize)
+        PaintAreaOutlines(painter, region);
+}
+
+void CDesignWnd::PaintAreaOutlines(QPainter& painter, const QRegion& region) const
+{
+    // Smoothing blends a link area's one-pixel outline into the picture around it. Along each
+    // outline the composition is sampled instead, so that every pixel of it keeps its two tones'
+    // distance from the picture.
+    const QImage& canvas = m_document.GetCanvasBitmap();
+    for (int i = 0; i < m_document.m_objects.GetCount(); ++i) {
+        const CDesignObject* object = m_document.m_objects.GetAt(i);
+        if (!dynamic_cast<const CAreaObject*>(object))
+            continue;
+        const QRect r = object->GetRect().normalized().intersected(canvas.rect());
+        const QRect v = m_zoom.ToView(r).translated(m_origin);
+        if (r.isEmpty() || v.isEmpty() || !region.intersects(v))
+            continue;
+        const std::pair<QRect, QRect> strips[] = {
+            {QRect(r.left(), r.top(), r.width(), 1), QRect(v.left(), v.top(), v.width(), 1)},
+            {QRect(r.left(), r.bottom(), r.width(), 1), QRect(v.left(), v.bottom(), v.width(), 1)},
+            {QRect(r.left(), r.top(), 1, r.height()), QRect(v.left(), v.top(), 1, v.height())},
+            {QRect(r.right(), r.top(), 1, r.height()), QRect(v.right(), v.top(), 1, v.height())},
+        };
+        for (const auto& [source, target] : strips)
+            painter.drawImage(target, canvas, source);
+    }
 }
 
 void CDesignWnd::ZoomToFit()

@@ -131,6 +131,7 @@ private:
     void OnScrollAction(Qt::Orientation orientation, int action);
     void SetZoom(const ViewZoom& zoom, std::optional<QPoint> anchor);
     void PaintPicture(QPainter& painter, const QRegion& region) const;
+    void PaintAreaOutlines(QPainter& painter, const QRegion& region) const;
 
     // Mouse handling.
     void PressWithSelectTool(QPoint inView);

@@ -64,6 +64,8 @@ private slots:
     void outputDoesNotDependOnZoom();
     void textEditorLiesOverTheObject();
     void paintsThePictureScaled();
+    void outlinesShowWhenSmaller_data();
+    void outlinesShowWhenSmaller();
 
 private:
     // The zoom at percent, scrolled to the picture's top-left corner.
@@ -394,6 +396,52 @@ void TestZoom::paintsThePictureScaled()
             QCOMPARE(QColor(shown.pixel(pixel * 3 + within)), QColor(squares.pixel(pixel)));
     }
     QCOMPARE(QColor(shown.pixel(64 * 3 + 1, 10)), canvas->viewport()->palette().color(QPalette::Base));
+}
+
+void TestZoom::outlinesShowWhenSmaller_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QRect>("outline"); // where the area at 20,10 60 x 40 is shown
+    QTest::newRow("25 %") << 25 << QRect(5, 2, 15, 11);
+    QTest::newRow("33 %") << 33 << QRect(6, 3, 21, 14);
+    QTest::newRow("50 %") << 50 << QRect(10, 5, 30, 20);
+    QTest::newRow("67 %") << 67 << QRect(13, 6, 41, 28);
+    QTest::newRow("200 %") << 200 << QRect(40, 20, 120, 80);
+}
+
+// Smoothing a smaller picture would blend a link area's one-pixel outline into the picture; every
+// pixel of it still stands apart from a mid-grey picture by 64 levels or more.
+void TestZoom::outlinesShowWhenSmaller()
+{
+    QFETCH(int, percent);
+    QFETCH(QRect, outline);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("grey.png"));
+    QImage grey(200, 120, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    QVERIFY(grey.save(path));
+    CDesignWnd* canvas = m_window->Canvas();
+    QVERIFY(canvas->ChangePicture(path));
+    CDesignObject* area = m_window->NewArea(QPoint(20, 10));
+    QVERIFY(area);
+    canvas->EditObject(area, QStringLiteral("Place"), [area] { area->SetRect(QRect(20, 10, 60, 40)); });
+    canvas->SetSelection(nullptr);
+    ZoomAtCorner(percent);
+    const QImage shown = canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QPoint> pixels;
+    for (int x = outline.left(); x <= outline.right(); ++x)
+        pixels << QPoint(x, outline.top()) << QPoint(x, outline.bottom());
+    for (int y = outline.top(); y <= outline.bottom(); ++y)
+        pixels << QPoint(outline.left(), y) << QPoint(outline.right(), y);
+    for (const QPoint pixel : pixels) {
+        const QRgb colour = shown.pixel(pixel);
+        const int away = std::min(
+            {std::abs(qRed(colour) - 128), std::abs(qGreen(colour) - 128), std::abs(qBlue(colour) - 128)});
+        QVERIFY2(away >= 64,
+                 qPrintable(QStringLiteral("%1,%2 is %3 away").arg(pixel.x()).arg(pixel.y()).arg(away)));
+    }
+    // Inside, the picture is as it was.
+    QCOMPARE(QColor(shown.pixel(outline.center())), QColor(128, 128, 128));
 }
 
 QTEST_MAIN(TestZoom)
