@@ -228,8 +228,9 @@ void CTextEdit::paintEvent(QPaintEvent* event)
             const QRectF exposed(event->rect().translated(text));
             painter.fillRect(QRectF(exposed.topLeft() / m_zoom.Factor(), exposed.size() / m_zoom.Factor()),
                              picture->GetBackgroundBrush());
-        } else
+        } else {
             painter.fillRect(event->rect(), Qt::white);
+        }
     }
     QPlainTextEdit::paintEvent(event);
 }

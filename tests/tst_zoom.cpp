@@ -36,11 +36,11 @@ QMap<QString, QByteArray> OutputFiles(CPopupDocument& document)
     return written;
 }
 
-void SendWheel(QWidget* viewport, QPoint at, int notches, Qt::KeyboardModifiers modifiers)
+void SendWheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers)
 {
-    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                       modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &wheel);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 } // namespace
@@ -372,7 +372,14 @@ void TestZoom::textEditorLiesOverTheObject()
     QVERIFY(editor);
     QCOMPARE(editor->geometry(), QRect(104, 64, 232, 72 + 2 * grown));
     QTest::keyClicks(editor, QStringLiteral("Again"));
-    m_window->Canvas()->ZoomOut();
+    // Ctrl+wheel over the editor is left to the canvas under it (Qt hands an ignored wheel event on to
+    // the parent), and there the zoom ends the edit, keeping it.
+    QWheelEvent overEditor(QPointF(10, 10), editor->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                           QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor->viewport(), &overEditor);
+    QVERIFY(!overEditor.isAccepted());
+    SendWheel(m_window->Viewport(), QPoint(10, 10), -1, Qt::ControlModifier);
+    QCOMPARE(m_window->Canvas()->ZoomPercent(), 150);
     QVERIFY(!text->IsEditing());
     QCOMPARE(text->GetText(), QStringLiteral("Again"));
 }
