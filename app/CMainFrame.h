@@ -131,6 +131,8 @@ private:
     void CreateMenu();
     void CreateFileMenu();
     void CreateEditMenu();
+    void CreateViewMenu();
+    void UpdateZoomStates();
     void CreateAccelerators();
     QAction* AddMenuCommand(QMenu* menu, int commandId, const QString& text);
     void CreatePanels();
@@ -189,6 +191,7 @@ private:
     QHash<int, QAction*> m_menuActions;
     QHash<int, QAction*> m_toolbarActions;
     QMenu* m_recentMenu = nullptr;
+    QAction* m_zoomShown = nullptr;
 
     QString m_currentFile;
     PublishOptions m_publishOptions;

@@ -2,6 +2,7 @@
 
 #include "res/CommandIds.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 QString StringTable::Load(int id)
@@ -33,6 +34,12 @@ QString StringTable::Load(int id)
         {Id::EditPaste, QStringLiteral("Insert the objects on the clipboard\nPaste")},
         {Id::EditDuplicate, QStringLiteral("Make a copy of the selected object\nDuplicate")},
         {Id::EditDelete, QStringLiteral("Delete the selected object\nDelete")},
+        {Id::ViewZoomIn, QCoreApplication::translate("StringTable", "Show the design larger\nZoom In")},
+        {Id::ViewZoomOut, QCoreApplication::translate("StringTable", "Show the design smaller\nZoom Out")},
+        {Id::ViewActualSize,
+         QCoreApplication::translate("StringTable", "Show the design at its own size\nActual Size")},
+        {Id::ViewFitToWindow,
+         QCoreApplication::translate("StringTable", "Show the whole picture in the window\nFit to Window")},
         {Id::AppAbout, QStringLiteral("Display program information, version number and copyright\nAbout")},
         {Id::AppExit, QStringLiteral("Quit the application\nExit")},
         {Id::IdleMessage, QStringLiteral("Ready")},
