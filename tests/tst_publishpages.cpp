@@ -325,7 +325,7 @@ void TestPublishPages::numberFieldsHaveRangeAndUnit_data()
     QTest::newRow("top offset") << false << "topOffsetEdit" << kMax << " px";
 }
 
-// From 0, as no sign can be typed, to the maximum; the arrows stop at both ends.
+// From 0, as no sign can be typed, to the maximum; the arrows stop at both ends; empty is 0.
 void TestPublishPages::numberFieldsHaveRangeAndUnit()
 {
     QFETCH(bool, optionsPage);
@@ -350,6 +350,24 @@ void TestPublishPages::numberFieldsHaveRangeAndUnit()
     QCOMPARE(box->value(), 0);
     QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(box->value(), 1);
+
+    // Emptied and left, the field shows the 0 it counted as. The display tab's fields show only on it,
+    // each with its moment.
+    if (field.startsWith(QLatin1String("show"))) {
+        PublishOptions shown;
+        shown.showTrigger =
+            field == QLatin1String("showDelayEdit") ? ShowTrigger::AfterDelay : ShowTrigger::AtScrollDepth;
+        options.SetDisplayOptions(shown);
+        Perform(options, {"display"});
+    }
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    box->setValue(42);
+    TypeNumber(page, qPrintable(field), QString());
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->value(), 0);
+    QCOMPARE(box->text(), "0" + suffix);
 }
 
 void TestPublishPages::displayTabStartsWithDefaults()
