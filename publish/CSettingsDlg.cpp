@@ -186,10 +186,10 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     m_delaySeconds->setObjectName(QStringLiteral("showDelayEdit"));
     m_delayText = new QLabel(QStringLiteral("(sec.)"), tab);
     m_delayText->setObjectName(QStringLiteral("showDelayText"));
-    m_scrollPercent = new CNumberEdit(kMaxPercent, tr(" %"), tab);
+    // The label beside it is the unit already.
+    m_scrollPercent = new CNumberEdit(kMaxPercent, QString(), tab);
     m_scrollPercent->setObjectName(QStringLiteral("showScrollEdit"));
-    // The field carries the unit; the label says of what.
-    m_scrollText = new QLabel(tr("of the page"), tab);
+    m_scrollText = new QLabel(QStringLiteral("%"), tab);
     m_scrollText->setObjectName(QStringLiteral("showScrollText"));
     auto* whenRow = new QHBoxLayout;
     whenRow->addWidget(m_trigger);

@@ -320,7 +320,7 @@ void TestPublishPages::numberFieldsHaveRangeAndUnit_data()
     QTest::newRow("close after") << true << "closeSecondsEdit" << 2147483 << " s";
     QTest::newRow("show every") << true << "repeatMinutesEdit" << 35791 << " min";
     QTest::newRow("show after") << true << "showDelayEdit" << 2147483 << " s";
-    QTest::newRow("scroll depth") << true << "showScrollEdit" << 100 << " %";
+    QTest::newRow("scroll depth") << true << "showScrollEdit" << 100 << "";
     QTest::newRow("horizontal offset") << false << "horizontalOffsetEdit" << kMax << " px";
     QTest::newRow("top offset") << false << "topOffsetEdit" << kMax << " px";
 }
