@@ -142,6 +142,12 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     SetDisplayOptions(PublishOptions());
 }
 
+CSettingsDlg::~CSettingsDlg()
+{
+    // A spin box hidden with a number still pending reports it while the page is being taken apart.
+    m_closeSeconds->disconnect(this);
+}
+
 void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
 {
     m_closeButton->setChecked(options.closeButton);
