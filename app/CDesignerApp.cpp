@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 CDesignerApp::CDesignerApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -30,6 +31,17 @@ QString CDesignerApp::ProgramFolder()
 QString CDesignerApp::TemplatePath()
 {
     return ProgramFolder() + QStringLiteral("/resources/file.dat");
+}
+
+QString CDesignerApp::UserPictureFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Quillory/CustomImages");
+}
+
+bool CDesignerApp::CreateUserPictureFolder()
+{
+    return QDir().mkpath(UserPictureFolder());
 }
 
 void CDesignerApp::SetIdentity()
@@ -58,6 +70,8 @@ bool CDesignerApp::InitInstance()
     }
 
     SetIdentity();
+    // Without it the program still runs on its own pictures; adding one says why it cannot.
+    CreateUserPictureFolder();
 
     m_mainFrame = new CMainFrame;
     m_mainFrame->SetTemplateText(templateText);

@@ -26,6 +26,10 @@ public:
     static void SetIdentity();
     static QString DataFolder(const QString& executableFolder);
     static QString TemplatePath();
+    // The user's own pictures, shown in the gallery after the program's: Quillory/CustomImages in
+    // the user's data folder. Made at start when missing; false when it cannot be.
+    static QString UserPictureFolder();
+    static bool CreateUserPictureFolder();
 
 public slots:
     void OnAppAbout();

@@ -4,6 +4,7 @@
 #include "app/CObjectListBox.h"
 #include "canvas/CDesignWnd.h"
 #include "gallery/CImagesPreview.h"
+#include "gallery/CPictureFolders.h"
 #include "model/CAreaObject.h"
 #include "model/CTextObject.h"
 #include "res/CommandIds.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
@@ -43,7 +45,9 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
     m_transparentPicturePath = folder + QStringLiteral("resources/trans.gif");
     m_manualPath = folder + QStringLiteral("help/manual.html");
     m_pictureFolder = folder + QStringLiteral("CustomImages/");
-    ScanPictureFolder();
+    m_userPictureFolder = CDesignerApp::UserPictureFolder() + QLatin1Char('/');
+    m_pictureFolders = new CPictureFolders({m_pictureFolder, m_userPictureFolder}, this);
+    m_pictureFiles = m_pictureFolders->Names();
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("mainFrame"));
@@ -95,7 +99,19 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
 
     UpdateStyleBar();
     UpdateToolButtons();
-    m_gallery->SetPictureList(m_pictureFolder, m_pictureFiles);
+    m_choosePictures = [this] {
+        QStringList patterns;
+        for (const QString& extension : CPictureFolders::Extensions())
+            patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
+        return QFileDialog::getOpenFileNames(this, tr("Add Pictures"), QString(),
+                                             tr("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))));
+    };
+
+    m_gallery->SetPictures(m_pictureFolders->Paths());
+    connect(m_pictureFolders, &CPictureFolders::Changed, this, [this] {
+        m_pictureFiles = m_pictureFolders->Names();
+        m_gallery->UpdatePictures(m_pictureFolders->Paths());
+    });
     RecalcLayout();
 }
 
@@ -108,23 +124,62 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::ScanPictureFolder()
 {
-    m_pictureFiles = ListPictureFiles(m_pictureFolder);
+    m_pictureFolders->Rescan();
 }
 
 QStringList CMainFrame::ListPictureFiles(const QString& folder)
 {
-    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                           QStringLiteral("bmp"), QStringLiteral("gif")};
-    QStringList names;
-    // One level, in the order the file system lists the entries.
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        // The part after the last dot; a name without a dot has none.
-        if (extensions.contains(entry.suffix(), Qt::CaseInsensitive))
-            names.append(entry.fileName());
+    return CPictureFolders::ListPictureFiles(folder);
+}
+
+namespace {
+
+// "name.jpg", then "name (2).jpg", "name (3).jpg", ... : the first not taken in the folder.
+QString FreeName(const QDir& folder, const QFileInfo& picture)
+{
+    const QString base = picture.completeBaseName();
+    const QString suffix = picture.suffix();
+    QString name = picture.fileName();
+    for (int number = 2; folder.exists(name); ++number)
+        name = QStringLiteral("%1 (%2).%3").arg(base).arg(number).arg(suffix);
+    return name;
+}
+
+} // namespace
+
+int CMainFrame::AddPictures(const QStringList& paths)
+{
+    const QDir folder(m_userPictureFolder);
+    int copied = 0;
+    for (const QString& path : paths) {
+        const QFileInfo picture(path);
+        QString error;
+        if (!CPictureFolders::IsPictureName(picture.fileName())) {
+            error = tr("Only JPEG, PNG, BMP and GIF pictures can be added.");
+        } else if (!folder.mkpath(QStringLiteral("."))) {
+            error = tr("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder.path()));
+        } else {
+            // Opened first for the system's own reason when it cannot be read; copy() never replaces
+            // a file, so a name taken meanwhile fails rather than overwrites.
+            QFile source(path);
+            if (!source.open(QIODevice::ReadOnly)) {
+                error = source.errorString();
+            } else {
+                source.close();
+                if (source.copy(folder.filePath(FreeName(folder, picture))))
+                    ++copied;
+                else
+                    error = source.errorString();
+            }
+        }
+        if (!error.isEmpty())
+            ReportMessage(
+                tr("The picture could not be added:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
     }
-    return names;
+    // Shown now rather than when the watcher next reports.
+    if (copied > 0)
+        m_pictureFolders->Rescan();
+    return copied;
 }
 
 void CMainFrame::AddObjectToList(CDesignObject* object)
@@ -165,8 +220,10 @@ std::optional<QColor> CMainFrame::ChooseColor(const QColor& initial)
 
 void CMainFrame::OnPictureChosen(const QString& fileName)
 {
+    const int index = int(m_pictureFiles.indexOf(fileName));
+    const QString path = index >= 0 ? m_pictureFolders->Paths().value(index) : m_pictureFolder + fileName;
     if (MaybeSave())
-        StartDesignOnPicture(m_pictureFolder + fileName);
+        StartDesignOnPicture(path);
 }
 
 bool CMainFrame::event(QEvent* event)

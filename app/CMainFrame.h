@@ -15,6 +15,7 @@
 class CDesignWnd;
 class CFontCombo;
 class CImagesPreview;
+class CPictureFolders;
 class CObjectListBox;
 class CPanelWnd;
 class CPublishDlg;
@@ -53,6 +54,9 @@ public:
     using SaveQuestion = std::function<QMessageBox::StandardButton()>;
     using MessageReporter = std::function<void(const QString& text)>;
     void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // The pictures to add to the user's own folder; none when cancelled.
+    using PicturesChooser = std::function<QStringList()>;
+    void SetPicturesChooser(PicturesChooser chooser) { m_choosePictures = std::move(chooser); }
     void SetSaveQuestion(SaveQuestion question) { m_askToSave = std::move(question); }
     void SetMessageReporter(MessageReporter reporter) { m_reportMessage = std::move(reporter); }
     // Runs the publish wizard; true when it ended by publishing. Modal by default.
@@ -83,8 +87,12 @@ public:
     void RemoveObjectFromList(CDesignObject* object) override;
 
     void UpdateStyleBar();
+    // A picture listed by the gallery, by file name: the first of that name.
     void OnPictureChosen(const QString& fileName);
     void ScanPictureFolder();
+    // Copies pictures into the user's folder, each under a name not yet taken there, and shows them;
+    // says why for each that could not be copied. The number copied.
+    int AddPictures(const QStringList& paths);
     // The picture files of a folder, by name, in listing order.
     static QStringList ListPictureFiles(const QString& folder);
 
@@ -93,6 +101,7 @@ public:
     CObjectListBox* ObjectList() const { return m_objectList; }
     const QStringList& PictureFiles() const { return m_pictureFiles; }
     const QString& PictureFolder() const { return m_pictureFolder; }
+    const QString& UserPictureFolder() const { return m_userPictureFolder; }
     const QString& TransparentPicturePath() const { return m_transparentPicturePath; }
     // The menu item or toolbar button of a command.
     QAction* MenuAction(int commandId) const { return m_menuActions.value(commandId); }
@@ -122,6 +131,8 @@ private:
     void CreateMenu();
     void CreateFileMenu();
     void CreateEditMenu();
+    void CreateViewMenu();
+    void UpdateZoomStates();
     void CreateAccelerators();
     QAction* AddMenuCommand(QMenu* menu, int commandId, const QString& text);
     void CreatePanels();
@@ -167,6 +178,8 @@ private:
     QByteArray m_templateText;
     QStringList m_pictureFiles;
     QString m_pictureFolder;
+    QString m_userPictureFolder;
+    CPictureFolders* m_pictureFolders = nullptr;
     QString m_transparentPicturePath;
     QString m_manualPath;
 
@@ -178,6 +191,7 @@ private:
     QHash<int, QAction*> m_menuActions;
     QHash<int, QAction*> m_toolbarActions;
     QMenu* m_recentMenu = nullptr;
+    QAction* m_zoomShown = nullptr;
 
     QString m_currentFile;
     PublishOptions m_publishOptions;
@@ -186,6 +200,7 @@ private:
     // The design's files were published before under its name (it was reopened or published).
     bool m_republishing = false;
     FileChooser m_chooseFile;
+    PicturesChooser m_choosePictures;
     SaveQuestion m_askToSave;
     MessageReporter m_reportMessage;
     std::function<bool(const QUrl&)> m_openPreview;

@@ -70,6 +70,7 @@ void CMainFrame::CreateMenu()
 {
     CreateFileMenu();
     CreateEditMenu();
+    CreateViewMenu();
 
     QMenu* draw = menuBar()->addMenu(tr("&Draw"));
     for (const ToolCommand& command : kToolCommands) {
@@ -112,6 +113,10 @@ void CMainFrame::CreateFileMenu()
         if (!path.isEmpty())
             OpenDesign(path);
     });
+    QAction* addPictures = file->addAction(tr("Add P&ictures..."));
+    addPictures->setObjectName(QStringLiteral("addPicturesAction"));
+    addPictures->setStatusTip(tr("Copy pictures into your own picture folder, for the gallery"));
+    connect(addPictures, &QAction::triggered, this, [this] { AddPictures(m_choosePictures()); });
     m_recentMenu = file->addMenu(tr("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     m_recentMenu->menuAction()->setStatusTip(StringTable::Prompt(Id::FileRecent));
@@ -198,6 +203,52 @@ void CMainFrame::CreateEditMenu()
 
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
     connect(&stack, &QUndoStack::cleanChanged, this, &CMainFrame::UpdateModifiedMark);
+}
+
+void CMainFrame::CreateViewMenu()
+{
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    // The scale of the moment heads the menu; it is no command.
+    m_zoomShown = view->addAction(QString());
+    m_zoomShown->setObjectName(QStringLiteral("zoomShown"));
+    m_zoomShown->setEnabled(false);
+    view->addSeparator();
+    struct ViewCommand
+    {
+        int id;
+        QString text;
+        QList<QKeySequence> keys;
+        void (CDesignWnd::*run)();
+    };
+    // Ctrl+= is Ctrl++ without Shift on most keyboards.
+    const ViewCommand commands[] = {
+        {Id::ViewZoomIn,
+         tr("Zoom &In"),
+         {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+         &CDesignWnd::ZoomIn},
+        {Id::ViewZoomOut, tr("Zoom &Out"), {QKeySequence::ZoomOut}, &CDesignWnd::ZoomOut},
+        {Id::ViewActualSize,
+         tr("&Actual Size"),
+         {QKeySequence(Qt::CTRL | Qt::Key_0)},
+         &CDesignWnd::ZoomToActualSize},
+        {Id::ViewFitToWindow, tr("&Fit to Window"), {}, &CDesignWnd::ZoomToFit},
+    };
+    for (const ViewCommand& command : commands) {
+        QAction* action = AddMenuCommand(view, command.id, command.text);
+        action->setShortcuts(command.keys);
+        connect(action, &QAction::triggered, m_canvas, command.run);
+    }
+    connect(m_canvas, &CDesignWnd::ZoomChanged, this, &CMainFrame::UpdateZoomStates);
+    UpdateZoomStates();
+}
+
+void CMainFrame::UpdateZoomStates()
+{
+    const ViewZoom zoom(m_canvas->ZoomPercent());
+    m_zoomShown->setText(tr("Zoom: %1 %").arg(zoom.Percent()));
+    m_menuActions.value(Id::ViewZoomIn)->setEnabled(zoom.LargerStep() != zoom.Percent());
+    m_menuActions.value(Id::ViewZoomOut)->setEnabled(zoom.SmallerStep() != zoom.Percent());
+    m_menuActions.value(Id::ViewActualSize)->setEnabled(!zoom.IsActualSize());
 }
 
 void CMainFrame::CreateAccelerators()

@@ -131,7 +131,10 @@ void CMainFrame::CreatePanels()
 
     m_gallery = new CImagesPreview(m_topPanel);
     m_gallery->setObjectName(QStringLiteral("gallery"));
-    connect(m_gallery, &CImagesPreview::PictureChosen, this, &CMainFrame::OnPictureChosen);
+    connect(m_gallery, &CImagesPreview::PictureChosen, this, [this](const QString&, const QString& path) {
+        if (MaybeSave())
+            StartDesignOnPicture(path);
+    });
 }
 
 void CMainFrame::CreateToolbars()

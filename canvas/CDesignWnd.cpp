@@ -2,6 +2,7 @@
 
 #include "canvas/CTextEdit.h"
 #include "canvas/CanvasHost.h"
+#include "model/CAreaObject.h"
 #include "model/CDesignObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/InsertObjectCommand.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr int kWheelLine = 20;
+// One notch of a wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
 
 // One axis of the sizing rules. The bar's range is the picture's pixels, 0 .. picture - 1, with the
 // client extent as its page; Qt's maximum is the largest position, which is that range's end less
@@ -326,10 +330,18 @@ bool CDesignWnd::RunLinkDialog(LinkProperties& properties)
 std::unique_ptr<InPlaceEditor> CDesignWnd::OpenTextEditor(CTextObject& owner, const QRect& rect,
                                                           const QFont& font)
 {
+    // The object placed rect at the scroll origin as if the picture were at its own size.
+    const QRect window = m_zoom.ToView(rect.translated(-m_origin)).translated(m_origin);
     if (m_textEditorFactory)
-        return m_textEditorFactory(owner, rect, font);
+        return m_textEditorFactory(owner, window, m_zoom.ScaledFont(font));
     // The editor lies on the viewport, whose coordinates are the canvas's window coordinates.
-    return std::make_unique<CTextEdit>(&owner, rect, font, viewport());
+    return std::make_unique<CTextEdit>(&owner, window, font, viewport(), m_zoom);
+}
+
+QRect CDesignWnd::ToWindow(const QRect& pictureRect) const
+{
+    const QRect view = m_zoom.ToView(pictureRect).translated(m_origin);
+    return m_zoom.IsActualSize() ? view : view.adjusted(-1, -1, 1, 1);
 }
 
 void CDesignWnd::paintEvent(QPaintEvent* event)
@@ -337,21 +349,106 @@ void CDesignWnd::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QImage& canvas = m_document.GetCanvasBitmap();
     // The picture's own rectangle is left to the copy below; erasing it too would make it flicker.
-    const QRect picture = HasPicture() && !canvas.isNull() ? QRect(QPoint(0, 0), canvas.size()) : QRect();
+    const QRect picture =
+        HasPicture() && !canvas.isNull() ? QRect(m_origin, m_zoom.ToView(canvas.size())) : QRect();
     const QColor window = viewport()->palette().color(viewport()->backgroundRole());
     for (const QRect& part : event->region() - QRegion(picture))
         painter.fillRect(part, window);
 
     if (HasPicture()) {
-        m_document.PaintCanvas(painter, m_origin);
+        PaintPicture(painter, event->region() & picture);
         m_tracker.Draw(painter, m_origin);
     }
     if (m_dragging)
         PaintRubberBand(painter);
 }
 
+void CDesignWnd::PaintPicture(QPainter& painter, const QRegion& region) const
+{
+    if (m_zoom.IsActualSize()) {
+        m_document.PaintCanvas(painter, m_origin);
+        return;
+    }
+    // Only the picture pixels under the repainted parts are scaled. Smaller than the picture it is
+    // smoothed, so that thin lines stay; larger, its pixels show as squares.
+    const QImage& canvas = m_document.GetCanvasBitmap();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_zoom.Percent() < ViewZoom::kActualSize);
+    painter.translate(m_origin);
+    painter.scale(m_zoom.Factor(), m_zoom.Factor());
+    for (const QRect& part : region) {
+        const QRect source = m_zoom.ToPicture(part.translated(-m_origin)).intersected(canvas.rect());
+        if (!source.isEmpty())
+            painter.drawImage(source.topLeft(), canvas, source);
+    }
+    painter.restore();
+    if (m_zoom.Percent() < ViewZoom::kActualSize)
+        PaintAreaOutlines(painter, region);
+}
+
+void CDesignWnd::PaintAreaOutlines(QPainter& painter, const QRegion& region) const
+{
+    // Smoothing blends a link area's one-pixel outline into the picture around it. Along each
+    // outline the composition is sampled instead, so that every pixel of it keeps its two tones'
+    // distance from the picture.
+    const QImage& canvas = m_document.GetCanvasBitmap();
+    for (int i = 0; i < m_document.m_objects.GetCount(); ++i) {
+        const CDesignObject* object = m_document.m_objects.GetAt(i);
+        if (!dynamic_cast<const CAreaObject*>(object))
+            continue;
+        const QRect r = object->GetRect().normalized().intersected(canvas.rect());
+        const QRect v = m_zoom.ToView(r).translated(m_origin);
+        if (r.isEmpty() || v.isEmpty() || !region.intersects(v))
+            continue;
+        const std::pair<QRect, QRect> strips[] = {
+            {QRect(r.left(), r.top(), r.width(), 1), QRect(v.left(), v.top(), v.width(), 1)},
+            {QRect(r.left(), r.bottom(), r.width(), 1), QRect(v.left(), v.bottom(), v.width(), 1)},
+            {QRect(r.left(), r.top(), 1, r.height()), QRect(v.left(), v.top(), 1, v.height())},
+            {QRect(r.right(), r.top(), 1, r.height()), QRect(v.right(), v.top(), 1, v.height())},
+        };
+        for (const auto& [source, target] : strips)
+            painter.drawImage(target, canvas, source);
+    }
+}
+
+void CDesignWnd::ZoomToFit()
+{
+    SetZoomPercent(ViewZoom::FitPercent(m_document.GetPictureSize(), viewport()->size()));
+}
+
+void CDesignWnd::SetZoom(const ViewZoom& zoom, std::optional<QPoint> anchor)
+{
+    // A drag under way keeps the scale it began with.
+    if (zoom == m_zoom || m_dragging || m_tracker.IsTracking())
+        return;
+    // The editor was laid out for the old scale.
+    EndEditing(true);
+    const QPoint at = anchor.value_or(viewport()->rect().center());
+    const QPointF inPicture = QPointF(at - m_origin) / m_zoom.Factor();
+    m_zoom = zoom;
+    m_tracker.SetZoom(m_zoom);
+    m_origin = at - (inPicture * m_zoom.Factor()).toPoint();
+    m_origin = QPoint(std::min(m_origin.x(), 0), std::min(m_origin.y(), 0));
+    RecalcScrollBars();
+    horizontalScrollBar()->setValue(-m_origin.x());
+    verticalScrollBar()->setValue(-m_origin.y());
+    UpdateCursor(viewport()->mapFromGlobal(QCursor::pos()));
+    viewport()->update();
+    emit ZoomChanged(m_zoom.Percent());
+}
+
 void CDesignWnd::wheelEvent(QWheelEvent* event)
 {
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->accept();
+        m_zoomWheelDelta += event->angleDelta().y();
+        const QPoint at = event->position().toPoint();
+        for (; m_zoomWheelDelta >= kWheelNotch; m_zoomWheelDelta -= kWheelNotch)
+            SetZoom(ViewZoom(m_zoom.LargerStep()), at);
+        for (; m_zoomWheelDelta <= -kWheelNotch; m_zoomWheelDelta += kWheelNotch)
+            SetZoom(ViewZoom(m_zoom.SmallerStep()), at);
+        return;
+    }
     if (!(event->modifiers() & Qt::ShiftModifier)) {
         QAbstractScrollArea::wheelEvent(event);
         return;
@@ -379,7 +476,7 @@ void CDesignWnd::scrollContentsBy(int, int)
 void CDesignWnd::RecalcScrollBars()
 {
     const QSize client = viewport()->size();
-    const QSize picture = m_document.GetPictureSize();
+    const QSize picture = m_zoom.ToView(m_document.GetPictureSize());
     SizeAxis(verticalScrollBar(), client.height(), picture.height(), m_origin.ry());
     SizeAxis(horizontalScrollBar(), client.width(), picture.width(), m_origin.rx());
 }

@@ -2,6 +2,7 @@
 
 #include "canvas/CObjectTracker.h"
 #include "canvas/DesignTool.h"
+#include "canvas/ViewZoom.h"
 #include "model/CPopupDocument.h"
 #include "model/DesignObjectState.h"
 #include "model/DocumentObserver.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CDesignObject;
 class CTextObject;
@@ -22,16 +24,18 @@ class QScrollBar;
 struct DesignData;
 struct LinkProperties;
 
-// The editing surface: shows the design at the scroll origin, and turns the mouse and the Delete key
-// into selecting, moving, resizing, creating, editing and deleting objects. Window coordinates are
-// the viewport's; a window point is the picture point plus m_origin.
+// The editing surface: shows the design at the scroll origin and zoom, and turns the mouse and the
+// Delete key into selecting, moving, resizing, creating, editing and deleting objects. Window
+// coordinates are the viewport's; a window point is the view point (the picture point scaled by the
+// zoom) plus m_origin.
 class CDesignWnd : public QAbstractScrollArea, public ObjectEditHost, public DocumentObserver
 {
     Q_OBJECT
 public:
     // Runs the link properties dialog modally; true when it ended with OK.
     using LinkDialogRunner = std::function<bool(LinkProperties&)>;
-    // Makes a visible in-place editor over rect (window coordinates); null when none could be made.
+    // Makes a visible in-place editor over rect (window coordinates) with font scaled to the zoom;
+    // null when none could be made.
     using TextEditorFactory =
         std::function<std::unique_ptr<InPlaceEditor>(CTextObject&, const QRect&, const QFont&)>;
 
@@ -89,11 +93,23 @@ public:
     std::unique_ptr<InPlaceEditor> OpenTextEditor(CTextObject& owner, const QRect& rect,
                                                   const QFont& font) override;
 
+    // The zoom changes what is shown only, never the design. A zoom around a point keeps the picture
+    // pixel under it in place; without one the middle of the window stays.
+    int ZoomPercent() const { return m_zoom.Percent(); }
+    void SetZoomPercent(int percent) { SetZoom(ViewZoom(percent), std::nullopt); }
+    void ZoomIn() { SetZoomPercent(m_zoom.LargerStep()); }
+    void ZoomOut() { SetZoomPercent(m_zoom.SmallerStep()); }
+    void ZoomToActualSize() { SetZoomPercent(ViewZoom::kActualSize); }
+    void ZoomToFit();
+
     QPoint Origin() const { return m_origin; }
     CObjectTracker& Tracker() { return m_tracker; }
     const CObjectTracker& Tracker() const { return m_tracker; }
     CDesignObject* Editing() const { return m_editing; }
     bool IsDragging() const { return m_dragging; }
+
+signals:
+    void ZoomChanged(int percent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -113,9 +129,12 @@ private:
     // Scroll bars and the scroll origin.
     void RecalcScrollBars();
     void OnScrollAction(Qt::Orientation orientation, int action);
+    void SetZoom(const ViewZoom& zoom, std::optional<QPoint> anchor);
+    void PaintPicture(QPainter& painter, const QRegion& region) const;
+    void PaintAreaOutlines(QPainter& painter, const QRegion& region) const;
 
     // Mouse handling.
-    void PressWithSelectTool(QPoint inPicture);
+    void PressWithSelectTool(QPoint inView);
     void DrawRubberBand(bool erase, bool draw, QPoint pointer);
     QRect RubberBandRect() const;
     static QRegion OutlineRegion(const QRect& rect);
@@ -134,11 +153,17 @@ private:
     // A new object of state at rect moved 10 pixels on, inside the picture, as one step named label.
     void InsertCopy(const DesignObjectState& state, const QString& label);
     bool MoveSelectionBy(QPoint step, bool repeated);
-    QRect ToWindow(const QRect& pictureRect) const { return pictureRect.translated(m_origin); }
+    // Every window pixel that may show part of the picture rectangle, with one more around it for
+    // what smooth scaling spreads.
+    QRect ToWindow(const QRect& pictureRect) const;
+    QPoint ToPicture(QPoint window) const { return m_zoom.ToPicture(window - m_origin); }
 
     CanvasHost* m_host;
     DesignTool m_tool = DesignTool::Select;
     QPoint m_origin{0, 0};
+    ViewZoom m_zoom;
+    // Wheel turns not yet a whole notch, for wheels and pads that send parts of one.
+    int m_zoomWheelDelta = 0;
     QPoint m_dragStart;
     QPoint m_dragEnd{-1, -1};
     // Holds a pointer to m_document only; it does nothing with it while either is being destroyed.

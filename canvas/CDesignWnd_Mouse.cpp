@@ -48,7 +48,7 @@ void CDesignWnd::mousePressEvent(QMouseEvent* event)
     PressWithSelectTool(point - m_origin);
 }
 
-void CDesignWnd::PressWithSelectTool(QPoint inPicture)
+void CDesignWnd::PressWithSelectTool(QPoint inView)
 {
     if (CDesignObject* editing = m_editing) {
         EndEditing(true);
@@ -58,20 +58,20 @@ void CDesignWnd::PressWithSelectTool(QPoint inPicture)
     QRect frame;
     if (m_tracker.GetFrameRect(frame)) {
         // Inside its own frame the selection keeps the press, even under another object.
-        if (frame.contains(inPicture)) {
+        if (frame.contains(inView)) {
             m_trackStart = DesignObjectState::Capture(*m_tracker.GetSelected());
-            m_tracker.BeginTrack(inPicture);
+            m_tracker.BeginTrack(inView);
             return;
         }
-        viewport()->update(ToWindow(frame));
+        viewport()->update(frame.translated(m_origin));
     }
 
-    m_tracker.Select(m_document.HitTest(inPicture));
+    m_tracker.Select(m_document.HitTest(m_zoom.ToPicture(inView)));
     if (m_tracker.GetFrameRect(frame)) {
-        viewport()->update(ToWindow(frame));
-        if (frame.contains(inPicture)) {
+        viewport()->update(frame.translated(m_origin));
+        if (frame.contains(inView)) {
             m_trackStart = DesignObjectState::Capture(*m_tracker.GetSelected());
-            m_tracker.BeginTrack(inPicture);
+            m_tracker.BeginTrack(inView);
         }
     }
 }
@@ -103,15 +103,18 @@ void CDesignWnd::mouseMoveEvent(QMouseEvent* event)
         DrawRubberBand(true, true, point);
 
     if (m_tracker.IsTracking()) {
-        QRect before, after;
-        m_tracker.GetFrameRect(before);
+        constexpr int margin = CObjectTracker::kFrameMargin;
+        const QRect before = m_tracker.GetSelected()->GetRect().adjusted(-margin, -margin, margin, margin);
+        QRect beforeFrame, afterFrame;
+        m_tracker.GetFrameRect(beforeFrame);
         m_tracker.Track(point - m_origin);
-        m_tracker.GetFrameRect(after);
+        m_tracker.GetFrameRect(afterFrame);
+        const QRect after = m_tracker.GetSelected()->GetRect().adjusted(-margin, -margin, margin, margin);
         if (before != after) {
             // Only the two frames change: the rest of the composition and the window stay.
             m_document.RenderDesign({before, after});
-            viewport()->update(ToWindow(before));
-            viewport()->update(ToWindow(after));
+            viewport()->update(ToWindow(before) | beforeFrame.translated(m_origin));
+            viewport()->update(ToWindow(after) | afterFrame.translated(m_origin));
         }
     }
     UpdateCursor(point);
@@ -290,9 +293,10 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     else
         return;
 
+    from = ToPicture(from);
+    to = ToPicture(to);
     QRect rect(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::abs(to.x() - from.x()),
                std::abs(to.y() - from.y()));
-    rect.translate(-m_origin);
     // A click or a tiny drag gives the default size; a thin but long drag keeps its own.
     if (rect.width() < kMinimumDrag && rect.height() < kMinimumDrag)
         rect.setSize(object->GetDefaultSize());

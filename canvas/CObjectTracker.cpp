@@ -68,7 +68,8 @@ bool CObjectTracker::GetFrameRect(QRect& frame) const
         frame = QRect();
         return false;
     }
-    frame = m_selected->GetRect().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
+    frame = m_zoom.ToView(m_selected->GetRect())
+                .adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
     return true;
 }
 
@@ -137,14 +138,15 @@ bool CObjectTracker::BeginTrack(QPoint point)
         return false;
     m_hit = HitTest(point);
     m_tracking = true;
-    m_grabOffset = point - m_selected->GetRect().topLeft();
+    m_grabOffset = m_zoom.ToPicture(point) - m_selected->GetRect().topLeft();
     return true;
 }
 
-void CObjectTracker::Track(QPoint point)
+void CObjectTracker::Track(QPoint inView)
 {
     if (!m_tracking || !m_selected)
         return;
+    const QPoint point = m_zoom.ToPicture(inView);
     QRect rect = m_selected->GetRect();
     if (m_hit == TrackerHit::Move) {
         rect.moveTopLeft(point - m_grabOffset);
@@ -234,7 +236,7 @@ void CObjectTracker::Draw(QPainter& painter, QPoint origin) const
     // The outline as four strips; where a handle lies over it, the handle alone is drawn, so that
     // every pixel is flipped once.
     QRegion outline;
-    const QRect r = m_selected->GetRect().normalized().translated(origin);
+    const QRect r = m_zoom.ToView(m_selected->GetRect()).translated(origin);
     if (!r.isEmpty()) {
         outline += QRect(r.left(), r.top(), r.width(), 1);
         outline += QRect(r.left(), r.bottom(), r.width(), 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/TrackerHit.h"
+#include "canvas/ViewZoom.h"
 
 #include <QPoint>
 #include <QRect>
@@ -13,8 +14,9 @@ class CanvasHost;
 class QPainter;
 
 // The canvas's selection: at most one object, drawn as an inverted frame with eight sizing handles,
-// moved and resized by the mouse and kept inside the picture at 12 x 12 pixels or more. Every
-// point and rectangle is in picture coordinates.
+// moved and resized by the mouse and kept inside the picture at 12 x 12 pixels or more. Points and
+// the frame are in view coordinates (the picture scaled by the zoom, its top-left corner at 0,0), so
+// the handles keep their size on the screen; the object itself moves by whole picture pixels.
 class CObjectTracker
 {
 public:
@@ -28,7 +30,11 @@ public:
     void SetSelected(CDesignObject* object);
     CDesignObject* GetSelected() const { return m_selected; }
 
-    // The selected object's rectangle grown by 3 on every side; empty and false without selection.
+    void SetZoom(const ViewZoom& zoom) { m_zoom = zoom; }
+    const ViewZoom& Zoom() const { return m_zoom; }
+
+    // The selected object's rectangle in the view grown by 3 on every side; empty and false without
+    // selection.
     bool GetFrameRect(QRect& frame) const;
     // The 6 x 6 square of a handle; frame is left as it was without selection or for Move and None.
     void GetHandleRect(TrackerHit hit, QRect& handle) const;
@@ -42,10 +48,11 @@ public:
     bool IsTracking() const { return m_tracking; }
     TrackerHit GetHit() const { return m_hit; }
 
-    // Keeps the edges being dragged (by the current hit) inside the picture and 12 pixels apart.
+    // Keeps the edges being dragged (by the current hit) inside the picture and 12 pixels apart;
+    // rect is in picture pixels.
     void Constrain(QRect& rect) const;
 
-    // Inverts the handles and the outline with the picture's top-left corner at origin, so drawing
+    // Inverts the handles and the outline with the view's top-left corner at origin, so drawing
     // twice at the same place restores the pixels.
     void Draw(QPainter& painter, QPoint origin) const;
 
@@ -63,7 +70,9 @@ private:
 
     TrackerHit m_hit = TrackerHit::None;
     bool m_tracking = false;
+    // In picture pixels.
     QPoint m_grabOffset;
+    ViewZoom m_zoom;
     CPopupDocument* m_document;
     CDesignObject* m_selected = nullptr;
     CanvasHost* m_host;

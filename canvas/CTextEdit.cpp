@@ -22,9 +22,10 @@ constexpr int kLineStepExtra = 6;
 
 } // namespace
 
-CTextEdit::CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, QWidget* canvas)
-    : QPlainTextEdit(canvas), m_object(object),
-      m_origin(rect.topLeft() - CTextObject::TextRect(object->GetRect()).topLeft())
+CTextEdit::CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, QWidget* canvas,
+                     const ViewZoom& zoom)
+    : QPlainTextEdit(canvas), m_object(object), m_zoom(zoom),
+      m_origin(rect.topLeft() - zoom.ToView(CTextObject::TextRect(object->GetRect()).topLeft()))
 {
     setObjectName(QStringLiteral("inPlaceEdit"));
     setFrameStyle(QFrame::NoFrame);
@@ -49,7 +50,7 @@ CTextEdit::CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, 
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
-    setFont(font);
+    setFont(m_zoom.ScaledFont(font));
     setGeometry(rect);
     connect(document(), &QTextDocument::contentsChanged, this, &CTextEdit::OnContentsChanged);
     // Glyphs are drawn without a background of their own: every change repaints the picture under them.
@@ -90,7 +91,7 @@ void CTextEdit::SetText(const QString& text)
 
 void CTextEdit::ApplyFont(const QFont& font)
 {
-    setFont(font);
+    setFont(m_zoom.ScaledFont(font));
     setViewportMargins(0, 0, 0, 0);
     // A larger font may leave the text taller than the editor; it stays, but may not grow further.
     m_goodHeight = TextHeight();
@@ -165,11 +166,11 @@ bool CTextEdit::GrowForNewLine()
 
     const QRect grown(rect.topLeft(), QSize(rect.width(), rect.height() + step));
     m_object->SetRect(grown);
-    resize(width(), height() + step);
+    resize(width(), height() + m_zoom.ToView(bottom) - m_zoom.ToView(bottom - step));
     // Where the selection frame and its handles are drawn around the grown object.
     constexpr int margin = CObjectTracker::kFrameMargin;
     if (QWidget* canvas = parentWidget())
-        canvas->update(grown.adjusted(-margin, -margin, margin, margin).translated(m_origin));
+        canvas->update(m_zoom.ToView(grown).adjusted(-margin, -margin, margin, margin).translated(m_origin));
     return true;
 }
 
@@ -216,14 +217,20 @@ void CTextEdit::paintEvent(QPaintEvent* event)
     }
     {
         QPainter painter(viewport());
-        // The viewport's top-left pixel is the text rectangle's: the picture's corner lies up and left.
-        const QRect text = CTextObject::TextRect(m_object->GetRect());
-        painter.setBrushOrigin(-text.left(), -text.top());
+        // The viewport's top-left pixel is the text rectangle's: the picture's corner lies up and left,
+        // and the picture is drawn at the canvas's zoom.
+        const QPoint text = m_zoom.ToView(CTextObject::TextRect(m_object->GetRect()).topLeft());
         const CPopupDocument* picture = m_object->GetDocument();
-        if (picture && picture->GetBackgroundBrush().style() != Qt::NoBrush)
-            painter.fillRect(event->rect(), picture->GetBackgroundBrush());
-        else
+        if (picture && picture->GetBackgroundBrush().style() != Qt::NoBrush) {
+            painter.translate(-text);
+            painter.scale(m_zoom.Factor(), m_zoom.Factor());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, m_zoom.Percent() < ViewZoom::kActualSize);
+            const QRectF exposed(event->rect().translated(text));
+            painter.fillRect(QRectF(exposed.topLeft() / m_zoom.Factor(), exposed.size() / m_zoom.Factor()),
+                             picture->GetBackgroundBrush());
+        } else {
             painter.fillRect(event->rect(), Qt::white);
+        }
     }
     QPlainTextEdit::paintEvent(event);
 }

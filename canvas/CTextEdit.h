@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/ViewZoom.h"
 #include "model/InPlaceEditor.h"
 
 #include <QPlainTextEdit>
@@ -15,9 +16,11 @@ class CTextEdit : public QPlainTextEdit, public InPlaceEditor
 {
     Q_OBJECT
 public:
-    // rect is the object's text rectangle in the coordinates of canvas, the window the editor lies on;
-    // object is not owned and must outlive the editor.
-    CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, QWidget* canvas);
+    // rect is the object's text rectangle in the coordinates of canvas, the window the editor lies on,
+    // as the canvas shows it at zoom; font is the object's own, scaled here. object is not owned and
+    // must outlive the editor.
+    CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, QWidget* canvas,
+              const ViewZoom& zoom = ViewZoom());
     ~CTextEdit() override;
 
     // InPlaceEditor
@@ -40,7 +43,8 @@ private:
     void RememberText();
 
     CTextObject* m_object;
-    // Where the picture's top-left corner lies on the canvas.
+    ViewZoom m_zoom;
+    // Where the scaled picture's top-left corner lies on the canvas.
     QPoint m_origin;
     // The text as it was after the last change that was kept, and its height.
     QString m_goodText;

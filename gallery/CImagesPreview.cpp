@@ -2,6 +2,8 @@
 
 #include "platform/ThumbnailLoader.h"
 
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -22,6 +24,14 @@ constexpr int kBandHeight = 71;
 constexpr QRgb kSlotFrameColor = qRgb(221, 221, 221);
 constexpr QRgb kSlotInteriorColor = qRgb(255, 255, 255);
 constexpr QRgb kSelectionColor = qRgb(0, 0, 170);
+constexpr int kBrokenIconSize = 32;
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
 
 void DrawBorder(QPainter& painter, const QRect& rect, const QColor& color)
 {
@@ -53,7 +63,7 @@ QPushButton* MakeArrowButton(QWidget* parent, bool pointsLeft, int id)
     button->setProperty("id", id);
     button->setIcon(ArrowIcon(pointsLeft, parent->palette().color(QPalette::ButtonText)));
     button->setIconSize(QSize(8, 13));
-    // The keyboard stays with the canvas.
+    // The strip's own keys scroll it; the buttons would only add tab stops.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -64,6 +74,8 @@ CImagesPreview::CImagesPreview(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
+    setFocusPolicy(Qt::StrongFocus);
+    m_brokenIcon = QIcon(QStringLiteral(":/icons/picture-broken.svg"));
     m_leftButton = MakeArrowButton(this, true, kScrollLeftId);
     m_rightButton = MakeArrowButton(this, false, kScrollRightId);
     connect(m_leftButton, &QPushButton::clicked, this, &CImagesPreview::OnScrollLeft);
@@ -86,11 +98,43 @@ CImagesPreview::~CImagesPreview()
 
 void CImagesPreview::SetPictureList(const QString& folder, const QStringList& names)
 {
-    DropRequests(true);
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString& name : names)
+        paths.append(JoinPath(folder, name));
+    SetPictures(paths);
+    // The names as given, even where a path would spell them otherwise.
     m_pictureNames = names;
-    m_folder = folder;
+}
+
+void CImagesPreview::SetPictures(const QStringList& paths)
+{
+    DropRequests(true);
+    m_picturePaths = paths;
+    m_pictureNames.clear();
+    for (const QString& path : paths)
+        m_pictureNames.append(QFileInfo(path).fileName());
+    m_broken.clear();
     m_selectedIndex = -1;
     UpdateArrows();
+}
+
+void CImagesPreview::UpdatePictures(const QStringList& paths)
+{
+    const QString selected = m_picturePaths.value(m_selectedIndex);
+    const int first = m_firstVisible;
+    SetPictures(paths);
+    m_selectedIndex = selected.isEmpty() ? -1 : int(m_picturePaths.indexOf(selected));
+    m_firstVisible = std::clamp(first, 0, std::max(int(m_picturePaths.size()) - m_visibleCount, 0));
+    UpdateArrows();
+    const QRect client = contentsRect();
+    if (client.width() <= 0 || client.height() <= 0)
+        return;
+    m_strip = QImage();
+    RebuildStrip(client.width(), client.height(), 0, m_visibleCount, m_firstVisible, m_firstVisible);
+    update();
+    if (m_pending.isEmpty())
+        emit ThumbnailsReady();
 }
 
 int CImagesPreview::SlotCount(int clientWidth)
@@ -211,10 +255,8 @@ void CImagesPreview::RequestSlot(QPainter& painter, int slot, int index)
     painter.fillRect(frame, QColor(kSlotInteriorColor));
     DrawBorder(painter, frame, QColor(kSlotFrameColor));
 
-    QString path = m_folder;
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    path += m_pictureNames[index];
+    const QString path = m_picturePaths[index];
+    m_broken.remove(index);
 
     const Request request{++m_lastRequest, std::make_shared<std::atomic_bool>(false)};
     if (const auto earlier = m_pending.constFind(index); earlier != m_pending.constEnd())
@@ -257,8 +299,8 @@ void CImagesPreview::OnThumbnailReady(quint64 request, int index, bool loaded, Q
     {
         QPainter painter(&m_strip);
         if (!loaded) {
-            // A picture that cannot be read leaves its slot empty, but it keeps its place and index.
-            painter.fillRect(frame, palette().color(QPalette::Base));
+            // It keeps its place and index; its sign is drawn over the strip, at the screen's scale.
+            m_broken.insert(index);
         } else if (!thumbnail.isNull()) {
             // Pictures with alpha blend over the white interior.
             painter.drawImage(ThumbnailRect(slot, pictureSize).topLeft(), thumbnail);
@@ -283,14 +325,46 @@ void CImagesPreview::DropRequests(bool everything)
     }
 }
 
+void CImagesPreview::DrawBrokenSlot(QPainter& painter, int slot, int index)
+{
+    const QRect frame = SlotFrameRect(slot).translated(ClientOrigin());
+    const QRect icon(frame.center().x() - kBrokenIconSize / 2, frame.top() + 8, kBrokenIconSize,
+                     kBrokenIconSize);
+    m_brokenIcon.paint(&painter, icon);
+    const QRect text(frame.left() + 4, icon.bottom() + 3, frame.width() - 8,
+                     frame.bottom() - icon.bottom() - 5);
+    painter.setPen(palette().color(QPalette::Active, QPalette::Text));
+    painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
+                     painter.fontMetrics().elidedText(m_pictureNames[index], Qt::ElideMiddle, text.width()));
+}
+
 void CImagesPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPoint origin = ClientOrigin();
     painter.drawImage(origin, m_strip);
-    if (m_selectedIndex >= m_firstVisible && m_selectedIndex < m_firstVisible + m_visibleCount)
+    for (int slot = 0; slot < m_visibleCount; ++slot) {
+        const int index = m_firstVisible + slot;
+        if (m_broken.contains(index) && index < m_pictureNames.size())
+            DrawBrokenSlot(painter, slot, index);
+    }
+    const bool selectionVisible =
+        m_selectedIndex >= m_firstVisible && m_selectedIndex < m_firstVisible + m_visibleCount;
+    if (selectionVisible)
         DrawBorder(painter, SlotFrameRect(m_selectedIndex - m_firstVisible).translated(origin),
                    QColor(kSelectionColor));
+    if (hasFocus()) {
+        // Dotted, around the selected slot or around the strip while nothing is selected; the style's
+        // own focus frame would tint the picture it surrounds.
+        const QRect ring =
+            selectionVisible
+                ? SlotFrameRect(m_selectedIndex - m_firstVisible).translated(origin).adjusted(-3, -3, 2, 2)
+                : contentsRect().adjusted(kButtonWidth + 2, 2, -kButtonWidth - 3, -3);
+        QPen pen(palette().color(QPalette::Text), 0, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ring);
+    }
     drawFrame(&painter);
 }
 
@@ -336,5 +410,66 @@ void CImagesPreview::OnLButtonDblClk(QPoint point)
         return;
     m_selectedIndex = index;
     update();
-    emit PictureChosen(m_pictureNames[m_selectedIndex]);
+    Choose(index);
+}
+
+void CImagesPreview::Choose(int index)
+{
+    emit PictureChosen(m_pictureNames[index], m_picturePaths[index]);
+}
+
+void CImagesPreview::SelectAndShow(int index)
+{
+    if (index < 0 || index >= m_pictureNames.size())
+        return;
+    m_selectedIndex = index;
+    if (m_visibleCount > 0) {
+        if (index < m_firstVisible)
+            Scroll(index - m_firstVisible);
+        else if (index >= m_firstVisible + m_visibleCount)
+            Scroll(index - (m_firstVisible + m_visibleCount - 1));
+    }
+    update();
+}
+
+void CImagesPreview::keyPressEvent(QKeyEvent* event)
+{
+    const int count = int(m_pictureNames.size());
+    // Without a selection the first step lands on the leftmost visible picture.
+    const int current = m_selectedIndex >= 0 ? m_selectedIndex : -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        SelectAndShow(current < 0 ? m_firstVisible : std::max(current - 1, 0));
+        break;
+    case Qt::Key_Right:
+        SelectAndShow(current < 0 ? m_firstVisible : std::min(current + 1, count - 1));
+        break;
+    case Qt::Key_Home:
+        SelectAndShow(0);
+        break;
+    case Qt::Key_End:
+        SelectAndShow(count - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_selectedIndex >= 0 && m_selectedIndex < count)
+            Choose(m_selectedIndex);
+        break;
+    default:
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CImagesPreview::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void CImagesPreview::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    update();
 }

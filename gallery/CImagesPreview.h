@@ -4,7 +4,9 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QIcon>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -16,10 +18,11 @@
 class QPainter;
 class QPushButton;
 
-// The thumbnail strip of the picture folder across the top panel: pictures side by side, one window
+// The thumbnail strip of the picture folders across the top panel: pictures side by side, one window
 // width at a time, with an arrow button at each end that moves the strip by one picture. A click
-// selects a thumbnail; a double click reports its picture through PictureChosen. The gallery only
-// displays and reports: it never changes the list, the picture files or the design.
+// selects a thumbnail; a double click reports its picture through PictureChosen. With the focus, the
+// arrow keys, Home and End move the selection and Enter reports it as a double click does. The
+// gallery only displays and reports: it never changes the list, the picture files or the design.
 //
 // Thumbnails exist only as pixels of the strip, an off-screen picture of the client area: a scroll
 // or a resize keeps the part of the old strip still in view and decodes only the pictures that come
@@ -49,6 +52,11 @@ public:
     // Takes the folder of the pictures and their file names in list order, and clears the selection.
     // Called once, before the first non-empty size: it neither redraws nor scrolls.
     void SetPictureList(const QString& folder, const QStringList& names);
+    // The same for pictures from several folders, by full path.
+    void SetPictures(const QStringList& paths);
+    // A changed list while shown: the selected picture stays selected while it is listed, the strip
+    // stays where it was as far as the list still reaches, and every visible slot is drawn again.
+    void UpdatePictures(const QStringList& paths);
 
     // Geometry in client pixels; slot 0 is the leftmost visible one.
     static int SlotCount(int clientWidth);
@@ -58,6 +66,10 @@ public:
     static QRect ThumbnailRect(int slot, QSize pictureSize);
 
     int SelectedIndex() const { return m_selectedIndex; }
+    int PictureCount() const { return int(m_picturePaths.size()); }
+    QString PicturePath(int index) const { return m_picturePaths.value(index); }
+    // The picture at this list index could not be read: its slot shows its name and a broken sign.
+    bool IsBroken(int index) const { return m_broken.contains(index); }
     int FirstVisible() const { return m_firstVisible; }
     int VisibleCount() const { return m_visibleCount; }
     QPushButton* LeftButton() const { return m_leftButton; }
@@ -67,8 +79,8 @@ public:
     bool IsLoading() const { return !m_pending.isEmpty(); }
 
 signals:
-    // The file name exactly as listed, without folder.
-    void PictureChosen(const QString& fileName);
+    // The file name exactly as listed, without folder, and the path it was listed with.
+    void PictureChosen(const QString& fileName, const QString& path);
     // Every visible slot has what it will show.
     void ThumbnailsReady();
 
@@ -81,6 +93,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void OnSize(int cx, int cy);
@@ -88,6 +103,10 @@ private:
     void OnLButtonDblClk(QPoint point);
     void UpdateArrows();
     void Scroll(int step);
+    // Selects a listed picture and scrolls the strip as little as brings it into view.
+    void SelectAndShow(int index);
+    void Choose(int index);
+    void DrawBrokenSlot(QPainter& painter, int slot, int index);
     void RebuildStrip(int cx, int cy, int oldCount, int newCount, int oldFirst, int newFirst);
     void RequestSlot(QPainter& painter, int slot, int index);
     void OnThumbnailReady(quint64 request, int index, bool loaded, QSize pictureSize,
@@ -104,7 +123,9 @@ private:
     int m_firstVisible = 0;
     int m_visibleCount = 0;
     QStringList m_pictureNames;
-    QString m_folder;
+    QStringList m_picturePaths;
+    QSet<int> m_broken; // by list index
+    QIcon m_brokenIcon;
     QImage m_strip;
 
     struct Request

@@ -165,6 +165,7 @@ struct FtpClient::Private
     bool readingFeatures = false;
     bool featuresListMlst = false;
     qint64 reportedSize = -1; // from the last "213" reply of a store
+    qint64 storedSize = -1;   // what the server held after the last store, -1 where it did not tell
 
     QByteArray listing;
     bool listingCut = false;
@@ -494,6 +495,34 @@ struct FtpClient::Private
         }
     }
 
+    // The size of a file in the current folder as an SFTP server holds it, -1 where it cannot tell.
+    // SFTP has no size command, and libcurl's quote commands none that reports: a request without
+    // a body opens the file and reports the size the server gives for it. libcurl reports an empty
+    // file as one of unknown size, and that is just what a store that lost everything leaves, so
+    // then the folder's listing line for the name decides. A refused request only leaves it unknown.
+    qint64 SftpFileSize(const QByteArray& name)
+    {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curl_off_t size = -1;
+        if (Perform(FolderUrl(current) + UrlSegment(name)))
+            curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+        Begin();
+        if (size >= 0 || aborted)
+            return size;
+        listingDeadline = Clock::now() + std::chrono::seconds(timeouts.listingSeconds);
+        const bool listed = Perform(FolderUrl(current));
+        const QByteArray data = std::move(listing);
+        const bool wasCut = listingCut;
+        Begin();
+        if (!listed && !wasCut)
+            return -1;
+        for (const FtpListing::Entry& entry : FtpListing::Parse(data, FtpListing::Format::List, !wasCut)) {
+            if (entry.name == name && entry.kind == FtpListing::Entry::Kind::File)
+                return entry.size;
+        }
+        return -1;
+    }
+
     bool List(const Segments& folder, QList<QByteArray>& names, bool* cut)
     {
         const QByteArray url = FolderUrl(folder);
@@ -691,6 +720,7 @@ bool FtpClient::ListFolders(QList<QByteArray>& names, bool* cut)
 bool FtpClient::Store(const QString& localPath, const QString& remoteName, const QString& permissions)
 {
     d->Begin();
+    d->storedSize = -1;
     const QByteArray name = remoteName.toUtf8();
     if (!FtpListing::NameProblem(name).isEmpty() || name.contains('\\'))
         return d->Fail(QCoreApplication::translate("FtpClient", "\"%1\" is not a file name for the server.")
@@ -735,14 +765,25 @@ bool FtpClient::Store(const QString& localPath, const QString& remoteName, const
     curl_easy_setopt(d->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     if (!d->Perform(d->FolderUrl(d->current) + d->UrlSegment(name)))
         return false;
+    d->storedSize = d->reportedSize;
+    if (d->IsSftp()) {
+        d->storedSize = d->SftpFileSize(name);
+        if (d->aborted)
+            return d->Fail(QCoreApplication::translate("FtpClient", "The connection was cancelled."));
+    }
     // A server may confirm a store before it has read the data.
-    if (d->reportedSize >= 0 && d->reportedSize != file.size())
+    if (d->storedSize >= 0 && d->storedSize != file.size())
         return d->Fail(
             QCoreApplication::translate("FtpClient", "The server holds %1 bytes of the %2 sent for \"%3\".")
-                .arg(d->reportedSize)
+                .arg(d->storedSize)
                 .arg(file.size())
                 .arg(Escaped(remoteName)));
     return true;
+}
+
+qint64 FtpClient::StoredSize() const
+{
+    return d->storedSize;
 }
 
 QString FtpClient::ErrorText() const

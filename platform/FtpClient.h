@@ -61,9 +61,11 @@ public:
     // with the names received so far.
     bool ListFolders(QList<QByteArray>& names, bool* cut = nullptr);
     // Stores a local file in the current folder under remoteName, binary, and compares the size the
-    // server then reports with the file's. With permissions (octal, as "644") the server is then asked
-    // to set them; a refusal of that request is ignored.
+    // server then reports with the file's (a failure where they differ). With permissions (octal, as "644")
+    // the server is then asked to set them; a refusal of that request is ignored.
     bool Store(const QString& localPath, const QString& remoteName, const QString& permissions = {});
+    // The size the server reported for the file of the last store, -1 where it could not tell.
+    qint64 StoredSize() const;
 
     // What failed last; the server's reply is added when it was the server that refused.
     QString ErrorText() const;

@@ -69,6 +69,9 @@ CFontCombo::CFontCombo(QWidget* parent)
     setItemDelegate(new FaceDelegate(this));
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
+    // A style whose lists pop up as menus turns the scroll bar off, and it stays off once the list
+    // drops down instead; the list is longer than the rows it shows.
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Filled from the event loop, once the window that holds the list is being set up.
     QMetaObject::invokeMethod(
         this, [this] { FillFontList(); }, Qt::QueuedConnection);

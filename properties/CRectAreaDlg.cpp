@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 CRectAreaDlg::CRectAreaDlg(const LinkProperties& properties, QWidget* parent)
     : QDialog(parent), m_url(properties.webAddress), m_target(properties.target), m_kind(properties.kind),
@@ -40,6 +41,16 @@ CRectAreaDlg::CRectAreaDlg(const LinkProperties& properties, QWidget* parent)
     m_webRadio->setChecked(m_kind == LinkKind::Web);
     m_mailRadio->setChecked(m_kind == LinkKind::Mail);
     UpdateEnabling();
+    UpdateKindTabStop();
+
+    m_askForScheme = [this](const QString& text) {
+        return QMessageBox::question(this, QStringLiteral("Quillory"), text,
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                     QMessageBox::Yes);
+    };
+    m_reportMessage = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Quillory"), text);
+    };
     // The address edit takes the focus when it can; disabled, the focus goes to the first button.
     m_urlEdit->setFocus(Qt::OtherFocusReason);
     setFixedSize(sizeHint());
@@ -60,7 +71,8 @@ const QStringList& CRectAreaDlg::TargetValues()
 
 void CRectAreaDlg::CreateControls()
 {
-    // Created in tab order; only the buttons, the two edits and the list are reached by Tab.
+    // Created in tab order: the buttons, the web address with its target, the kind of link (one stop for
+    // the three), the mail address, the link text.
     m_okButton = new QPushButton(tr("OK"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
@@ -93,19 +105,24 @@ void CRectAreaDlg::CreateControls()
     m_mailLabel->setBuddy(m_mailEdit);
     m_linkTextLabel->setBuddy(m_linkTextEdit);
 
-    for (QRadioButton* radio : {m_closeRadio, m_webRadio, m_mailRadio})
-        radio->setFocusPolicy(Qt::ClickFocus);
     setTabOrder(m_okButton, m_cancelButton);
     setTabOrder(m_cancelButton, m_urlEdit);
     setTabOrder(m_urlEdit, m_targetCombo);
-    setTabOrder(m_targetCombo, m_mailEdit);
+    setTabOrder(m_targetCombo, m_closeRadio);
+    setTabOrder(m_closeRadio, m_webRadio);
+    setTabOrder(m_webRadio, m_mailRadio);
+    setTabOrder(m_mailRadio, m_mailEdit);
     setTabOrder(m_mailEdit, m_linkTextEdit);
 
     m_kindGroup = new QButtonGroup(this);
     m_kindGroup->addButton(m_closeRadio, int(LinkKind::Close));
     m_kindGroup->addButton(m_webRadio, int(LinkKind::Web));
     m_kindGroup->addButton(m_mailRadio, int(LinkKind::Mail));
-    connect(m_kindGroup, &QButtonGroup::buttonClicked, this, &CRectAreaDlg::UpdateEnabling);
+    // Toggled also covers the arrow keys, which check the radio they move to.
+    connect(m_kindGroup, &QButtonGroup::buttonToggled, this, [this] {
+        UpdateEnabling();
+        UpdateKindTabStop();
+    });
     connect(m_okButton, &QPushButton::clicked, this, &CRectAreaDlg::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &CRectAreaDlg::reject);
 
@@ -148,8 +165,75 @@ void CRectAreaDlg::UpdateEnabling()
     m_mailLabel->setEnabled(mail);
 }
 
+void CRectAreaDlg::UpdateKindTabStop()
+{
+    // Qt moves the tab stop to a radio once it has the focus; before that all three would be stops.
+    QAbstractButton* checked = m_kindGroup->checkedButton();
+    for (QAbstractButton* radio : m_kindGroup->buttons())
+        radio->setFocusPolicy(radio == checked || !checked ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool CRectAreaDlg::LacksScheme(const QString& address)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty())
+        return false;
+    for (const char* relative : {"/", "#", "?", "./", "../"}) {
+        if (text.startsWith(QLatin1String(relative)))
+            return false;
+    }
+    const QString scheme = QUrl(text).scheme();
+    if (scheme.isEmpty())
+        return true;
+    // Known schemes whatever follows, even digits only ("tel:12345").
+    static const QStringList known = {
+        QStringLiteral("http"), QStringLiteral("https"),  QStringLiteral("ftp"),       QStringLiteral("ftps"),
+        QStringLiteral("sftp"), QStringLiteral("mailto"), QStringLiteral("tel"),       QStringLiteral("sms"),
+        QStringLiteral("file"), QStringLiteral("data"),   QStringLiteral("javascript")};
+    if (known.contains(scheme, Qt::CaseInsensitive))
+        return false;
+    // QUrl takes "example.com:8080/sale" and "localhost:8080" for a scheme and a path: a host with a
+    // dot, or followed by a port, is a host.
+    if (scheme.contains(QLatin1Char('.')))
+        return true;
+    const QString rest = text.mid(scheme.size() + 1);
+    qsizetype digits = 0;
+    while (digits < rest.size() && rest.at(digits).isDigit())
+        ++digits;
+    return digits > 0 && (digits == rest.size() || QStringLiteral("/?#").contains(rest.at(digits)));
+}
+
+bool CRectAreaDlg::CheckAddresses()
+{
+    if (m_mailRadio->isChecked() && !m_mailEdit->text().contains(QLatin1Char('@'))) {
+        if (m_reportMessage)
+            m_reportMessage(tr("A mail address needs an @, as in name@example.com."));
+        m_mailEdit->setFocus(Qt::OtherFocusReason);
+        m_mailEdit->selectAll();
+        return false;
+    }
+    if (m_webRadio->isChecked() && LacksScheme(m_urlEdit->text())) {
+        const QString typed = m_urlEdit->text();
+        const QMessageBox::StandardButton answer =
+            m_askForScheme ? m_askForScheme(tr("The web address \"%1\" has no scheme such as https://.\n\n"
+                                               "Add https:// in front of it? Choose No to keep it as typed, "
+                                               "as a link relative to the page.")
+                                                .arg(typed))
+                           : QMessageBox::No;
+        if (answer == QMessageBox::Yes) {
+            m_urlEdit->setText(QStringLiteral("https://") + typed.trimmed());
+        } else if (answer != QMessageBox::No) {
+            m_urlEdit->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
 void CRectAreaDlg::accept()
 {
+    if (!CheckAddresses())
+        return;
     m_url = m_urlEdit->text();
     const int target = m_targetCombo->currentIndex();
     if (target >= 0 && target < TargetValues().size())

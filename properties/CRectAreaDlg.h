@@ -4,7 +4,10 @@
 #include "model/LinkProperties.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
+
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
@@ -14,7 +17,8 @@ class QPushButton;
 class QRadioButton;
 
 // The link properties dialog: what a link area does when clicked. It edits its own copies of the
-// values only; the area decides which of them it keeps after OK. Nothing typed is checked.
+// values only; the area decides which of them it keeps after OK. On OK a web address without a scheme
+// gets the offer of "https://", and a mail address without "@" a warning that keeps the dialog open.
 class CRectAreaDlg : public QDialog
 {
     Q_OBJECT
@@ -31,12 +35,28 @@ public:
     static const QStringList& TargetNames();
     static const QStringList& TargetValues();
 
+    // Whether a web address as typed would become a relative link though it may mean another site:
+    // neither a scheme ("https:", "mailto:", ...) nor plainly relative ("/", "#", "?", "./", "../").
+    // Empty is left alone.
+    static bool LacksScheme(const QString& address);
+
+    // What the user is asked and told; message boxes by default, tests answer them instead.
+    // The question gets Yes (add "https://"), No (keep the address as typed) or Cancel (back to it).
+    using SchemeQuestion = std::function<QMessageBox::StandardButton(const QString& text)>;
+    using MessageReporter = std::function<void(const QString& text)>;
+    void SetSchemeQuestion(SchemeQuestion question) { m_askForScheme = std::move(question); }
+    void SetMessageReporter(MessageReporter reporter) { m_reportMessage = std::move(reporter); }
+
 public slots:
     void accept() override;
 
 private:
     void CreateControls();
     void UpdateEnabling();
+    // Only the checked kind is a tab stop; the arrow keys move between the kinds.
+    void UpdateKindTabStop();
+    // False when the dialog has to stay open for the user to mend an address.
+    bool CheckAddresses();
 
     QString m_url;
     QString m_target;
@@ -58,4 +78,7 @@ private:
     QLabel* m_linkTextLabel = nullptr;
     QLineEdit* m_linkTextEdit = nullptr;
     QButtonGroup* m_kindGroup = nullptr;
+
+    SchemeQuestion m_askForScheme;
+    MessageReporter m_reportMessage;
 };

@@ -1,8 +1,13 @@
 #include "properties/CSizeCombo.h"
 
+#include <QAbstractItemView>
+
 CSizeCombo::CSizeCombo(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
+    // A style whose lists pop up as menus turns the scroll bar off, and it stays off once the list
+    // drops down instead; sixteen sizes are more than the rows it shows.
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     addItems(Sizes());
     setCurrentIndex(-1);
 }

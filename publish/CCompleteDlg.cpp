@@ -2,6 +2,8 @@
 
 #include "output/OutputFileSet.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,7 +58,15 @@ CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent), m_sav
     finish->setDefault(true);
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Not a default button: Enter still finishes.
+    auto* copy = new QPushButton(tr("&Copy"), this);
+    copy->setObjectName(QStringLiteral("copyButton"));
+    copy->setAutoDefault(false);
+    connect(copy, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(m_scriptLine->toPlainText()); });
+
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(copy);
     buttons->addStretch();
     buttons->addWidget(finish);
 

@@ -1,22 +1,21 @@
 #pragma once
 
-#include <QLineEdit>
+#include <QSpinBox>
 
 #include <cstdint>
 
-// A digits-only edit of the publish pages. Typing and pasting accept only 0 to 9, but the text may still
-// be set to anything, so reading it follows the lenient number rule below.
-class CNumberEdit : public QLineEdit
+// A number field of the publish pages: a spin box that takes the digits 0 to 9 only, so no sign, within
+// 0 and its maximum, with its unit after the number. An emptied field counts as 0, as the classic edit
+// did, and shows 0 once the user leaves it.
+class CNumberEdit : public QSpinBox
 {
     Q_OBJECT
 public:
-    explicit CNumberEdit(QWidget* parent = nullptr);
+    CNumberEdit(int maximum, const QString& suffix, QWidget* parent = nullptr);
 
-    // The text read as a decimal integer: leading blanks skipped, an optional sign, then the leading
-    // digits up to the first other character; 0 without digits. Saturates at the 32-bit bounds.
-    static std::int32_t ParseNumber(const QString& text);
+    // The number shown; 0 while the field is empty.
+    std::int32_t Number() const;
 
-    std::int32_t Number() const { return ParseNumber(text()); }
-    // Number() * factor, held at the 32-bit bounds where the product would not fit.
-    std::int32_t NumberTimes(std::int32_t factor) const;
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
 };

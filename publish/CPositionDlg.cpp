@@ -10,9 +10,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
-constexpr int kOffsetFieldWidth = 45;
+constexpr int kMaxOffset = std::numeric_limits<std::int32_t>::max();
 
 } // namespace
 
@@ -29,17 +31,15 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     m_center->setObjectName(QStringLiteral("centerRadio"));
     m_right = new QRadioButton(tr("&Right"), horizontalBox);
     m_right->setObjectName(QStringLiteral("rightRadio"));
-    m_horizontalOffset = new CNumberEdit(horizontalBox);
+    m_horizontalOffset = new CNumberEdit(kMaxOffset, tr(" px"), horizontalBox);
     m_horizontalOffset->setObjectName(QStringLiteral("horizontalOffsetEdit"));
-    m_horizontalOffset->setFixedWidth(kOffsetFieldWidth);
     m_horizontalText = new QLabel(tr("pixels from center."), horizontalBox);
     m_horizontalText->setObjectName(QStringLiteral("horizontalText"));
 
     auto* verticalBox = new QGroupBox(tr("Alignment - &Vertical "), this);
     verticalBox->setObjectName(QStringLiteral("verticalGroup"));
-    m_topOffset = new CNumberEdit(verticalBox);
+    m_topOffset = new CNumberEdit(kMaxOffset, tr(" px"), verticalBox);
     m_topOffset->setObjectName(QStringLiteral("topOffsetEdit"));
-    m_topOffset->setFixedWidth(kOffsetFieldWidth);
     m_topText = new QLabel(tr("pixels from top."), verticalBox);
     m_topText->setObjectName(QStringLiteral("topText"));
 
@@ -76,8 +76,8 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     connect(m_center, &QRadioButton::clicked, this, [this] { SetReference(tr("pixels from center.")); });
     connect(m_right, &QRadioButton::clicked, this, [this] { SetReference(tr("pixels from right.")); });
 
-    m_horizontalOffset->setText(QStringLiteral("0"));
-    m_topOffset->setText(QStringLiteral("0"));
+    m_horizontalOffset->setValue(0);
+    m_topOffset->setValue(0);
     m_center->setChecked(true);
 }
 
@@ -122,8 +122,9 @@ void CPositionDlg::SetPosition(const QString& align, std::int32_t horizontalOffs
         if (align == QLatin1String(name))
             SetReference(tr(reference));
     }
-    m_horizontalOffset->setText(QString::number(horizontalOffset));
-    m_topOffset->setText(QString::number(topOffset));
+    // No sign can be typed: a negative offset from a design file shows as 0.
+    m_horizontalOffset->setValue(horizontalOffset);
+    m_topOffset->setValue(topOffset);
 }
 
 void CPositionDlg::SetReference(const QString& text)

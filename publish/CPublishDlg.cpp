@@ -117,6 +117,9 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
     m_reportError = [this](const QString& text) {
         QMessageBox::critical(this, QStringLiteral("Quillory"), text);
     };
+    m_reportNotice = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Quillory"), text);
+    };
 
     ShowPage();
 }
@@ -198,6 +201,10 @@ void CPublishDlg::OnNext()
         m_prev->setEnabled(true);
     if (m_page == kCredentialsPage) {
         m_credentialsPage->SaveCredentials();
+        // Said now, while the user still knows which password is meant; the page itself is about to go.
+        const QString notice = m_credentialsPage->PasswordNotice();
+        if (!notice.isEmpty() && m_reportNotice)
+            m_reportNotice(notice);
         m_ftpPage->Connect(m_credentialsPage->ServerName(), m_credentialsPage->UserName(),
                            m_credentialsPage->Password());
     }
@@ -252,9 +259,12 @@ void CPublishDlg::Export()
 
 void CPublishDlg::PrepareUpload()
 {
+    // Whatever fails, the user hears of it and the wizard stays on its last page, ready to try again.
     const QString temp = PrivateTempFolder::Path();
-    if (temp.isEmpty())
+    if (temp.isEmpty()) {
+        ReportError(tr("Error while exporting files."));
         return;
+    }
     QString pictureName;
     QString pageName;
     const OutputFileSet files(*m_document);
@@ -267,6 +277,8 @@ void CPublishDlg::PrepareUpload()
             return WriteScriptFile(files.ScriptPath(temp), m_templateText, pictureName,
                                    files.TransparentName(), *m_document, options, FillOrder::Publish);
         });
+    if (outcome == BackgroundTask::Outcome::Failed)
+        ReportError(tr("Error while exporting files."));
     if (outcome != BackgroundTask::Outcome::Done)
         return;
     m_ftpPage->StartUpload(temp, pictureName, pageName, files.ScriptName(), files.TransparentName());

@@ -65,6 +65,8 @@ public:
                                                 const QString& transparent)>;
     // Tells the user that something failed.
     using ErrorReporter = std::function<void(const QString& text)>;
+    // Tells the user something worth knowing that failed nothing: the password was not kept.
+    using NoticeReporter = std::function<void(const QString& text)>;
 
     CPublishDlg(CPopupDocument& document, const QByteArray& templateText,
                 const QString& transparentPicturePath, QWidget* parent = nullptr,
@@ -74,6 +76,7 @@ public:
     void SetFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
     void SetCompletionRunner(CompletionRunner runner) { m_runCompletion = std::move(runner); }
     void SetErrorReporter(ErrorReporter reporter) { m_reportError = std::move(reporter); }
+    void SetNoticeReporter(NoticeReporter reporter) { m_reportNotice = std::move(reporter); }
 
     int Page() const { return m_page; }
     void ShowPage();
@@ -118,4 +121,5 @@ private:
     FolderChooser m_chooseFolder;
     CompletionRunner m_runCompletion;
     ErrorReporter m_reportError;
+    NoticeReporter m_reportNotice;
 };

@@ -18,12 +18,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr int kMsPerSecond = 1000;
 constexpr int kMsPerMinute = 60000;
-constexpr int kTimeFieldWidth = 45;
+// The largest times whose milliseconds still fit the script's 32-bit numbers.
+constexpr int kMaxSeconds = std::numeric_limits<std::int32_t>::max() / kMsPerSecond;
+constexpr int kMaxMinutes = std::numeric_limits<std::int32_t>::max() / kMsPerMinute;
+constexpr int kMaxPercent = 100;
 
 } // namespace
 
@@ -43,9 +47,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     m_neverClose->setObjectName(QStringLiteral("neverCloseRadio"));
     m_closeAfter = new QRadioButton(tr("Close &after"), closeBox);
     m_closeAfter->setObjectName(QStringLiteral("closeAfterRadio"));
-    m_closeSeconds = new CNumberEdit(closeBox);
+    m_closeSeconds = new CNumberEdit(kMaxSeconds, tr(" s"), closeBox);
     m_closeSeconds->setObjectName(QStringLiteral("closeSecondsEdit"));
-    m_closeSeconds->setFixedWidth(kTimeFieldWidth);
     m_secondsText = new QLabel(tr("(sec.)"), closeBox);
     m_secondsText->setObjectName(QStringLiteral("secondsText"));
 
@@ -55,9 +58,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     m_showAlways->setObjectName(QStringLiteral("showAlwaysRadio"));
     m_showEvery = new QRadioButton(tr("Show &every"), repeatBox);
     m_showEvery->setObjectName(QStringLiteral("showEveryRadio"));
-    m_repeatMinutes = new CNumberEdit(repeatBox);
+    m_repeatMinutes = new CNumberEdit(kMaxMinutes, tr(" min"), repeatBox);
     m_repeatMinutes->setObjectName(QStringLiteral("repeatMinutesEdit"));
-    m_repeatMinutes->setFixedWidth(kTimeFieldWidth);
     m_minutesText = new QLabel(tr("(min.)"), repeatBox);
     m_minutesText->setObjectName(QStringLiteral("minutesText"));
 
@@ -126,7 +128,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
 
     for (QRadioButton* radio : {m_neverClose, m_closeAfter, m_showAlways, m_showEvery})
         connect(radio, &QRadioButton::clicked, this, &CSettingsDlg::UpdateControls);
-    connect(m_closeSeconds, &QLineEdit::textChanged, this, &CSettingsDlg::UpdateWarning);
+    // The text, not the value: emptying the field makes it 0 before the value follows.
+    connect(m_closeSeconds, &QSpinBox::textChanged, this, &CSettingsDlg::UpdateWarning);
     connect(m_closeButton, &QCheckBox::toggled, this, &CSettingsDlg::UpdateWarning);
     connect(m_backdrop, &QCheckBox::toggled, this, &CSettingsDlg::UpdateWarning);
     connect(m_trigger, &QComboBox::currentIndexChanged, this, &CSettingsDlg::UpdateControls);
@@ -134,9 +137,15 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
 
     m_neverClose->setChecked(true);
     m_showAlways->setChecked(true);
-    m_closeSeconds->setText(QStringLiteral("60"));
-    m_repeatMinutes->setText(QStringLiteral("5"));
+    m_closeSeconds->setValue(60);
+    m_repeatMinutes->setValue(5);
     SetDisplayOptions(PublishOptions());
+}
+
+CSettingsDlg::~CSettingsDlg()
+{
+    // A spin box hidden with a number still pending reports it while the page is being taken apart.
+    m_closeSeconds->disconnect(this);
 }
 
 void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
@@ -144,8 +153,8 @@ void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
     m_closeButton->setChecked(options.closeButton);
     m_backdrop->setChecked(options.backdrop);
     m_trigger->setCurrentIndex(std::max(0, m_trigger->findData(int(options.showTrigger))));
-    m_delaySeconds->setText(QString::number(options.showDelaySeconds));
-    m_scrollPercent->setText(QString::number(options.showScrollPercent));
+    m_delaySeconds->setValue(options.showDelaySeconds);
+    m_scrollPercent->setValue(options.showScrollPercent);
     m_description->setText(options.description);
     UpdateControls();
 }
@@ -154,10 +163,10 @@ void CSettingsDlg::SetTimingOptions(const PublishOptions& options)
 {
     (options.closeAfterEnabled ? m_closeAfter : m_neverClose)->setChecked(true);
     if (options.closeAfterEnabled)
-        m_closeSeconds->setText(QString::number(options.closeAfterMs / kMsPerSecond));
+        m_closeSeconds->setValue(options.closeAfterMs / kMsPerSecond);
     (options.repeatEnabled ? m_showEvery : m_showAlways)->setChecked(true);
     if (options.repeatEnabled)
-        m_repeatMinutes->setText(QString::number(options.repeatIntervalMs / kMsPerMinute));
+        m_repeatMinutes->setValue(options.repeatIntervalMs / kMsPerMinute);
     UpdateControls();
 }
 
@@ -179,14 +188,13 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     // The list opens as wide as its longest entry; closed it leaves room for the number beside it.
     m_trigger->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_trigger->setMinimumContentsLength(14);
-    m_delaySeconds = new CNumberEdit(tab);
+    m_delaySeconds = new CNumberEdit(kMaxSeconds, tr(" s"), tab);
     m_delaySeconds->setObjectName(QStringLiteral("showDelayEdit"));
-    m_delaySeconds->setFixedWidth(kTimeFieldWidth);
     m_delayText = new QLabel(tr("(sec.)"), tab);
     m_delayText->setObjectName(QStringLiteral("showDelayText"));
-    m_scrollPercent = new CNumberEdit(tab);
+    // The label beside it is the unit already.
+    m_scrollPercent = new CNumberEdit(kMaxPercent, QString(), tab);
     m_scrollPercent->setObjectName(QStringLiteral("showScrollEdit"));
-    m_scrollPercent->setFixedWidth(kTimeFieldWidth);
     m_scrollText = new QLabel(QStringLiteral("%"), tab);
     m_scrollText->setObjectName(QStringLiteral("showScrollText"));
     auto* whenRow = new QHBoxLayout;
@@ -219,7 +227,7 @@ bool CSettingsDlg::IsCloseAfter() const
 
 std::int32_t CSettingsDlg::CloseAfterMs() const
 {
-    return IsCloseAfter() ? m_closeSeconds->NumberTimes(kMsPerSecond) : 0;
+    return IsCloseAfter() ? m_closeSeconds->Number() * kMsPerSecond : 0;
 }
 
 bool CSettingsDlg::IsRepeat() const
@@ -229,7 +237,7 @@ bool CSettingsDlg::IsRepeat() const
 
 std::int32_t CSettingsDlg::RepeatIntervalMs() const
 {
-    return IsRepeat() ? m_repeatMinutes->NumberTimes(kMsPerMinute) : 0;
+    return IsRepeat() ? m_repeatMinutes->Number() * kMsPerMinute : 0;
 }
 
 bool CSettingsDlg::IsDoNotPublish() const
@@ -254,12 +262,12 @@ ShowTrigger CSettingsDlg::Trigger() const
 
 std::int32_t CSettingsDlg::ShowDelaySeconds() const
 {
-    return std::max(0, m_delaySeconds->Number());
+    return m_delaySeconds->Number();
 }
 
 std::int32_t CSettingsDlg::ShowScrollPercent() const
 {
-    return std::clamp(m_scrollPercent->Number(), 0, 100);
+    return m_scrollPercent->Number();
 }
 
 QString CSettingsDlg::Description() const

@@ -34,6 +34,7 @@ public:
     static constexpr int kMinutesTextId = 1019;
 
     explicit CSettingsDlg(QWidget* parent = nullptr);
+    ~CSettingsDlg() override;
 
     bool IsCloseAfter() const;
     // Milliseconds; 0 unless "Close after" is chosen.

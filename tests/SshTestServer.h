@@ -25,6 +25,14 @@ class SshTestServer
 public:
     static constexpr const char* kSshd = "/usr/sbin/sshd";
 
+    // How the server misbehaves. Any of these runs OpenSSH's sftp-server behind tests/sftp_relay.py,
+    // which needs the real file system: the session is then not jailed, and paths are the jail's own.
+    struct Options
+    {
+        bool losesHalfOfEachStore = false; // yet confirms the close of the file
+        bool givesNoSizes = false;         // in attributes and in listings
+    };
+
     // Why the server cannot run here, or empty when it can.
     static QString Unavailable()
     {
@@ -36,7 +44,11 @@ public:
         return {};
     }
 
-    SshTestServer() : m_jail(QCoreApplication::applicationDirPath() + QStringLiteral("/sftp-jail-XXXXXX")) {}
+    SshTestServer() : SshTestServer(Options()) {}
+    explicit SshTestServer(Options options)
+        : m_options(options),
+          m_jail(QCoreApplication::applicationDirPath() + QStringLiteral("/sftp-jail-XXXXXX"))
+    {}
     ~SshTestServer()
     {
         if (m_process.state() != QProcess::NotRunning) {
@@ -69,6 +81,16 @@ public:
         QFile file(config);
         if (m_port == 0 || !file.open(QIODevice::WriteOnly))
             return false;
+        QString session = QStringLiteral("ChrootDirectory \"%1\"\n"
+                                         "ForceCommand internal-sftp -d /site\n")
+                              .arg(m_jail.path());
+        if (Relayed()) {
+            session = QStringLiteral("ForceCommand /usr/bin/python3 \"%1\"%2%3 \"%4\"\n")
+                          .arg(QStringLiteral(QUILLORY_SOURCE_DIR "/tests/sftp_relay.py"),
+                               m_options.losesHalfOfEachStore ? QStringLiteral(" --lose-half") : QString(),
+                               m_options.givesNoSizes ? QStringLiteral(" --no-sizes") : QString(),
+                               m_jail.filePath(QStringLiteral("site")));
+        }
         file.write(QStringLiteral("ListenAddress 127.0.0.1\n"
                                   "Port %1\n"
                                   "HostKey \"%2\"\n"
@@ -81,14 +103,13 @@ public:
                                   "KbdInteractiveAuthentication no\n"
                                   "PubkeyAuthentication yes\n"
                                   "PermitRootLogin prohibit-password\n"
-                                  "ChrootDirectory \"%5\"\n"
-                                  "ForceCommand internal-sftp -d /site\n"
                                   "Subsystem sftp internal-sftp\n"
                                   "LogLevel VERBOSE\n")
                        .arg(m_port)
                        .arg(HostKey(QStringLiteral("ed25519")), HostKey(QStringLiteral("rsa")),
-                            m_files.filePath(QStringLiteral("authorized_keys")), m_jail.path())
-                       .toUtf8());
+                            m_files.filePath(QStringLiteral("authorized_keys")))
+                       .toUtf8() +
+                   session.toUtf8());
         file.close();
 
         m_process.setProgram(QLatin1String(kSshd));
@@ -122,8 +143,14 @@ public:
     // The scratch home folder: its .ssh holds the user's key and, once written, known_hosts.
     QString Home() const { return m_home.path(); }
     QString KnownHostsPath() const { return m_home.filePath(QStringLiteral(".ssh/known_hosts")); }
-    // What the session sees as "/"; "/site" in it is where a session starts, and writable.
+    // What a jailed session sees as "/"; "/site" in it is where a session starts, and writable.
     QString Jail() const { return m_jail.path(); }
+    // The folder where a session starts, as the session names it.
+    QByteArray SitePath() const
+    {
+        return Relayed() ? QFile::encodeName(QDir(m_jail.filePath(QStringLiteral("site"))).canonicalPath())
+                         : QByteArray("/site");
+    }
     QString Log() const
     {
         QFile file(m_files.filePath(QStringLiteral("sshd.log")));
@@ -157,6 +184,7 @@ public:
     }
 
 private:
+    bool Relayed() const { return m_options.losesHalfOfEachStore || m_options.givesNoSizes; }
     QString HostKey(const QString& type) const { return m_files.filePath(QStringLiteral("host_") + type); }
 
     static bool KeyGen(const QString& type, const QString& path)
@@ -187,6 +215,7 @@ private:
         return port;
     }
 
+    Options m_options;
     QTemporaryDir m_files; // configuration, keys and log
     // Beside the test, not in /tmp: sshd jails only in a folder whose every parent only root may write.
     QTemporaryDir m_jail;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
@@ -34,9 +35,14 @@ inline bool Click(QWidget& parent, const char* name)
     return true;
 }
 
-// Replaces the field's text by typing.
+// Replaces the field's text by typing; a number field's unit stays.
 inline void Type(QWidget& parent, const char* edit, const QString& text)
 {
+    if (auto* number = parent.findChild<QAbstractSpinBox*>(QLatin1String(edit))) {
+        number->selectAll();
+        QTest::keyClicks(number, text);
+        return;
+    }
     auto* line = Child<QLineEdit>(parent, edit);
     line->selectAll();
     QTest::keyClicks(line, text);

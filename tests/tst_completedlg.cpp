@@ -25,6 +25,8 @@ private slots:
     void showsFilesAndScriptLine_data();
     void showsFilesAndScriptLine();
     void scriptLineIsReadOnlyButCopyable();
+    void copyButtonCopiesTheScriptLine_data();
+    void copyButtonCopiesTheScriptLine();
     void keyboardCloses_data();
     void keyboardCloses();
 };
@@ -87,6 +89,40 @@ void TestCompleteDlg::scriptLineIsReadOnlyButCopyable()
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), line);
+}
+
+void TestCompleteDlg::copyButtonCopiesTheScriptLine_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("plain name") << "KV_4711.dat"
+                                << "<script type = \"text/javascript\" src =\"KV_4711.dat\"> </script>";
+    QTest::newRow("name with a blank") << "KV 2.dat"
+                                       << "<script type = \"text/javascript\" src =\"KV 2.dat\"> </script>";
+}
+
+// The line alone, whatever was on the clipboard or selected in the edit; the dialog stays open.
+void TestCompleteDlg::copyButtonCopiesTheScriptLine()
+{
+    QFETCH(QString, script);
+    CCompleteDlg dialog(true);
+    dialog.SetFiles(script, QStringLiteral("KV.png"), QStringLiteral("KV.gif"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* edit = Child<QPlainTextEdit>(dialog, "scriptLineEdit");
+    QTextCursor part = edit->textCursor();
+    part.setPosition(3);
+    part.setPosition(9, QTextCursor::KeepAnchor);
+    edit->setTextCursor(part);
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+
+    auto* copy = Child<QPushButton>(dialog, "copyButton");
+    QCOMPARE(copy->text().remove(QLatin1Char('&')), QStringLiteral("Copy"));
+    QVERIFY(!copy->isDefault());
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QTEST(QGuiApplication::clipboard()->text(), "line");
+    QVERIFY(dialog.isVisible());
 }
 
 void TestCompleteDlg::keyboardCloses_data()

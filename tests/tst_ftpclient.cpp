@@ -167,6 +167,8 @@ private slots:
     void sftpHostKeys_data();
     void sftpHostKeys();
     void sftpSession();
+    void sftpStoreChecksTheSize_data();
+    void sftpStoreChecksTheSize();
 
 private:
     QTemporaryDir m_local;
@@ -1271,6 +1273,69 @@ void TestFtpClient::sftpSession()
     QCOMPARE(ReadFile(server.Jail() + "/site/www/js/popup.js"), Payload(70000));
     QCOMPARE(FileMode(server.Jail() + "/site/www/js/popup.js"), 0644);
     QVERIFY(!ChangeFolder(client, "/site/missing"));
+}
+
+void TestFtpClient::sftpStoreChecksTheSize_data()
+{
+    QTest::addColumn<bool>("losesHalf");
+    QTest::addColumn<bool>("givesNoSizes");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qint64>("reported"); // what the client learnt of the stored size
+    QTest::addColumn<QString>("error");
+    QTest::newRow("kept whole") << false << false << 70000 << qint64(70000) << QString();
+    // libcurl tells an empty file from one of unknown size only through the listing.
+    QTest::newRow("empty, kept") << false << false << 0 << qint64(0) << QString();
+    QTest::newRow("half lost") << true << false << 1000 << qint64(500) << "holds 500 bytes of the 1000";
+    QTest::newRow("all lost") << true << false << 1 << qint64(0) << "holds 0 bytes of the 1";
+    QTest::newRow("no sizes told") << false << true << 1000 << qint64(-1) << QString();
+    QTest::newRow("half lost, no sizes told") << true << true << 1000 << qint64(-1) << QString();
+}
+
+void TestFtpClient::sftpStoreChecksTheSize()
+{
+    if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    QFETCH(bool, losesHalf);
+    QFETCH(bool, givesNoSizes);
+    QFETCH(int, size);
+    QFETCH(qint64, reported);
+    QFETCH(QString, error);
+    SshTestServer::Options options;
+    options.losesHalfOfEachStore = losesHalf;
+    options.givesNoSizes = givesNoSizes;
+    SshTestServer server(options);
+    QVERIFY(server.Start());
+    const HomeFolder home(server.Home());
+    QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {"[127.0.0.1]:" + QByteArray::number(server.Port()) +
+                                                      ' ' + server.PublicKeyLine("ed25519")}));
+    const QString local = m_local.filePath("checked.bin");
+    QVERIFY(WriteFile(local, Payload(size)));
+    const QString remote = server.Jail() + "/site/popup.bin";
+    // Stored over: a longer old file must not pass for the new one.
+    QVERIFY(WriteFile(remote, QByteArray(size + 100, 'o')));
+
+    FtpClient client;
+    client.SetTimeouts({5, 5});
+    QVERIFY2(client.Open(server.ServerText(), SshTestServer::User(), QString()),
+             qPrintable(client.ErrorText() + "\n" + server.Log()));
+    QCOMPARE(client.StartFolder(), server.SitePath());
+    const bool stored = client.Store(local, "popup.bin", "644");
+    QCOMPARE(client.StoredSize(), reported);
+    if (error.isEmpty()) {
+        QVERIFY2(stored, qPrintable(client.ErrorText()));
+    } else {
+        QVERIFY(!stored);
+        QVERIFY2(client.ErrorText().contains(error), qPrintable(client.ErrorText()));
+    }
+    QCOMPARE(ReadFile(remote), losesHalf ? Payload(size).left(size / 2) : Payload(size));
+    QCOMPARE(FileMode(remote), 0644);
+
+    // The checks leave the connection good for what follows.
+    QStringList names;
+    QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
+    QVERIFY(WriteFile(local, "next"));
+    QCOMPARE(client.Store(local, "next.js"), !losesHalf || givesNoSizes);
+    QCOMPARE(ReadFile(server.Jail() + "/site/next.js"), QByteArray(losesHalf ? "ne" : "next"));
 }
 
 QTEST_GUILESS_MAIN(TestFtpClient)

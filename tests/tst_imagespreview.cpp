@@ -210,8 +210,14 @@ private slots:
     void decodesOnlyWhatComesIntoView();
     void selectionSurvivesScrolling();
     void doubleClickReportsBareName();
-    void unreadablePictureKeepsEmptySlot_data();
-    void unreadablePictureKeepsEmptySlot();
+    void unreadablePictureShowsSignAndName_data();
+    void unreadablePictureShowsSignAndName();
+    void brokenSignIsSharpAtDoubleScale();
+    void keysMoveTheSelection_data();
+    void keysMoveTheSelection();
+    void enterChoosesLikeDoubleClick();
+    void focusFrameShowsWithFocusOnly();
+    void changedListKeepsSelectionAndRedraws();
     void alphaBlendsOverWhiteInterior_data();
     void alphaBlendsOverWhiteInterior();
     void thumbnailAveragesThePicture_data();
@@ -441,7 +447,7 @@ void TestImagesPreview::doubleClickReportsBareName()
     QCOMPARE(gallery.SelectedIndex(), 3);
 }
 
-void TestImagesPreview::unreadablePictureKeepsEmptySlot_data()
+void TestImagesPreview::unreadablePictureShowsSignAndName_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
@@ -459,7 +465,44 @@ void TestImagesPreview::unreadablePictureKeepsEmptySlot_data()
     QTest::newRow("empty file") << QByteArray();
 }
 
-void TestImagesPreview::unreadablePictureKeepsEmptySlot()
+namespace {
+
+// The sign's red cross, and dark text: what a broken slot shows that an empty white one does not.
+int CountPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += test(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool IsSignRed(QColor c)
+{
+    return c.red() > 150 && c.green() < 90 && c.blue() < 90;
+}
+
+bool IsText(QColor c)
+{
+    return qGray(c.rgb()) < 110;
+}
+
+// Where the broken sign and the name go in a slot, in widget pixels.
+QRect SignArea(const CImagesPreview& gallery, int slot)
+{
+    const QRect frame = CImagesPreview::SlotFrameRect(slot).translated(gallery.contentsRect().topLeft());
+    return QRect(frame.left() + 2, frame.top() + 2, frame.width() - 4, 40);
+}
+
+QRect NameArea(const CImagesPreview& gallery, int slot)
+{
+    const QRect frame = CImagesPreview::SlotFrameRect(slot).translated(gallery.contentsRect().topLeft());
+    return QRect(frame.left() + 2, frame.top() + 42, frame.width() - 4, frame.height() - 44);
+}
+
+} // namespace
+
+void TestImagesPreview::unreadablePictureShowsSignAndName()
 {
     QFETCH(QByteArray, bytes);
 
@@ -470,17 +513,209 @@ void TestImagesPreview::unreadablePictureKeepsEmptySlot()
     CImagesPreview gallery;
     Show(gallery, folder, 590);
 
-    const QRect frame = CImagesPreview::SlotFrameRect(1);
-    for (int y = frame.top(); y <= frame.bottom(); ++y)
-        for (int x = frame.left(); x <= frame.right(); ++x)
-            QCOMPARE(StripColor(gallery, QPoint(x, y)), kWindowColor);
+    QVERIFY(gallery.IsBroken(1));
+    QVERIFY(!gallery.IsBroken(0));
+    QVERIFY(!gallery.IsBroken(2));
+    // The slot keeps its frame, and shows the sign and the name over it.
+    QCOMPARE(StripColor(gallery, CImagesPreview::SlotFrameRect(1).topLeft()), kFrameColor);
+    const QImage shown = Shown(gallery);
+    QVERIFY(CountPixels(shown, SignArea(gallery, 1), IsSignRed) > 4);
+    QVERIFY(CountPixels(shown, NameArea(gallery, 1), IsText) > 10);
     QCOMPARE(SlotContent(gallery, 2), QColor(Qt::red));
 
+    // It can still be chosen, and the design says why it cannot open.
     QSignalSpy chosen(&gallery, &CImagesPreview::PictureChosen);
     QTest::mouseDClick(&gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(gallery, SlotCentre(1)));
     QCOMPARE(gallery.SelectedIndex(), 1);
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toString(), broken);
+}
+
+// Run at a scale of 2 by its own test entry; at other scales there is nothing to see here.
+void TestImagesPreview::brokenSignIsSharpAtDoubleScale()
+{
+    PictureFolder folder;
+    folder.AddBytes(QStringLiteral("broken.png"), QByteArray("not a picture"));
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+    QVERIFY(gallery.IsBroken(0));
+    if (gallery.devicePixelRatio() != 2)
+        QSKIP("needs QT_SCALE_FACTOR=2");
+
+    const QImage doubled = gallery.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(doubled.width(), 2 * gallery.width());
+    // A sign drawn at the single scale and enlarged would repeat every pixel in 2 x 2 blocks.
+    const QRect area = SignArea(gallery, 0);
+    int mixedBlocks = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb corner = doubled.pixel(2 * x, 2 * y);
+            if (doubled.pixel(2 * x + 1, 2 * y) != corner || doubled.pixel(2 * x, 2 * y + 1) != corner ||
+                doubled.pixel(2 * x + 1, 2 * y + 1) != corner)
+                ++mixedBlocks;
+        }
+    }
+    QVERIFY2(mixedBlocks > 40, qPrintable(QString::number(mixedBlocks)));
+}
+
+void TestImagesPreview::keysMoveTheSelection_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("firstVisible");
+
+    // Seven pictures, five slots.
+    QTest::newRow("right from none takes the first visible") << "R" << 0 << 0;
+    QTest::newRow("left from none takes the first visible") << "L" << 0 << 0;
+    QTest::newRow("right twice") << "RR" << 1 << 0;
+    QTest::newRow("left stops at the first") << "RL" << 0 << 0;
+    QTest::newRow("right past the last slot scrolls by one") << "RRRRRR" << 5 << 1;
+    QTest::newRow("end shows the last") << "E" << 6 << 2;
+    QTest::newRow("right stops at the last") << "ER" << 6 << 2;
+    QTest::newRow("home after end") << "EH" << 0 << 0;
+    QTest::newRow("left from the end stays in view") << "ELLLLL" << 1 << 1;
+}
+
+void TestImagesPreview::keysMoveTheSelection()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, selected);
+    QFETCH(int, firstVisible);
+
+    PictureFolder folder;
+    folder.AddSolid(7);
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+    QVERIFY(gallery.focusPolicy() & Qt::TabFocus);
+    gallery.setFocus();
+
+    for (const QChar key : keys) {
+        const Qt::Key code = key == 'R'   ? Qt::Key_Right
+                             : key == 'L' ? Qt::Key_Left
+                             : key == 'E' ? Qt::Key_End
+                                          : Qt::Key_Home;
+        QTest::keyClick(&gallery, code);
+    }
+    QCOMPARE(gallery.SelectedIndex(), selected);
+    QCOMPARE(gallery.FirstVisible(), firstVisible);
+    QVERIFY(Settle(gallery));
+    // The strip shows what it scrolled to, and the selection where it is.
+    const int slot = selected - firstVisible;
+    QCOMPARE(SlotContent(gallery, slot), PictureColor(selected));
+    QCOMPARE(SlotContent(gallery, 0), PictureColor(firstVisible));
+    const QPoint corner = ToWidget(gallery, CImagesPreview::SlotFrameRect(slot).topLeft());
+    QCOMPARE(Shown(gallery).pixelColor(corner), kSelectionColor);
+}
+
+void TestImagesPreview::enterChoosesLikeDoubleClick()
+{
+    PictureFolder folder;
+    folder.AddSolid(7);
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+    gallery.setFocus();
+    QSignalSpy chosen(&gallery, &CImagesPreview::PictureChosen);
+
+    QTest::keyClick(&gallery, Qt::Key_Return);
+    QCOMPARE(chosen.count(), 0);
+
+    QTest::keyClick(&gallery, Qt::Key_End);
+    QTest::keyClick(&gallery, Qt::Key_Return);
+    QTest::keyClick(&gallery, Qt::Key_Left);
+    QTest::keyClick(&gallery, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(chosen.count(), 2);
+    QCOMPARE(chosen.at(0).at(0).toString(), folder.Names().at(6));
+    QCOMPARE(chosen.at(0).at(1).toString(), folder.Path() + folder.Names().at(6));
+    QCOMPARE(chosen.at(1).at(0).toString(), folder.Names().at(5));
+
+    // A double click reports the same.
+    QTest::mouseDClick(&gallery, Qt::LeftButton, Qt::NoModifier,
+                       ToWidget(gallery, SlotCentre(5 - gallery.FirstVisible())));
+    QCOMPARE(chosen.count(), 3);
+    QCOMPARE(chosen.at(2), chosen.at(1));
+}
+
+void TestImagesPreview::focusFrameShowsWithFocusOnly()
+{
+    PictureFolder folder;
+    folder.AddSolid(3);
+    QWidget window;
+    auto* gallery = new CImagesPreview(&window);
+    auto* other = new QPushButton(QStringLiteral("other"), &window);
+    other->move(0, 120);
+    QPalette palette = gallery->palette();
+    palette.setColor(QPalette::Base, kWindowColor);
+    gallery->setPalette(palette);
+    gallery->SetPictureList(folder.Path(), folder.Names());
+    SetClientSize(*gallery, 590);
+    window.resize(600, 160);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(Settle(*gallery));
+    other->setFocus();
+    QTest::mouseClick(gallery, Qt::LeftButton, Qt::NoModifier, ToWidget(*gallery, SlotCentre(1)));
+    other->setFocus();
+    QTRY_VERIFY(!gallery->hasFocus());
+    const QImage unfocused = Shown(*gallery);
+
+    // Reached by the keyboard, as the style draws focus frames for.
+    QTest::keyClick(other, Qt::Key_Tab);
+    QTRY_VERIFY(gallery->hasFocus());
+    const QImage focused = Shown(*gallery);
+    // Only a ring around the selected slot changes, never its picture.
+    const QRect slot = CImagesPreview::SlotFrameRect(1).translated(gallery->contentsRect().topLeft());
+    const QRect ring = slot.adjusted(-5, -5, 5, 5);
+    int changedInRing = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixel(x, y) == unfocused.pixel(x, y))
+                continue;
+            QVERIFY2(ring.contains(x, y) && !slot.adjusted(2, 2, -2, -2).contains(x, y),
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            ++changedInRing;
+        }
+    }
+    QVERIFY(changedInRing > 50);
+}
+
+void TestImagesPreview::changedListKeepsSelectionAndRedraws()
+{
+    PictureFolder folder;
+    folder.AddSolid(7);
+    CImagesPreview gallery;
+    Show(gallery, folder, 590);
+    QStringList paths;
+    for (const QString& name : folder.Names())
+        paths << folder.Path() + name;
+    gallery.setFocus();
+    QTest::keyClick(&gallery, Qt::Key_End);
+    QTest::keyClick(&gallery, Qt::Key_Left);
+    QCOMPARE(gallery.SelectedIndex(), 5);
+    QCOMPARE(gallery.FirstVisible(), 2);
+    QVERIFY(Settle(gallery));
+
+    // Two pictures before the selected one go; the strip can no longer start at the third.
+    QStringList fewer = paths;
+    fewer.removeAt(0);
+    fewer.removeAt(0);
+    gallery.UpdatePictures(fewer);
+    QCOMPARE(gallery.PictureCount(), 5);
+    QCOMPARE(gallery.SelectedIndex(), 3);
+    QCOMPARE(gallery.FirstVisible(), 0);
+    QVERIFY(Settle(gallery));
+    for (int slot = 0; slot < 5; ++slot)
+        QCOMPARE(SlotContent(gallery, slot), PictureColor(slot + 2));
+    QVERIFY(!gallery.LeftButton()->isEnabled());
+    QVERIFY(!gallery.RightButton()->isEnabled());
+
+    // The selected one goes too: nothing is selected, and a new one shows where it was.
+    const QString added = folder.Add(QStringLiteral("added.png"), SolidPicture(QSize(40, 30), Qt::red));
+    fewer[3] = folder.Path() + added;
+    gallery.UpdatePictures(fewer);
+    QCOMPARE(gallery.SelectedIndex(), -1);
+    QVERIFY(Settle(gallery));
+    QCOMPARE(SlotContent(gallery, 3), QColor(Qt::red));
+    QVERIFY(!ShowsSelectionAnywhere(Shown(gallery)));
 }
 
 void TestImagesPreview::alphaBlendsOverWhiteInterior_data()

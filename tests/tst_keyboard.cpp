@@ -65,7 +65,8 @@ QList<MnemonicGroup> Groups(ProgramWindows& windows)
         bar.required << title->text();
         MnemonicGroup menu{Plain(title->text()), {}, {}, {}};
         for (QAction* item : title->menu()->actions()) {
-            if (item->isSeparator())
+            // A disabled item that runs no command only shows a state ("Zoom: 100 %").
+            if (item->isSeparator() || (!item->isEnabled() && !item->data().isValid()))
                 continue;
             menu.texts << item->text();
             menu.required << item->text();

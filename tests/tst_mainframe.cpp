@@ -18,15 +18,6 @@
 
 #include "tests/ProgramFolder.h"
 
-namespace {
-
-QRect Edges(int left, int top, int right, int bottom)
-{
-    return QRect(left, top, right - left, bottom - top);
-}
-
-} // namespace
-
 class TestMainFrame : public QObject
 {
     Q_OBJECT
@@ -78,35 +69,54 @@ void TestMainFrame::cleanup()
 void TestMainFrame::laysOutChildren_data()
 {
     QTest::addColumn<QSize>("clientSize");
-    QTest::newRow("narrow") << QSize(800, 560);
-    QTest::newRow("wide") << QSize(1600, 1000);
-    QTest::newRow("tall") << QSize(900, 1200);
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<QRect>("geometry");
+
+    // The toolbar and the top panel span the width; below them the left panel and the canvas share
+    // the height, the object list above the two buttons; the small toolbars keep their places.
+    QTest::newRow("narrow mainToolbar") << QSize(800, 560) << "mainToolbar" << QRect(0, 0, 800, 24);
+    QTest::newRow("narrow topPanel") << QSize(800, 560) << "topPanel" << QRect(0, 24, 800, 130);
+    QTest::newRow("narrow canvas") << QSize(800, 560) << "canvas" << QRect(150, 154, 650, 406);
+    QTest::newRow("narrow leftPanel") << QSize(800, 560) << "leftPanel" << QRect(0, 154, 150, 406);
+    QTest::newRow("narrow objectList") << QSize(800, 560) << "objectList" << QRect(5, 0, 140, 371);
+    QTest::newRow("narrow publishButton") << QSize(800, 560) << "publishButton" << QRect(5, 376, 68, 22);
+    QTest::newRow("narrow previewButton") << QSize(800, 560) << "previewButton" << QRect(77, 376, 68, 22);
+    QTest::newRow("narrow gallery") << QSize(800, 560) << "gallery" << QRect(5, 6, 790, 94);
+    QTest::newRow("narrow toolsToolbar") << QSize(800, 560) << "toolsToolbar" << QRect(5, 105, 71, 23);
+    QTest::newRow("narrow styleToolbar") << QSize(800, 560) << "styleToolbar" << QRect(151, 105, 399, 23);
+    QTest::newRow("wide mainToolbar") << QSize(1600, 1000) << "mainToolbar" << QRect(0, 0, 1600, 24);
+    QTest::newRow("wide topPanel") << QSize(1600, 1000) << "topPanel" << QRect(0, 24, 1600, 130);
+    QTest::newRow("wide canvas") << QSize(1600, 1000) << "canvas" << QRect(150, 154, 1450, 846);
+    QTest::newRow("wide leftPanel") << QSize(1600, 1000) << "leftPanel" << QRect(0, 154, 150, 846);
+    QTest::newRow("wide objectList") << QSize(1600, 1000) << "objectList" << QRect(5, 0, 140, 811);
+    QTest::newRow("wide publishButton") << QSize(1600, 1000) << "publishButton" << QRect(5, 816, 68, 22);
+    QTest::newRow("wide previewButton") << QSize(1600, 1000) << "previewButton" << QRect(77, 816, 68, 22);
+    QTest::newRow("wide gallery") << QSize(1600, 1000) << "gallery" << QRect(5, 6, 1590, 94);
+    QTest::newRow("wide toolsToolbar") << QSize(1600, 1000) << "toolsToolbar" << QRect(5, 105, 71, 23);
+    QTest::newRow("wide styleToolbar") << QSize(1600, 1000) << "styleToolbar" << QRect(151, 105, 399, 23);
+    QTest::newRow("tall mainToolbar") << QSize(900, 1200) << "mainToolbar" << QRect(0, 0, 900, 24);
+    QTest::newRow("tall topPanel") << QSize(900, 1200) << "topPanel" << QRect(0, 24, 900, 130);
+    QTest::newRow("tall canvas") << QSize(900, 1200) << "canvas" << QRect(150, 154, 750, 1046);
+    QTest::newRow("tall leftPanel") << QSize(900, 1200) << "leftPanel" << QRect(0, 154, 150, 1046);
+    QTest::newRow("tall objectList") << QSize(900, 1200) << "objectList" << QRect(5, 0, 140, 1011);
+    QTest::newRow("tall publishButton") << QSize(900, 1200) << "publishButton" << QRect(5, 1016, 68, 22);
+    QTest::newRow("tall previewButton") << QSize(900, 1200) << "previewButton" << QRect(77, 1016, 68, 22);
+    QTest::newRow("tall gallery") << QSize(900, 1200) << "gallery" << QRect(5, 6, 890, 94);
+    QTest::newRow("tall toolsToolbar") << QSize(900, 1200) << "toolsToolbar" << QRect(5, 105, 71, 23);
+    QTest::newRow("tall styleToolbar") << QSize(900, 1200) << "styleToolbar" << QRect(151, 105, 399, 23);
 }
 
 void TestMainFrame::laysOutChildren()
 {
     QFETCH(QSize, clientSize);
+    QFETCH(QString, child);
     QWidget* client = m_frame->centralWidget();
     m_frame->resize(m_frame->size() + clientSize - client->size());
     QTRY_COMPARE(client->size(), clientSize);
 
-    const int width = clientSize.width();
-    const int height = clientSize.height();
-    const int panelHeight = height - 154;
-    auto geometryOf = [this](const char* name) {
-        return m_frame->findChild<QWidget*>(QLatin1String(name))->geometry();
-    };
-
-    QCOMPARE(geometryOf("mainToolbar"), Edges(0, 0, width, 24));
-    QCOMPARE(geometryOf("topPanel"), Edges(0, 24, width, 154));
-    QCOMPARE(geometryOf("canvas"), Edges(150, 154, width, height));
-    QCOMPARE(geometryOf("leftPanel"), Edges(0, 154, 150, height));
-    QCOMPARE(geometryOf("objectList"), Edges(5, 0, 145, panelHeight - 35));
-    QCOMPARE(geometryOf("publishButton"), QRect(5, panelHeight - 30, 68, 22));
-    QCOMPARE(geometryOf("previewButton"), QRect(77, panelHeight - 30, 68, 22));
-    QCOMPARE(geometryOf("gallery"), Edges(5, 6, width - 5, 100));
-    QCOMPARE(geometryOf("toolsToolbar"), Edges(5, 105, 76, 128));
-    QCOMPARE(geometryOf("styleToolbar"), Edges(151, 105, 550, 128));
+    auto* widget = m_frame->findChild<QWidget*>(child);
+    QVERIFY(widget);
+    QTEST(widget->geometry(), "geometry");
 }
 
 void TestMainFrame::listsPictureFiles()

@@ -119,6 +119,8 @@ struct Fixture
                 completions.append({saved, {script, picture, transparent}});
             });
         wizard.SetErrorReporter([this](const QString& text) { errors << text; });
+        wizard.SetNoticeReporter(
+            [this](const QString& text) { notices << VisiblePage(wizard) + ": " + text; });
         wizard.show();
     }
 
@@ -151,7 +153,32 @@ struct Fixture
     int folderRequests = 0;
     QList<Completion> completions;
     QStringList errors;
+    // Each with the page on screen when it was told.
+    QStringList notices;
     CPublishDlg wizard;
+};
+
+// The system's temporary folder for as long as it lives.
+class TempFolderOverride
+{
+public:
+    explicit TempFolderOverride(const QString& path)
+        : m_old(qgetenv("TMPDIR")), m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        Set(path);
+    }
+    ~TempFolderOverride()
+    {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_old);
+        else
+            qunsetenv("TMPDIR");
+    }
+    void Set(const QString& path) { qputenv("TMPDIR", QFile::encodeName(path)); }
+
+private:
+    QByteArray m_old;
+    bool m_wasSet;
 };
 
 } // namespace
@@ -199,6 +226,8 @@ private slots:
     void uploadPreparation();
     void uploadPreparationStops_data();
     void uploadPreparationStops();
+    void passwordNoticeIsSeen_data();
+    void passwordNoticeIsSeen();
 };
 
 void TestPublishDlg::startsOnPositionPage()
@@ -356,7 +385,7 @@ void TestPublishDlg::gatherOptionsReadsBothPages()
                                                      {"topOffsetEdit", top}};
     for (const auto& [edit, text] : typed) {
         if (!text.isEmpty())
-            Child<QLineEdit>(f.wizard, edit)->setText(text);
+            Type(f.wizard, edit, text);
     }
 
     const PublishOptions options = f.wizard.GatherOptions();
@@ -494,7 +523,7 @@ void TestPublishDlg::exportWritesThreeFiles()
 
     Fixture f(document, folder.path() + (trailingSlash ? "/" : ""));
     Click(Child<QAbstractButton>(f.wizard, "closeAfterRadio"));
-    Child<QLineEdit>(f.wizard, "closeSecondsEdit")->setText(QStringLiteral("9"));
+    Type(f.wizard, "closeSecondsEdit", QStringLiteral("9"));
     f.Steps(QStringLiteral("NXN"));
 
     QStringList expected{picture, script, transparent};
@@ -588,37 +617,92 @@ void TestPublishDlg::uploadPreparation()
 void TestPublishDlg::uploadPreparationStops_data()
 {
     QTest::addColumn<bool>("withPicture");
-    QTest::addColumn<bool>("scriptNameTaken");
+    QTest::addColumn<QString>("obstacle");
 
-    QTest::newRow("document without picture") << false << false;
-    QTest::newRow("script name taken by a folder") << true << true;
+    QTest::newRow("document without picture") << false << "";
+    QTest::newRow("script name taken by a folder") << true << "script";
+    // Root passes any permission check: only a path that cannot exist stops it.
+    QTest::newRow("temporary folder under a regular file") << true << "temp";
 }
 
+// The user is told, the wizard stays on its last page with its buttons, and once the obstacle has gone
+// "Next>>" uploads.
 void TestPublishDlg::uploadPreparationStops()
 {
     QFETCH(bool, withPicture);
-    QFETCH(bool, scriptNameTaken);
+    QFETCH(QString, obstacle);
 
     QTemporaryDir temp;
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    TempFolderOverride tempFolder(temp.path());
     const QString privateFolder = PrivateTempFolder::Path();
     QVERIFY(!privateFolder.isEmpty());
 
     CPopupDocument document;
     if (withPicture)
         QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
-    if (scriptNameTaken)
-        QVERIFY(QDir(privateFolder).mkdir(OutputFileSet(document).ScriptName()));
+    const QString scriptFolder = OutputFileSet(document).ScriptPath(privateFolder);
+    if (obstacle == QLatin1String("script"))
+        QVERIFY(QDir().mkdir(scriptFolder));
+    if (obstacle == QLatin1String("temp")) {
+        QVERIFY(WriteAll(temp.filePath(QStringLiteral("file")), "not a folder"));
+        tempFolder.Set(temp.filePath(QStringLiteral("file/temp")));
+    }
     Fixture f(document);
     f.Steps(QStringLiteral("NNSUNN"));
-    qputenv("TMPDIR", oldTemp);
 
     QVERIFY(f.ftp.uploads.isEmpty());
+    QCOMPARE(f.errors, QStringList{QStringLiteral("Error while exporting files.")});
     QCOMPARE(VisiblePage(f.wizard), QStringLiteral("ftpPage"));
     QVERIFY(f.wizard.isVisible());
-    QVERIFY(f.errors.isEmpty());
+    QVERIFY(Next(f.wizard)->isEnabled());
+    QVERIFY(Prev(f.wizard)->isEnabled());
     QVERIFY(f.completions.isEmpty());
+
+    if (!withPicture)
+        return;
+    QVERIFY(QDir().rmdir(scriptFolder) || obstacle != QLatin1String("script"));
+    tempFolder.Set(temp.path());
+    f.Steps(QStringLiteral("N"));
+    QCOMPARE(f.ftp.uploads.size(), 1);
+    QCOMPARE(f.errors.size(), 1);
+}
+
+void TestPublishDlg::passwordNoticeIsSeen_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("notices");
+
+    // These tests run without a keyring.
+    QTest::newRow("saved without a keyring")
+        << true << "secret"
+        << QStringList{"credentialsPage: The password was not saved: no keyring is available."};
+    QTest::newRow("not to be saved") << false << "secret" << QStringList{};
+    QTest::newRow("no password to save") << true << "" << QStringList{};
+}
+
+// The page that says it is left as the notice comes: the user is told before the wizard goes on.
+void TestPublishDlg::passwordNoticeIsSeen()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, password);
+
+    CPopupDocument document;
+    Fixture f(document);
+    f.Steps(QStringLiteral("NNSU"));
+    Type(f.wizard, "passwordEdit", password);
+    if (save)
+        Click(Child<QAbstractButton>(f.wizard, "saveCredentialsCheck"));
+    f.Steps(QStringLiteral("N"));
+
+    QTEST(f.notices, "notices");
+    QCOMPARE(VisiblePage(f.wizard), QStringLiteral("ftpPage"));
+    QCOMPARE(f.ftp.connects, QStringList{kServer + "|" + kUser + "|" + password});
+    QVERIFY(f.errors.isEmpty());
+
+    // Told again each time it happens again.
+    f.Steps(QStringLiteral("PN"));
+    QCOMPARE(f.notices.size(), save && !password.isEmpty() ? 2 : 0);
 }
 
 int main(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 // Steps on the options page: "display" and "close" pick a tab as the user would; "seconds=…" types into
 // the seconds field; any other step clicks the control of that name.
@@ -33,6 +33,16 @@ void Perform(CSettingsDlg& page, const QStringList& steps)
         else
             QVERIFY2(Click(page, qPrintable(step)), qPrintable(step));
     }
+}
+
+// Types into a number field as the user does, after emptying it.
+void TypeNumber(QWidget& page, const char* name, const QString& text)
+{
+    auto* field = Child<QSpinBox>(page, name);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
 }
 
 bool WarningShown(CSettingsDlg& page)
@@ -63,6 +73,8 @@ private slots:
     void offsetsReadTheEditsNumber_data();
     void offsetsReadTheEditsNumber();
     void numberFieldsRefuseTypedNonDigits();
+    void numberFieldsHaveRangeAndUnit_data();
+    void numberFieldsHaveRangeAndUnit();
     void displayTabStartsWithDefaults();
     void noWayToCloseWarning_data();
     void noWayToCloseWarning();
@@ -77,8 +89,8 @@ void TestPublishPages::optionsPageStartsWithDefaults()
     QCOMPARE(page.size(), QSize(345, 250));
     QVERIFY(Child<QRadioButton>(page, "neverCloseRadio")->isChecked());
     QVERIFY(Child<QRadioButton>(page, "showAlwaysRadio")->isChecked());
-    QCOMPARE(Child<QLineEdit>(page, "closeSecondsEdit")->text(), QStringLiteral("60"));
-    QCOMPARE(Child<QLineEdit>(page, "repeatMinutesEdit")->text(), QStringLiteral("5"));
+    QCOMPARE(Child<QSpinBox>(page, "closeSecondsEdit")->text(), QStringLiteral("60 s"));
+    QCOMPARE(Child<QSpinBox>(page, "repeatMinutesEdit")->text(), QStringLiteral("5 min"));
     for (const char* name : {"closeSecondsEdit", "secondsText", "repeatMinutesEdit", "minutesText"})
         QVERIFY2(!Child<QWidget>(page, name)->isEnabled(), name);
     QVERIFY(!Child<QCheckBox>(page, "doNotPublishCheck")->isChecked());
@@ -97,8 +109,8 @@ void TestPublishPages::positionPageStartsWithDefaults()
     page.show();
     QCOMPARE(page.size(), QSize(345, 250));
     QVERIFY(Child<QRadioButton>(page, "centerRadio")->isChecked());
-    QCOMPARE(Child<QLineEdit>(page, "horizontalOffsetEdit")->text(), QStringLiteral("0"));
-    QCOMPARE(Child<QLineEdit>(page, "topOffsetEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(Child<QSpinBox>(page, "horizontalOffsetEdit")->text(), QStringLiteral("0 px"));
+    QCOMPARE(Child<QSpinBox>(page, "topOffsetEdit")->text(), QStringLiteral("0 px"));
     QCOMPARE(Child<QLabel>(page, "horizontalText")->text(), QStringLiteral("pixels from center."));
     QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels from top."));
     QCOMPARE(page.HorizontalAlign(), QStringLiteral("center"));
@@ -138,8 +150,8 @@ void TestPublishPages::timeFieldsFollowTheirRadio()
     QCOMPARE(Child<QWidget>(page, "repeatMinutesEdit")->isEnabled(), minutesEnabled);
     QCOMPARE(Child<QWidget>(page, "minutesText")->isEnabled(), minutesEnabled);
     // A disabled field keeps its number.
-    QCOMPARE(Child<QLineEdit>(page, "closeSecondsEdit")->text(), QStringLiteral("60"));
-    QCOMPARE(Child<QLineEdit>(page, "repeatMinutesEdit")->text(), QStringLiteral("5"));
+    QCOMPARE(Child<QSpinBox>(page, "closeSecondsEdit")->value(), 60);
+    QCOMPARE(Child<QSpinBox>(page, "repeatMinutesEdit")->value(), 5);
 }
 
 void TestPublishPages::optionsGiveMilliseconds_data()
@@ -162,17 +174,20 @@ void TestPublishPages::optionsGiveMilliseconds_data()
     QTest::newRow("60 s, 5 min") << after << "60" << every << "5" << true << 60000 << true << 300000;
     QTest::newRow("empty fields") << after << "" << every << "" << true << 0 << true << 0;
     QTest::newRow("never, everytime") << never << "120" << always << "7" << false << 0 << false << 0;
+    // Only digits can be typed: blanks, signs and letters are refused where they are typed.
     QTest::newRow("blanks, sign, trailing text")
-        << after << " -12abc" << every << "\t+3 min" << true << -12000 << true << 180000;
-    QTest::newRow("no digits") << after << "abc" << every << "- 4" << true << 0 << true << 0;
-    QTest::newRow("plus sign") << after << "+7" << every << "12x5" << true << 7000 << true << 720000;
+        << after << " -12abc" << every << " +3 min" << true << 12000 << true << 180000;
+    QTest::newRow("no digits") << after << "abc" << every << "- 4" << true << 0 << true << 240000;
+    QTest::newRow("plus sign") << after << "+7" << every << "12x5" << true << 7000 << true << 7500000;
     QTest::newRow("largest products that fit")
         << after << "2147483" << every << "35791" << true << 2147483000 << true << 2147460000;
-    QTest::newRow("just too large") << after << "2147484" << every << "35792" << true << kMax << true << kMax;
-    QTest::newRow("huge") << after << "99999999999999999999999" << every << "4000000000" << true << kMax
-                          << true << kMax;
-    QTest::newRow("huge negative") << after << "-3000000" << every << "-99999999999999999999" << true << kMin
-                                   << true << kMin;
+    // A digit that would leave the range is refused, so the product always fits.
+    QTest::newRow("just too large") << after << "2147484" << every << "35792" << true << 214748000 << true
+                                    << 214740000;
+    QTest::newRow("huge") << after << "99999999999999999999999" << every << "4000000000" << true << 999999000
+                          << true << 240000000;
+    QTest::newRow("huge negative") << after << "-3000000" << every << "-99999999999999999999" << true
+                                   << 300000000 << true << 599940000;
     QTest::newRow("huge but off") << never << "99999999999" << always << "99999999999" << false << 0 << false
                                   << 0;
 }
@@ -188,9 +203,18 @@ void TestPublishPages::optionsGiveMilliseconds()
     page.show();
     Click(page, qPrintable(closeRadio));
     Click(page, qPrintable(repeatRadio));
-    // Set as text: the edits refuse such input only when typed.
-    Child<QLineEdit>(page, "closeSecondsEdit")->setText(seconds);
-    Child<QLineEdit>(page, "repeatMinutesEdit")->setText(minutes);
+    // Typed while the radios are chosen, the fields being enabled only then; read back after both are off.
+    const bool off = closeRadio == QLatin1String("neverCloseRadio");
+    if (off) {
+        Click(page, "closeAfterRadio");
+        Click(page, "showEveryRadio");
+    }
+    TypeNumber(page, "closeSecondsEdit", seconds);
+    TypeNumber(page, "repeatMinutesEdit", minutes);
+    if (off) {
+        Click(page, qPrintable(closeRadio));
+        Click(page, qPrintable(repeatRadio));
+    }
 
     QTEST(page.IsCloseAfter(), "closeAfterEnabled");
     QTEST(page.CloseAfterMs(), "closeAfterMs");
@@ -225,14 +249,14 @@ void TestPublishPages::positionRadioChangesOnlyTheLabel()
 
     CPositionDlg page;
     page.show();
-    Child<QLineEdit>(page, "horizontalOffsetEdit")->setText(QStringLiteral("25"));
-    Child<QLineEdit>(page, "topOffsetEdit")->setText(QStringLiteral("40"));
+    TypeNumber(page, "horizontalOffsetEdit", QStringLiteral("25"));
+    TypeNumber(page, "topOffsetEdit", QStringLiteral("40"));
     for (const QString& name : clicks)
         Click(page, qPrintable(name));
 
     QTEST(Child<QLabel>(page, "horizontalText")->text(), "label");
     QTEST(page.HorizontalAlign(), "align");
-    QCOMPARE(Child<QLineEdit>(page, "horizontalOffsetEdit")->text(), QStringLiteral("25"));
+    QCOMPARE(Child<QSpinBox>(page, "horizontalOffsetEdit")->value(), 25);
     QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels from top."));
     QCOMPARE(page.HorizontalOffset(), 25);
     QCOMPARE(page.TopOffset(), 40);
@@ -243,20 +267,18 @@ void TestPublishPages::offsetsReadTheEditsNumber_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<std::int32_t>("number");
 
+    // Typed: whatever is not a digit is refused, and so is a digit that would leave the range.
     QTest::newRow("empty") << "" << 0;
-    QTest::newRow("blanks, sign, trailing text") << " -12abc" << -12;
+    QTest::newRow("blanks, sign, trailing text") << " -12abc" << 12;
     QTest::newRow("no digits") << "abc" << 0;
     QTest::newRow("plus sign") << "+7" << 7;
-    QTest::newRow("tab and newline first") << "\t\n 42" << 42;
-    QTest::newRow("blank after the sign") << "- 5" << 0;
-    QTest::newRow("two signs") << "--5" << 0;
-    QTest::newRow("stops at a blank") << "12 34" << 12;
+    QTest::newRow("blank after the sign") << "- 5" << 5;
+    QTest::newRow("two signs") << "--5" << 5;
+    QTest::newRow("a blank between digits") << "12 34" << 1234;
     QTest::newRow("leading zeros") << "007" << 7;
-    QTest::newRow("not an ASCII digit") << QString::fromUtf8("\u0663") << 0;
     QTest::newRow("largest") << "2147483647" << kMax;
-    QTest::newRow("smallest") << "-2147483648" << kMin;
-    QTest::newRow("beyond") << "2147483648" << kMax;
-    QTest::newRow("far beyond") << "-123456789012345678901234567890" << kMin;
+    QTest::newRow("beyond") << "2147483648" << 214748364;
+    QTest::newRow("far beyond") << "-123456789012345678901234567890" << 1234567890;
 }
 
 void TestPublishPages::offsetsReadTheEditsNumber()
@@ -264,8 +286,9 @@ void TestPublishPages::offsetsReadTheEditsNumber()
     QFETCH(QString, text);
 
     CPositionDlg page;
-    Child<QLineEdit>(page, "horizontalOffsetEdit")->setText(text);
-    Child<QLineEdit>(page, "topOffsetEdit")->setText(text);
+    page.show();
+    TypeNumber(page, "horizontalOffsetEdit", text);
+    TypeNumber(page, "topOffsetEdit", text);
     QTEST(page.HorizontalOffset(), "number");
     QTEST(page.TopOffset(), "number");
 }
@@ -275,19 +298,76 @@ void TestPublishPages::numberFieldsRefuseTypedNonDigits()
     CSettingsDlg options;
     options.show();
     Click(options, "closeAfterRadio");
-    auto* seconds = Child<QLineEdit>(options, "closeSecondsEdit");
-    seconds->clear();
-    QTest::keyClicks(seconds, QStringLiteral("-1a 2.5"));
-    QCOMPARE(seconds->text(), QStringLiteral("125"));
+    TypeNumber(options, "closeSecondsEdit", QStringLiteral("-1a 2.5"));
+    QCOMPARE(Child<QSpinBox>(options, "closeSecondsEdit")->text(), QStringLiteral("125 s"));
     QCOMPARE(options.CloseAfterMs(), 125000);
 
     CPositionDlg position;
     position.show();
-    auto* top = Child<QLineEdit>(position, "topOffsetEdit");
-    top->clear();
-    QTest::keyClicks(top, QStringLiteral("+3x0"));
-    QCOMPARE(top->text(), QStringLiteral("30"));
+    TypeNumber(position, "topOffsetEdit", QStringLiteral("+3x0"));
+    QCOMPARE(Child<QSpinBox>(position, "topOffsetEdit")->text(), QStringLiteral("30 px"));
     QCOMPARE(position.TopOffset(), 30);
+}
+
+void TestPublishPages::numberFieldsHaveRangeAndUnit_data()
+{
+    QTest::addColumn<bool>("optionsPage");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("suffix");
+
+    // Times stop where their milliseconds would no longer fit in 32 bits.
+    QTest::newRow("close after") << true << "closeSecondsEdit" << 2147483 << " s";
+    QTest::newRow("show every") << true << "repeatMinutesEdit" << 35791 << " min";
+    QTest::newRow("show after") << true << "showDelayEdit" << 2147483 << " s";
+    QTest::newRow("scroll depth") << true << "showScrollEdit" << 100 << "";
+    QTest::newRow("horizontal offset") << false << "horizontalOffsetEdit" << kMax << " px";
+    QTest::newRow("top offset") << false << "topOffsetEdit" << kMax << " px";
+}
+
+// From 0, as no sign can be typed, to the maximum; the arrows stop at both ends; empty is 0.
+void TestPublishPages::numberFieldsHaveRangeAndUnit()
+{
+    QFETCH(bool, optionsPage);
+    QFETCH(QString, field);
+    QFETCH(int, maximum);
+    QFETCH(QString, suffix);
+
+    CSettingsDlg options;
+    CPositionDlg position;
+    QWidget& page = optionsPage ? static_cast<QWidget&>(options) : position;
+    auto* box = Child<QSpinBox>(page, qPrintable(field));
+    QCOMPARE(box->minimum(), 0);
+    QCOMPARE(box->maximum(), maximum);
+    QCOMPARE(box->suffix(), suffix);
+
+    box->setEnabled(true);
+    box->setValue(maximum);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->value(), maximum);
+    box->setValue(0);
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->value(), 0);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->value(), 1);
+
+    // Emptied and left, the field shows the 0 it counted as. The display tab's fields show only on it,
+    // each with its moment.
+    if (field.startsWith(QLatin1String("show"))) {
+        PublishOptions shown;
+        shown.showTrigger =
+            field == QLatin1String("showDelayEdit") ? ShowTrigger::AfterDelay : ShowTrigger::AtScrollDepth;
+        options.SetDisplayOptions(shown);
+        Perform(options, {"display"});
+    }
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    box->setValue(42);
+    TypeNumber(page, qPrintable(field), QString());
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->value(), 0);
+    QCOMPARE(box->text(), "0" + suffix);
 }
 
 void TestPublishPages::displayTabStartsWithDefaults()
@@ -375,9 +455,9 @@ void TestPublishPages::triggerShowsItsNumber_data()
                                 << "" << ShowTrigger::AfterDelay << true << false << 12 << 50;
     QTest::newRow("at 75 %") << 2 << ""
                              << "75" << ShowTrigger::AtScrollDepth << false << true << 5 << 75;
-    QTest::newRow("beyond the page's end")
-        << 2 << ""
-        << "250" << ShowTrigger::AtScrollDepth << false << true << 5 << 100;
+    // The digit that would pass the page's end is refused.
+    QTest::newRow("beyond the page's end") << 2 << ""
+                                           << "250" << ShowTrigger::AtScrollDepth << false << true << 5 << 25;
     QTest::newRow("leaving the window") << 3 << "4"
                                         << "60" << ShowTrigger::OnExitIntent << false << false << 4 << 60;
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -16,11 +17,16 @@
 namespace {
 
 // Runs the link dialog of an area for real, modally, with a user who does what the test says.
+// Its questions and warnings go to the test: the question gets answer, and both are recorded.
 class DialogHost : public ObjectEditHost
 {
 public:
     std::function<void(CRectAreaDlg&)> user;
     int runs = 0;
+    // A relative link is what the older rows mean by "page.html": keep it as typed.
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    QStringList questions;
+    QStringList warnings;
 
     bool RunLinkDialog(LinkProperties& properties) override
     {
@@ -29,6 +35,11 @@ public:
             auto* dialog = qobject_cast<CRectAreaDlg*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             QVERIFY(QTest::qWaitForWindowActive(dialog));
+            dialog->SetSchemeQuestion([this](const QString& text) {
+                questions << text;
+                return answer;
+            });
+            dialog->SetMessageReporter([this](const QString& text) { warnings << text; });
             user(*dialog);
             // A user who left it open: the test fails on what it finds, and does not hang.
             if (dialog->isVisible())
@@ -135,6 +146,12 @@ private slots:
     void linkText();
     void tabOrder_data();
     void tabOrder();
+    void arrowsMoveBetweenKinds_data();
+    void arrowsMoveBetweenKinds();
+    void webAddressWithoutScheme_data();
+    void webAddressWithoutScheme();
+    void mailAddressWithoutAt_data();
+    void mailAddressWithoutAt();
 };
 
 void TestRectAreaDlg::showsTheArea_data()
@@ -257,10 +274,10 @@ void TestRectAreaDlg::storesWhatTheUserChose_data()
         << LinkKind::Web << "page.html"
         << "_blank" << QStringList{"web", "target=top", "mail", "mail=me@here.org", "ok"}
         << "<area shape='rect' target=_blank " + coords + " href='mailto:me@here.org' " + hide;
-    QTest::newRow("mail address not checked")
+    QTest::newRow("mail address confirmed with Enter")
         << LinkKind::Mail << ""
-        << "" << QStringList{"mail=nobody", "enter"}
-        << "<area shape='rect' " + coords + " href='mailto:nobody' " + hide;
+        << "" << QStringList{"mail=me@here.org", "enter"}
+        << "<area shape='rect' " + coords + " href='mailto:me@here.org' " + hide;
     QTest::newRow("Escape") << LinkKind::Web << "page.html"
                             << "_blank" << QStringList{"mail", "escape"}
                             << "<area shape='rect' target=_blank " + coords + " href='page.html' " + hide;
@@ -324,9 +341,9 @@ void TestRectAreaDlg::linkText_data()
         << "<area shape='rect' target=_blank coords='10,20,110,45' alt='No thanks' href=javascript:void(0); "
            "onClick='Hide();'>";
     QTest::newRow("mail link named too")
-        << LinkKind::Mail << "" << QStringList{"text=Write to us", "ok"} << ""
+        << LinkKind::Mail << "" << QStringList{"text=Write to us", "mail=us@here.org", "ok"} << ""
         << "<area shape='rect' target=_blank coords='10,20,110,45' alt='Write to us' "
-           "href='mailto:page.html' onClick='Hide();'>";
+           "href='mailto:us@here.org' onClick='Hide();'>";
 }
 
 // The field is there for every kind of link, starts with the area's text and goes into the element.
@@ -358,16 +375,18 @@ void TestRectAreaDlg::tabOrder_data()
     QTest::addColumn<LinkKind>("kind");
     QTest::addColumn<QStringList>("focus");
 
-    QTest::newRow("web link") << LinkKind::Web << QStringList{"urlEdit",  "targetList",   "linkTextEdit",
-                                                              "okButton", "cancelButton", "urlEdit"};
-    QTest::newRow("mail link") << LinkKind::Mail
-                               << QStringList{"okButton", "cancelButton", "mailEdit", "linkTextEdit",
-                                              "okButton"};
+    QTest::newRow("web link") << LinkKind::Web
+                              << QStringList{"urlEdit",  "targetList",   "webLinkRadio", "linkTextEdit",
+                                             "okButton", "cancelButton", "urlEdit"};
+    QTest::newRow("mail link") << LinkKind::Mail << QStringList{"okButton", "cancelButton", "mailLinkRadio",
+                                                                "mailEdit", "linkTextEdit", "okButton"};
     QTest::newRow("close link") << LinkKind::Close
-                                << QStringList{"okButton", "cancelButton", "linkTextEdit", "okButton"};
+                                << QStringList{"okButton", "cancelButton", "closeLinkRadio", "linkTextEdit",
+                                               "okButton"};
 }
 
-// Tab walks the buttons, the edits and the list that are enabled; the radio buttons are not on it.
+// Tab walks the buttons, the edits and the list that are enabled, and the kind of link once: its
+// checked radio button.
 void TestRectAreaDlg::tabOrder()
 {
     QFETCH(LinkKind, kind);
@@ -386,6 +405,177 @@ void TestRectAreaDlg::tabOrder()
         Perform(dialog, {"escape"});
     };
     area->Edit(host, QPoint());
+}
+
+void TestRectAreaDlg::arrowsMoveBetweenKinds_data()
+{
+    QTest::addColumn<LinkKind>("kind");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("backTab");
+
+    // On screen top to bottom: close, mail, web. Back from the kinds lands on the target list when it
+    // is enabled, else on Cancel.
+    const int down = Qt::Key_Down;
+    const int up = Qt::Key_Up;
+    QTest::newRow("down from close") << LinkKind::Close << QList<int>{down} << "mail"
+                                     << "cancelButton";
+    QTest::newRow("down twice from close") << LinkKind::Close << QList<int>{down, down} << "web"
+                                           << "targetList";
+    QTest::newRow("up from web") << LinkKind::Web << QList<int>{up} << "mail"
+                                 << "cancelButton";
+    QTest::newRow("up at the top stays") << LinkKind::Close << QList<int>{up} << "close"
+                                         << "cancelButton";
+    QTest::newRow("down at the bottom stays") << LinkKind::Web << QList<int>{down} << "web"
+                                              << "targetList";
+    QTest::newRow("down and back up") << LinkKind::Mail << QList<int>{down, up, up} << "close"
+                                      << "cancelButton";
+}
+
+// The arrows check the kind they move to, its fields follow, and the tab stop moves with it.
+void TestRectAreaDlg::arrowsMoveBetweenKinds()
+{
+    QFETCH(LinkKind, kind);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, checked);
+    QFETCH(QString, backTab);
+
+    auto area = MakeArea(kind, QStringLiteral("https://x.org/"), QString());
+    DialogHost host;
+    host.user = [&](CRectAreaDlg& dialog) {
+        auto* radio = Control<QRadioButton>(dialog, qPrintable(CheckedKind(dialog) + "LinkRadio"));
+        radio->setFocus(Qt::TabFocusReason);
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(CheckedKind(dialog), checked);
+        QCOMPARE(QApplication::focusWidget()->objectName(), checked + "LinkRadio");
+        QCOMPARE(Control<QWidget>(dialog, "urlEdit")->isEnabled(), checked == QLatin1String("web"));
+        QCOMPARE(Control<QWidget>(dialog, "mailEdit")->isEnabled(), checked == QLatin1String("mail"));
+
+        // The one stop of the kinds is the checked one, from either side.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), backTab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), checked + "LinkRadio");
+        Perform(dialog, {"escape"});
+    };
+    area->Edit(host, QPoint());
+}
+
+void TestRectAreaDlg::webAddressWithoutScheme_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("stored");
+
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    const int cancel = QMessageBox::Cancel;
+    const QString before = QStringLiteral("old.html");
+    QTest::newRow("host and path, Yes")
+        << "example.com/sale" << yes << true << true << "https://example.com/sale";
+    QTest::newRow("host and path, No") << "example.com/sale" << no << true << true << "example.com/sale";
+    QTest::newRow("host and path, Cancel") << "example.com/sale" << cancel << true << false << before;
+    QTest::newRow("blanks around, Yes")
+        << "  www.example.com " << yes << true << true << "https://www.example.com";
+    QTest::newRow("a page beside this one, No") << "page.html" << no << true << true << "page.html";
+    QTest::newRow("host with a port")
+        << "example.com:8080/sale" << yes << true << true << "https://example.com:8080/sale";
+    QTest::newRow("name with a port") << "localhost:8080" << yes << true << true << "https://localhost:8080";
+    for (const char* address : {"https://example.com/sale", "http://example.com", "HTTP://EXAMPLE.COM",
+                                "ftp://files.example.com/a.zip", "mailto:me@here.org", "tel:0123456",
+                                "javascript:void(0)", "/sale/today.html", "//cdn.example.com/a.png", "#offer",
+                                "?page=2", "./page.html", "../page.html", "http://", ""})
+        QTest::newRow(address[0] ? address : "empty") << address << yes << false << true << address;
+}
+
+// The question comes only for an address that would become a relative link by mistake; the dialog then
+// closes with the answer's address, or stays open on the address after Cancel.
+void TestRectAreaDlg::webAddressWithoutScheme()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
+
+    auto area = MakeArea(LinkKind::Web, QStringLiteral("old.html"), QStringLiteral("_blank"));
+    DialogHost host;
+    host.answer = QMessageBox::StandardButton(answer);
+    bool closedByOk = false;
+    QString focusAfter;
+    host.user = [&](CRectAreaDlg& dialog) {
+        Perform(dialog, {"url=" + typed, "ok"});
+        closedByOk = !dialog.isVisible();
+        focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    area->Edit(host, QPoint());
+
+    QCOMPARE(host.questions.size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY2(host.questions[0].contains(typed) && host.questions[0].contains(QLatin1String("https://")),
+                 qPrintable(host.questions[0]));
+    QCOMPARE(closedByOk, closed);
+    if (!closed)
+        QCOMPARE(focusAfter, QStringLiteral("urlEdit"));
+    QCOMPARE(area->GetAddress(), stored);
+    QCOMPARE(CRectAreaDlg::LacksScheme(typed), asked);
+    QVERIFY(host.warnings.isEmpty());
+}
+
+void TestRectAreaDlg::mailAddressWithoutAt_data()
+{
+    QTest::addColumn<LinkKind>("kind");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("no @") << LinkKind::Mail << QStringList{"mail=nobody", "ok"} << 1 << false << "old.html";
+    QTest::newRow("empty") << LinkKind::Mail << QStringList{"mail=", "enter"} << 1 << false << "old.html";
+    QTest::newRow("mended after the warning")
+        << LinkKind::Mail << QStringList{"mail=nobody", "ok", "mail=nobody@here.org", "ok"} << 1 << true
+        << "nobody@here.org";
+    QTest::newRow("with @") << LinkKind::Mail << QStringList{"mail=me@here.org", "ok"} << 0 << true
+                            << "me@here.org";
+    // The mail field counts only for a mail link.
+    QTest::newRow("close link with a bad mail field")
+        << LinkKind::Close << QStringList{"mail", "mail=nobody", "close", "ok"} << 0 << true
+        << "https://x.org/";
+}
+
+// The warning keeps the dialog open on the mail address, to be mended or cancelled.
+void TestRectAreaDlg::mailAddressWithoutAt()
+{
+    QFETCH(LinkKind, kind);
+    QFETCH(QStringList, steps);
+    QFETCH(int, warnings);
+    QFETCH(bool, closed);
+    QFETCH(QString, address);
+
+    auto area =
+        MakeArea(kind, kind == LinkKind::Mail ? QStringLiteral("old.html") : QStringLiteral("https://x.org/"),
+                 QString());
+    DialogHost host;
+    bool closedByOk = false;
+    QString focusAfter;
+    host.user = [&](CRectAreaDlg& dialog) {
+        Perform(dialog, steps);
+        closedByOk = !dialog.isVisible();
+        focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    area->Edit(host, QPoint());
+
+    QCOMPARE(host.warnings.size(), warnings);
+    for (const QString& warning : host.warnings)
+        QCOMPARE(warning, QStringLiteral("A mail address needs an @, as in name@example.com."));
+    QCOMPARE(closedByOk, closed);
+    if (!closed)
+        QCOMPARE(focusAfter, QStringLiteral("mailEdit"));
+    QCOMPARE(area->GetAddress(), address);
+    QVERIFY(host.questions.isEmpty());
 }
 
 QTEST_MAIN(TestRectAreaDlg)

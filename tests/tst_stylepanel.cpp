@@ -16,6 +16,7 @@
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -45,6 +46,8 @@ private slots:
     void cleanup();
 
     void listsLieOverTheirRoom();
+    void listsShowAScrollBar_data();
+    void listsShowAScrollBar();
     void styleBarFollowsSelection_data();
     void styleBarFollowsSelection();
     void boldButton_data();
@@ -126,6 +129,37 @@ void TestStylePanel::listsLieOverTheirRoom()
         sizes.append(m_frame->SizeList()->itemText(i));
     QCOMPARE(sizes, QStringList({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28",
                                  "36", "48", "72"}));
+}
+
+void TestStylePanel::listsShowAScrollBar_data()
+{
+    QTest::addColumn<bool>("fontList");
+    QTest::newRow("font list") << true;
+    QTest::newRow("size list") << false;
+}
+
+// Both lists hold more entries than their drop-down has rows: the scroll bar says so.
+void TestStylePanel::listsShowAScrollBar()
+{
+    QFETCH(bool, fontList);
+    NewText();
+    QComboBox* list = fontList ? static_cast<QComboBox*>(m_frame->FontList()) : m_frame->SizeList();
+    if (fontList) {
+        QStringList faces;
+        for (int i = 0; i < 20; ++i)
+            faces.append(QStringLiteral("Face %1").arg(i, 2, 10, QLatin1Char('0')));
+        m_frame->FontList()->FillFontList(faces);
+    }
+    QVERIFY(list->isEnabled());
+    QVERIFY(list->count() > list->maxVisibleItems());
+
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    QVERIFY(view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+    QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    list->hidePopup();
 }
 
 void TestStylePanel::styleBarFollowsSelection_data()

@@ -40,9 +40,10 @@ QStringList SourceTexts()
 }
 
 // Texts that read the same in both languages.
-const QStringList kSameInGerman = {QStringLiteral("OK"), QStringLiteral("Quillory"),
-                                   QStringLiteral("Quillory Version 1.0"), QStringLiteral("Text"),
-                                   QStringLiteral("NUM")};
+const QStringList kSameInGerman = {
+    QStringLiteral("OK"),   QStringLiteral("Quillory"), QStringLiteral("Quillory Version 1.0"),
+    QStringLiteral("Text"), QStringLiteral("NUM"),      QStringLiteral(" s"),
+    QStringLiteral(" px")};
 
 QString MenuTitles(const ProgramWindows& windows)
 {
@@ -132,13 +133,17 @@ void TestTranslations::initTestCase()
          [&w] {
              return MenuTexts(w.Menu(1));
          }},
-        {"Draw menu",
+        {"View menu",
          [&w] {
              return MenuTexts(w.Menu(2));
          }},
-        {"Help menu",
+        {"Draw menu",
          [&w] {
              return MenuTexts(w.Menu(3));
+         }},
+        {"Help menu",
+         [&w] {
+             return MenuTexts(w.Menu(4));
          }},
         {"Save status prompt",
          [&w] {
@@ -257,11 +262,13 @@ void TestTranslations::germanTexts_data()
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("german");
     const std::pair<const char*, const char*> rows[] = {
-        {"menu bar", "&Datei|&Bearbeiten|&Zeichnen|&Hilfe"},
-        {"File menu", "&Neu aus Bild…|Ö&ffnen…|&Zuletzt geöffnet|&Speichern|Speichern &unter…|"
-                      "Als neues &Popup speichern…||&Vorschau…|V&eröffentlichen…||&Beenden"},
+        {"menu bar", "&Datei|&Bearbeiten|&Ansicht|&Zeichnen|&Hilfe"},
+        {"File menu",
+         "&Neu aus Bild…|Ö&ffnen…|Bilder &hinzufügen…|&Zuletzt geöffnet|&Speichern|Speichern &unter…|"
+         "Als neues &Popup speichern…||&Vorschau…|V&eröffentlichen…||&Beenden"},
         {"Edit menu",
          "&Rückgängig|&Wiederherstellen||&Ausschneiden|&Kopieren|E&infügen|&Duplizieren|&Löschen"},
+        {"View menu", "Zoom: 100 %||Ver&größern|Ver&kleinern|&Originalgröße|An &Fenster anpassen"},
         {"Draw menu", "&Pfeil|&Rechteck|&Text"},
         {"Help menu", "Quillory-&Hilfe|Ü&ber Quillory…"},
         {"Save status prompt", "Den Entwurf speichern"},
@@ -354,7 +361,7 @@ void TestTranslations::englishStays()
     QFETCH(QString, locale);
     QVERIFY(!Translations::Install(QLocale(locale)));
     ProgramWindows windows;
-    QCOMPARE(MenuTitles(windows), QStringLiteral("&File|&Edit|&Draw|&Help"));
+    QCOMPARE(MenuTitles(windows), QStringLiteral("&File|&Edit|&View|&Draw|&Help"));
     QCOMPARE(windows.wizard.windowTitle(), QStringLiteral("Publish Popup"));
     QCOMPARE(windows.hostKey->button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
     QCOMPARE(ErrorOfMissingPicture(), QStringLiteral("The file does not exist."));

@@ -49,6 +49,10 @@
         <source>&amp;Finish</source>
         <translation>&amp;Fertigstellen</translation>
     </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
 </context>
 <context>
     <name>CConnectDlg</name>
@@ -396,6 +400,62 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <source>&amp;Text</source>
         <translation>&amp;Text</translation>
     </message>
+    <message>
+        <source>Add Pictures</source>
+        <translation>Bilder hinzufügen</translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>Bilder (%1)</translation>
+    </message>
+    <message>
+        <source>Only JPEG, PNG, BMP and GIF pictures can be added.</source>
+        <translation>Nur JPEG-, PNG-, BMP- und GIF-Bilder können hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be created.</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The picture could not be added:
+%1
+%2</source>
+        <translation>Das Bild konnte nicht hinzugefügt werden:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Add P&amp;ictures...</source>
+        <translation>Bilder &amp;hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Copy pictures into your own picture folder, for the gallery</source>
+        <translation>Bilder für die Galerie in Ihren eigenen Bilderordner kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Window</source>
+        <translation>An &amp;Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Zoom: %1 %</source>
+        <translation>Zoom: %1 %</translation>
+    </message>
 </context>
 <context>
     <name>CPositionDlg</name>
@@ -434,6 +494,10 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
     <message>
         <source>pixels from right.</source>
         <translation>Pixel von rechts.</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
     </message>
 </context>
 <context>
@@ -512,6 +576,18 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
     <message>
         <source>&amp;Text for screen readers</source>
         <translation>&amp;Text für Bildschirmleser</translation>
+    </message>
+    <message>
+        <source>A mail address needs an @, as in name@example.com.</source>
+        <translation>Eine E-Mail-Adresse braucht ein @, etwa name@example.com.</translation>
+    </message>
+    <message>
+        <source>The web address &quot;%1&quot; has no scheme such as https://.
+
+Add https:// in front of it? Choose No to keep it as typed, as a link relative to the page.</source>
+        <translation>Die Webadresse „%1“ hat kein Schema wie https://.
+
+https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link relativ zur Seite zu behalten.</translation>
     </message>
 </context>
 <context>
@@ -603,6 +679,14 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
     <message>
         <source>Desc&amp;ription:</source>
         <translation>Beschrei&amp;bung:</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> Min.</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1085,30 @@ Beenden</translation>
     <message>
         <source>SCRL</source>
         <translation>RF</translation>
+    </message>
+    <message>
+        <source>Show the design larger
+Zoom In</source>
+        <translation>Den Entwurf größer anzeigen
+Vergrößern</translation>
+    </message>
+    <message>
+        <source>Show the design smaller
+Zoom Out</source>
+        <translation>Den Entwurf kleiner anzeigen
+Verkleinern</translation>
+    </message>
+    <message>
+        <source>Show the design at its own size
+Actual Size</source>
+        <translation>Den Entwurf in Originalgröße anzeigen
+Originalgröße</translation>
+    </message>
+    <message>
+        <source>Show the whole picture in the window
+Fit to Window</source>
+        <translation>Das ganze Bild im Fenster anzeigen
+An Fenster anpassen</translation>
     </message>
 </context>
 <context>

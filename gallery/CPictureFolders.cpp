@@ -1,0 +1,83 @@
+#include "gallery/CPictureFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+CPictureFolders::CPictureFolders(const QStringList& folders, QObject* parent) : QObject(parent)
+{
+    for (QString folder : folders) {
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        // The same folder twice would list its pictures twice.
+        if (!m_folders.contains(folder))
+            m_folders.append(folder);
+    }
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &CPictureFolders::Rescan);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_settle.start(); });
+    Rescan();
+}
+
+const QStringList& CPictureFolders::Extensions()
+{
+    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                           QStringLiteral("png"), QStringLiteral("bmp"),
+                                           QStringLiteral("gif")};
+    return extensions;
+}
+
+bool CPictureFolders::IsPictureName(const QString& fileName)
+{
+    // The part after the last dot; a name without a dot has none.
+    return Extensions().contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
+}
+
+QStringList CPictureFolders::ListPictureFiles(const QString& folder)
+{
+    QStringList names;
+    // One level, in the order the file system lists the entries.
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (IsPictureName(entry.fileName()))
+            names.append(entry.fileName());
+    }
+    return names;
+}
+
+QStringList CPictureFolders::Names() const
+{
+    QStringList names;
+    names.reserve(m_paths.size());
+    for (const QString& path : m_paths)
+        names.append(QFileInfo(path).fileName());
+    return names;
+}
+
+void CPictureFolders::Rescan()
+{
+    m_settle.stop();
+    Watch();
+    QStringList paths;
+    for (const QString& folder : m_folders) {
+        for (const QString& name : ListPictureFiles(folder))
+            paths.append(folder + name);
+    }
+    if (paths == m_paths)
+        return;
+    m_paths = paths;
+    emit Changed();
+}
+
+void CPictureFolders::Watch()
+{
+    // A folder made or made again since the last look is watched from now on; the watcher drops one
+    // that goes away.
+    const QStringList watched = m_watcher.directories();
+    for (const QString& folder : m_folders) {
+        const QString path = QDir::cleanPath(folder);
+        if (!watched.contains(path) && QFileInfo(path).isDir())
+            m_watcher.addPath(path);
+    }
+}

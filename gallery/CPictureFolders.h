@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+// The pictures the gallery offers: those of the program's own folder, then those of the user's, each
+// folder in its listing order. Watches the folders and lists them again once a burst of changes has
+// settled, so that copying many files in rescans once rather than once per file.
+class CPictureFolders : public QObject
+{
+    Q_OBJECT
+public:
+    // How long the folders must stay quiet before they are listed again.
+    static constexpr int kSettleMs = 250;
+
+    explicit CPictureFolders(const QStringList& folders, QObject* parent = nullptr);
+
+    // The extensions of the pictures offered, lower case, without the dot.
+    static const QStringList& Extensions();
+    static bool IsPictureName(const QString& fileName);
+    // The picture files of a folder, by name, in listing order.
+    static QStringList ListPictureFiles(const QString& folder);
+
+    // Each folder ends with "/".
+    const QStringList& Folders() const { return m_folders; }
+    // Folder and name joined, in gallery order.
+    const QStringList& Paths() const { return m_paths; }
+    QStringList Names() const;
+
+    // Lists the folders now; Changed when the list differs from the last one.
+    void Rescan();
+
+signals:
+    void Changed();
+
+private:
+    void Watch();
+
+    QStringList m_folders;
+    QStringList m_paths;
+    QFileSystemWatcher m_watcher;
+    QTimer m_settle;
+};
