@@ -241,6 +241,14 @@ void TestTranslations::initTestCase()
          [&w] {
              return TextOf<QPushButton>(w.completion, "finishButton");
          }},
+        {"Copy button",
+         [&w] {
+             return TextOf<QPushButton>(w.completion, "copyButton");
+         }},
+        {"minutes unit",
+         [&wizard] {
+             return wizard.findChild<QSpinBox*>(QStringLiteral("repeatMinutesEdit"))->suffix();
+         }},
         {"missing picture", &ErrorOfMissingPicture},
         {"not a design", &ErrorOfNonDesign},
         {"Discard (Qt's own)",
@@ -294,6 +302,8 @@ void TestTranslations::germanTexts_data()
         {"host key Cancel (Qt's own)", "Abbrechen"},
         {"completion heading", "Folgende Dateien wurden hochgeladen:"},
         {"Finish button", "&Fertigstellen"},
+        {"Copy button", "&Kopieren"},
+        {"minutes unit", " Min."},
         {"missing picture", "Die Datei existiert nicht."},
         {"not a design", "Die Datei ist kein Quillory-Entwurf."},
         {"Discard (Qt's own)", "Verwerfen"},
