@@ -12,6 +12,7 @@ BUILD_PACKAGES=(
     qt6-base-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev libcurl4-openssl-dev libzip-dev
     fonts-liberation
     libqt6svg6 librsvg2-bin cmark
+    qt6-l10n-tools qt6-translations-l10n
 )
 TEST_PACKAGES=(
     zlib1g-dev libbenchmark-dev libjpeg62-turbo-dev

@@ -8,7 +8,7 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("About Quillory"));
+    setWindowTitle(tr("About Quillory"));
     setObjectName(QStringLiteral("aboutDialog"));
 
     auto* icon = new QLabel(this);
@@ -16,11 +16,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setPixmap(QIcon(QStringLiteral(":/icons/quillory.svg")).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* version = new QLabel(QStringLiteral("Quillory Version 1.0"), this);
+    auto* version = new QLabel(tr("Quillory Version 1.0"), this);
     version->setObjectName(QStringLiteral("versionText"));
     version->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

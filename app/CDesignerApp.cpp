@@ -64,7 +64,7 @@ bool CDesignerApp::InitInstance()
     }
     if (!readWhole) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillory"),
-                        QStringLiteral("Error while opening .dat file"), QMessageBox::Ok);
+                        tr("Error while opening .dat file"), QMessageBox::Ok);
         box.exec();
         return false;
     }

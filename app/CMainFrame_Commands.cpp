@@ -45,6 +45,16 @@ QString StyleStepName(int commandId)
     }
 }
 
+// The platform's keys for a standard command, then the program's own extra ones it lacks.
+QList<QKeySequence> StandardKeysAnd(QKeySequence::StandardKey standard, const QList<QKeySequence>& extra)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+    for (const QKeySequence& key : extra)
+        if (!keys.contains(key))
+            keys.append(key);
+    return keys;
+}
+
 } // namespace
 
 QAction* CMainFrame::AddMenuCommand(QMenu* menu, int commandId, const QString& text)
@@ -62,19 +72,19 @@ void CMainFrame::CreateMenu()
     CreateEditMenu();
     CreateViewMenu();
 
-    QMenu* draw = menuBar()->addMenu(QStringLiteral("&Draw"));
+    QMenu* draw = menuBar()->addMenu(tr("&Draw"));
     for (const ToolCommand& command : kToolCommands) {
-        QAction* action = AddMenuCommand(draw, command.menuId, QString::fromLatin1(command.menuText));
+        QAction* action = AddMenuCommand(draw, command.menuId, tr(command.menuText));
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, tool = command.tool] { OnTool(int(tool)); });
     }
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* manual = help->addAction(QStringLiteral("Quillory Help"));
-    manual->setShortcut(QKeySequence::HelpContents);
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    QAction* manual = help->addAction(tr("Quillory &Help"));
+    manual->setShortcuts(QKeySequence::HelpContents);
     connect(manual, &QAction::triggered, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_manualPath)); });
-    connect(AddMenuCommand(help, Id::AppAbout, QStringLiteral("&About...")), &QAction::triggered, this,
+    connect(AddMenuCommand(help, Id::AppAbout, tr("&About...")), &QAction::triggered, this,
             &CMainFrame::AboutRequested);
 
     // Menu items show the state of the moment they are opened.
@@ -84,9 +94,9 @@ void CMainFrame::CreateMenu()
 
 void CMainFrame::CreateFileMenu()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* newDesign = AddMenuCommand(file, Id::FileNew, QStringLiteral("&New from Picture..."));
-    newDesign->setShortcut(QKeySequence::New);
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* newDesign = AddMenuCommand(file, Id::FileNew, tr("&New from Picture..."));
+    newDesign->setShortcuts(QKeySequence::New);
     connect(newDesign, &QAction::triggered, this, [this] {
         if (!MaybeSave())
             return;
@@ -94,8 +104,8 @@ void CMainFrame::CreateFileMenu()
         if (!path.isEmpty())
             StartDesignOnPicture(path);
     });
-    QAction* open = AddMenuCommand(file, Id::FileOpen, QStringLiteral("&Open..."));
-    open->setShortcut(QKeySequence::Open);
+    QAction* open = AddMenuCommand(file, Id::FileOpen, tr("&Open..."));
+    open->setShortcuts(QKeySequence::Open);
     connect(open, &QAction::triggered, this, [this] {
         if (!MaybeSave())
             return;
@@ -107,38 +117,42 @@ void CMainFrame::CreateFileMenu()
     addPictures->setObjectName(QStringLiteral("addPicturesAction"));
     addPictures->setStatusTip(tr("Copy pictures into your own picture folder, for the gallery"));
     connect(addPictures, &QAction::triggered, this, [this] { AddPictures(m_choosePictures()); });
-    m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    m_recentMenu = file->addMenu(tr("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     m_recentMenu->menuAction()->setStatusTip(StringTable::Prompt(Id::FileRecent));
     m_menuActions.insert(Id::FileRecent, m_recentMenu->menuAction());
     connect(m_recentMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
-    QAction* save = AddMenuCommand(file, Id::FileSave, QStringLiteral("&Save"));
-    save->setShortcut(QKeySequence::Save);
+    QAction* save = AddMenuCommand(file, Id::FileSave, tr("&Save"));
+    save->setShortcuts(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &CMainFrame::SaveDesign);
-    QAction* saveAs = AddMenuCommand(file, Id::FileSaveAs, QStringLiteral("Save &As..."));
-    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QAction* saveAs = AddMenuCommand(file, Id::FileSaveAs, tr("Save &As..."));
+    // Not every desktop has a key for Save As; the program keeps its own there.
+    saveAs->setShortcuts(
+        StandardKeysAnd(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
     connect(saveAs, &QAction::triggered, this, &CMainFrame::SaveDesignAs);
-    connect(AddMenuCommand(file, Id::FileSaveAsNewPopup, QStringLiteral("Save as New &Popup...")),
-            &QAction::triggered, this, &CMainFrame::SaveAsNewPopup);
+    connect(AddMenuCommand(file, Id::FileSaveAsNewPopup, tr("Save as New &Popup...")), &QAction::triggered,
+            this, &CMainFrame::SaveAsNewPopup);
     file->addSeparator();
-    connect(AddMenuCommand(file, Id::Preview, QStringLiteral("Preview...")), &QAction::triggered, this,
+    connect(AddMenuCommand(file, Id::Preview, tr("Pre&view...")), &QAction::triggered, this,
             &CMainFrame::OnPreview);
-    connect(AddMenuCommand(file, Id::Publish, QStringLiteral("Publish...")), &QAction::triggered, this,
+    connect(AddMenuCommand(file, Id::Publish, tr("Pu&blish...")), &QAction::triggered, this,
             &CMainFrame::OnPublish);
     file->addSeparator();
-    connect(AddMenuCommand(file, Id::AppExit, QStringLiteral("E&xit")), &QAction::triggered, this,
-            &QWidget::close);
+    QAction* exit = AddMenuCommand(file, Id::AppExit, tr("E&xit"));
+    exit->setShortcuts(QKeySequence::Quit);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
 }
 
 void CMainFrame::CreateEditMenu()
 {
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     QUndoStack& stack = m_canvas->UndoStack();
     // The stack's own actions carry the step's name ("Undo Move Link #2") and enable themselves.
-    QAction* undo = stack.createUndoAction(edit, QStringLiteral("&Undo"));
-    QAction* redo = stack.createRedoAction(edit, QStringLiteral("&Redo"));
-    undo->setShortcuts({QKeySequence(QKeySequence::Undo), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    QAction* undo = stack.createUndoAction(edit, tr("&Undo"));
+    QAction* redo = stack.createRedoAction(edit, tr("&Redo"));
+    undo->setShortcuts(StandardKeysAnd(QKeySequence::Undo, {QKeySequence(Qt::ALT | Qt::Key_Backspace)}));
+    redo->setShortcuts(StandardKeysAnd(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                            QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     // Triggered, they go through the canvas, which first ends an open text edit.
     disconnect(undo, &QAction::triggered, &stack, nullptr);
     disconnect(redo, &QAction::triggered, &stack, nullptr);
@@ -160,32 +174,29 @@ void CMainFrame::CreateEditMenu()
         void (CDesignWnd::*run)();
     };
     const EditCommand commands[] = {
-        {Id::EditCut,
-         "Cu&t",
-         {QKeySequence::Cut, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+        {Id::EditCut, QT_TR_NOOP("Cu&t"),
+         StandardKeysAnd(QKeySequence::Cut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
          &CDesignWnd::CutSelection},
-        {Id::EditCopy,
-         "&Copy",
-         {QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {Id::EditCopy, QT_TR_NOOP("&Copy"),
+         StandardKeysAnd(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
          &CDesignWnd::CopySelection},
-        {Id::EditPaste,
-         "&Paste",
-         {QKeySequence::Paste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+        {Id::EditPaste, QT_TR_NOOP("&Paste"),
+         StandardKeysAnd(QKeySequence::Paste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
          &CDesignWnd::Paste},
         {Id::EditDuplicate,
-         "&Duplicate",
+         QT_TR_NOOP("&Duplicate"),
          {QKeySequence(Qt::CTRL | Qt::Key_D)},
          &CDesignWnd::DuplicateSelection},
     };
     for (const EditCommand& command : commands) {
-        QAction* action = AddMenuCommand(edit, command.id, QString::fromLatin1(command.text));
+        QAction* action = AddMenuCommand(edit, command.id, tr(command.text));
         action->setShortcuts(command.keys);
         connect(action, &QAction::triggered, m_canvas, command.run);
     }
     // The Delete key stays with the canvas and the object list, which each delete what they select;
     // the menu only shows it.
-    QAction* remove = AddMenuCommand(edit, Id::EditDelete, QStringLiteral("De&lete"));
-    remove->setShortcut(QKeySequence::Delete);
+    QAction* remove = AddMenuCommand(edit, Id::EditDelete, tr("De&lete"));
+    remove->setShortcuts(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this,
             [this] { m_canvas->DeleteDesignObject(m_canvas->GetSelectedObject()); });
@@ -353,8 +364,8 @@ void CMainFrame::OnPreview()
     if (!document.HasPicture())
         return;
     QUrl page;
-    const auto outcome = BackgroundTask::Run(
-        this, QStringLiteral("Preparing the preview..."), [&](const std::atomic_bool& cancelled) {
+    const auto outcome =
+        BackgroundTask::Run(this, tr("Preparing the preview..."), [&](const std::atomic_bool& cancelled) {
             return Preview::WriteFiles(document, m_templateText, m_transparentPicturePath, &page, &cancelled);
         });
     if (outcome == BackgroundTask::Outcome::Done)

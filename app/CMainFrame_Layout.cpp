@@ -26,6 +26,9 @@
 
 namespace {
 
+// The width RecalcLayout gives the Publish and Preview buttons.
+constexpr int kPushButtonWidth = 68;
+
 QToolBar* MakeToolbar(QWidget* parent, const QString& name, QSize iconSize)
 {
     auto* toolbar = new QToolBar(parent);
@@ -60,12 +63,25 @@ void PlaceList(QComboBox* list, int left, int right)
     list->raise();
 }
 
+// The push buttons keep their classic width; a label translated longer than that gets a smaller font.
+void FitLabel(QPushButton* button, int width)
+{
+    constexpr int kFrameAndPadding = 8;
+    constexpr int kSmallestPixels = 7;
+    QFont font = button->font();
+    while (font.pixelSize() > kSmallestPixels &&
+           QFontMetrics(font).horizontalAdvance(button->text()) > width - kFrameAndPadding)
+        font.setPixelSize(font.pixelSize() - 1);
+    button->setFont(font);
+}
+
 QLabel* MakeIndicator(QStatusBar* bar, int stringId)
 {
     auto* indicator = new QLabel(StringTable::Load(stringId), bar);
-    indicator->setObjectName(StringTable::Load(stringId));
+    indicator->setObjectName(StringTable::Untranslated(stringId));
     indicator->setAlignment(Qt::AlignCenter);
-    indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
+    indicator->setMinimumWidth(
+        indicator->fontMetrics().horizontalAdvance(StringTable::Load(Id::IndicatorScroll)) + 12);
     indicator->setEnabled(false);
     bar->addPermanentWidget(indicator);
     return indicator;
@@ -102,14 +118,16 @@ void CMainFrame::CreatePanels()
     connect(m_objectList, &CObjectListBox::DeleteRequested, this,
             [this](CDesignObject* object) { m_canvas->DeleteDesignObject(object); });
 
-    m_publishButton = new QPushButton(QStringLiteral("Publish"), m_leftPanel);
+    m_publishButton = new QPushButton(tr("Publish"), m_leftPanel);
     m_publishButton->setObjectName(QStringLiteral("publishButton"));
     m_publishButton->setFont(m_font.Font());
     connect(m_publishButton, &QPushButton::clicked, this, &CMainFrame::OnPublish);
-    m_previewButton = new QPushButton(QStringLiteral("Preview"), m_leftPanel);
+    m_previewButton = new QPushButton(tr("Preview"), m_leftPanel);
     m_previewButton->setObjectName(QStringLiteral("previewButton"));
     m_previewButton->setFont(m_font.Font());
     connect(m_previewButton, &QPushButton::clicked, this, &CMainFrame::OnPreview);
+    for (QPushButton* button : {m_publishButton, m_previewButton})
+        FitLabel(button, kPushButtonWidth);
 
     m_gallery = new CImagesPreview(m_topPanel);
     m_gallery->setObjectName(QStringLiteral("gallery"));

@@ -105,7 +105,7 @@ bool LoadForOutput(const QString& path, QByteArray& templateText, CPopupDocument
                    PublishOptions& options, QString& reason)
 {
     if (!ReadTemplate(templateText)) {
-        reason = QStringLiteral("Error while opening .dat file");
+        reason = QCoreApplication::translate("CommandLine", "Error while opening .dat file");
         return false;
     }
     DesignData design;
@@ -140,22 +140,27 @@ bool CommandLine::IsHeadless(int argc, char** argv)
 bool CommandLine::Parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Designs web-page popups."));
+    parser.setApplicationDescription(QCoreApplication::translate("CommandLine", "Designs web-page popups."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption exportOption(
         QStringLiteral("export"),
-        QStringLiteral("Writes the published files of <design> and prints the script line."),
-        QStringLiteral("design"));
+        QCoreApplication::translate("CommandLine",
+                                    "Writes the published files of <design> and prints the script line."),
+        QCoreApplication::translate("CommandLine", "design"));
     const QCommandLineOption toOption(
-        QStringLiteral("to"), QStringLiteral("The folder --export writes into."), QStringLiteral("folder"));
+        QStringLiteral("to"), QCoreApplication::translate("CommandLine", "The folder --export writes into."),
+        QCoreApplication::translate("CommandLine", "folder"));
     const QCommandLineOption previewOption(
         QStringLiteral("preview"),
-        QStringLiteral("Writes the preview files of <design> and prints the demonstration page's path."),
-        QStringLiteral("design"));
+        QCoreApplication::translate(
+            "CommandLine", "Writes the preview files of <design> and prints the demonstration page's path."),
+        QCoreApplication::translate("CommandLine", "design"));
     parser.addOptions({exportOption, toOption, previewOption});
-    parser.addPositionalArgument(QStringLiteral("design"), QStringLiteral("A design to open in the window."),
-                                 QStringLiteral("[design]"));
+    parser.addPositionalArgument(
+        QCoreApplication::translate("CommandLine", "design"),
+        QCoreApplication::translate("CommandLine", "A design to open in the window."),
+        QCoreApplication::translate("CommandLine", "[design]"));
 
     auto finish = [this](int code, const QString& message) {
         if (!message.isEmpty())
@@ -175,13 +180,15 @@ bool CommandLine::Parse(const QStringList& arguments)
     const bool exporting = parser.isSet(exportOption);
     const bool previewing = parser.isSet(previewOption);
     if (exporting && previewing)
-        return finish(1, QStringLiteral("quillory: --export and --preview cannot be used together"));
+        return finish(1, QCoreApplication::translate(
+                             "CommandLine", "quillory: --export and --preview cannot be used together"));
     if (exporting && !parser.isSet(toOption))
-        return finish(1, QStringLiteral("quillory: --export needs --to <folder>"));
+        return finish(1,
+                      QCoreApplication::translate("CommandLine", "quillory: --export needs --to <folder>"));
     if (!exporting && parser.isSet(toOption))
-        return finish(1, QStringLiteral("quillory: --to goes with --export"));
+        return finish(1, QCoreApplication::translate("CommandLine", "quillory: --to goes with --export"));
     if (positional.size() > 1 || ((exporting || previewing) && !positional.isEmpty()))
-        return finish(1, QStringLiteral("quillory: one design at a time"));
+        return finish(1, QCoreApplication::translate("CommandLine", "quillory: one design at a time"));
     m_exportDesign = parser.value(exportOption);
     m_exportFolder = parser.value(toOption);
     m_previewDesign = parser.value(previewOption);
@@ -198,7 +205,7 @@ int CommandLine::RunHeadless() const
         return Export();
     if (!m_previewDesign.isEmpty())
         return Preview();
-    return Failure(QStringLiteral("nothing to do"));
+    return Failure(QCoreApplication::translate("CommandLine", "nothing to do"));
 }
 
 int CommandLine::Export() const
@@ -211,11 +218,12 @@ int CommandLine::Export() const
         return Failure(reason);
     const QFileInfo folder(m_exportFolder);
     if (!folder.isDir())
-        return Failure(QStringLiteral("%1: no such folder").arg(m_exportFolder));
+        return Failure(QCoreApplication::translate("CommandLine", "%1: no such folder").arg(m_exportFolder));
     PublishedFiles files;
     if (!ExportPopup(document, folder.absoluteFilePath(), templateText, TransparentPicturePath(), options,
                      &files))
-        return Failure(QStringLiteral("Error while exporting files. %1 could not be written whole.")
+        return Failure(QCoreApplication::translate(
+                           "CommandLine", "Error while exporting files. %1 could not be written whole.")
                            .arg(QDir::toNativeSeparators(folder.absoluteFilePath())));
     PrintLine(stdout, OutputFileSet::ScriptLine(files.script));
     return 0;
@@ -236,7 +244,8 @@ int CommandLine::Preview() const
             return true;
         });
     if (!written)
-        return Failure(QStringLiteral("the preview files could not be written into the temporary folder"));
+        return Failure(QCoreApplication::translate(
+            "CommandLine", "the preview files could not be written into the temporary folder"));
     PrintLine(stdout, page);
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "app/CDesignerApp.h"
 #include "app/CommandLine.h"
+#include "app/Translations.h"
 
 #include <cstdio>
 
 #include <QGuiApplication>
+#include <QLocale>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
         });
         QGuiApplication app(argc, argv);
         CDesignerApp::SetIdentity();
+        Translations::Install(QLocale::system());
         CommandLine commandLine;
         if (!commandLine.Parse(app.arguments()))
             return commandLine.ExitCode();
@@ -26,6 +29,8 @@ int main(int argc, char** argv)
 
     CDesignerApp app(argc, argv);
     CDesignerApp::SetIdentity();
+    // LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose the language, as for every desktop program.
+    Translations::Install(QLocale::system());
     CommandLine commandLine;
     if (!commandLine.Parse(app.arguments()))
         return commandLine.ExitCode();

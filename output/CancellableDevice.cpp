@@ -1,5 +1,7 @@
 #include "output/CancellableDevice.h"
 
+#include <QCoreApplication>
+
 CancellableDevice::CancellableDevice(QIODevice& target, const std::atomic_bool* cancelled)
     : m_target(target), m_cancelled(cancelled)
 {
@@ -14,7 +16,7 @@ qint64 CancellableDevice::readData(char*, qint64)
 qint64 CancellableDevice::writeData(const char* data, qint64 size)
 {
     if (IsRaised(m_cancelled)) {
-        setErrorString(QStringLiteral("Cancelled."));
+        setErrorString(QCoreApplication::translate("CancellableDevice", "Cancelled."));
         return -1;
     }
     const qint64 written = m_target.write(data, size);

@@ -6,6 +6,7 @@
 #include "model/LinkProperties.h"
 #include "platform/PictureLoader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -29,8 +30,14 @@ const char kMimeEntry[] = "mimetype";
 const char kDocumentEntry[] = "design.json";
 const QString kPictureEntry = QStringLiteral("picture");
 
-const QString kDamaged = QStringLiteral("The file is damaged or incomplete.");
-const QString kNotDesign = QStringLiteral("The file is not a Quillory design.");
+QString DamagedText()
+{
+    return QCoreApplication::translate("DesignFile", "The file is damaged or incomplete.");
+}
+QString NotDesignText()
+{
+    return QCoreApplication::translate("DesignFile", "The file is not a Quillory design.");
+}
 
 bool Fail(QString* error, const QString& reason)
 {
@@ -506,20 +513,20 @@ bool DesignFile::Write(const DesignData& design, QByteArray& bytes, QString* err
     zip_error_init(&zipError);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &zipError);
     if (!target)
-        return Fail(error, QStringLiteral("Out of memory."));
+        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, &zip_source_free);
     if (!WriteArchive(design, target, error))
         return false;
 
     if (zip_source_open(target) != 0 || zip_source_seek(target, 0, SEEK_END) != 0)
-        return Fail(error, QStringLiteral("Out of memory."));
+        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
     const zip_int64_t size = zip_source_tell(target);
     bytes.resize(qsizetype(size));
     zip_source_seek(target, 0, SEEK_SET);
     const zip_int64_t read = zip_source_read(target, bytes.data(), zip_uint64_t(size));
     zip_source_close(target);
     if (read != size)
-        return Fail(error, QStringLiteral("Out of memory."));
+        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
     return true;
 }
 
@@ -531,70 +538,74 @@ bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
     const zip_int64_t mimeIndex = zip_name_locate(archive, kMimeEntry, 0);
     QByteArray mime;
     if (mimeIndex < 0 || !ReadEntry(archive, mimeIndex, 256, mime) || mime != DesignFile::kMimeType)
-        return Fail(error, kNotDesign);
+        return Fail(error, NotDesignText());
     const zip_int64_t documentIndex = zip_name_locate(archive, kDocumentEntry, 0);
     QByteArray json;
     if (documentIndex < 0)
-        return Fail(error, kNotDesign);
+        return Fail(error, NotDesignText());
     if (!ReadEntry(archive, documentIndex, DesignFile::kMaxDocumentBytes, json))
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (!document.isObject())
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
     const QJsonObject root = document.object();
     if (root.value(QLatin1String("format")).toString() != QString::fromLatin1(DesignFile::kMimeType))
-        return Fail(error, kNotDesign);
+        return Fail(error, NotDesignText());
     int version = 0;
     if (!ReadInt(root, "version", 1, 1 << 30, version))
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
     if (version > DesignFile::kFormatVersion)
-        return Fail(error, QStringLiteral("The design was saved by a newer version of Quillory (format %1; "
-                                          "this version reads format %2).")
-                               .arg(version)
-                               .arg(DesignFile::kFormatVersion));
+        return Fail(error,
+                    QCoreApplication::translate(
+                        "DesignFile", "The design was saved by a newer version of Quillory (format %1; "
+                                      "this version reads format %2).")
+                        .arg(version)
+                        .arg(DesignFile::kFormatVersion));
 
     DesignData read;
     static const QRegularExpression validName(QStringLiteral("^KV_[0-9]{1,10}$"));
     if (!ReadString(root, "name", 16, read.name) || !validName.match(read.name).hasMatch())
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
 
     const QJsonObject picture = root.value(QLatin1String("picture")).toObject();
     QString pictureEntry;
     if (!ReadString(picture, "entry", 255, pictureEntry) ||
         !ReadString(picture, "fileName", 255, read.pictureFileName) ||
         read.pictureFileName.contains(QLatin1Char('/')) || read.pictureFileName.isEmpty())
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
     const zip_int64_t pictureIndex = zip_name_locate(archive, pictureEntry.toUtf8().constData(), 0);
     if (pictureIndex < 0)
-        return Fail(error, QStringLiteral("The design holds no picture."));
+        return Fail(error, QCoreApplication::translate("DesignFile", "The design holds no picture."));
     if (!ReadEntry(archive, pictureIndex, PictureLoader::kMaxFileBytes, read.pictureData))
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
     QString pictureError;
     if (!PictureLoader::LoadFromData(read.pictureData, read.pictureFileName, read.picture, &pictureError))
-        return Fail(error, QStringLiteral("The picture could not be opened: %1").arg(pictureError));
+        return Fail(error, QCoreApplication::translate("DesignFile", "The picture could not be opened: %1")
+                               .arg(pictureError));
 
     const QJsonValue objects = root.value(QLatin1String("objects"));
     if (!objects.isArray())
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
     if (objects.toArray().size() > DesignFile::kMaxObjects)
-        return Fail(error,
-                    QStringLiteral("The design holds more than %1 objects.").arg(DesignFile::kMaxObjects));
+        return Fail(error, QCoreApplication::translate("DesignFile", "The design holds more than %1 objects.")
+                               .arg(DesignFile::kMaxObjects));
     const QRect pictureRect = read.picture.rect();
     for (const QJsonValue& value : objects.toArray()) {
         DesignObjectState object;
         if (!value.isObject() || !ObjectFromJson(value.toObject(), object))
-            return Fail(error, kDamaged);
+            return Fail(error, DamagedText());
         // A drag along one edge makes an object of no width or height; it still lies on the picture.
         if (!object.rect.intersects(pictureRect) && !pictureRect.contains(object.rect.topLeft()))
-            return Fail(error,
-                        QStringLiteral("The object \"%1\" lies outside the picture.").arg(object.name));
+            return Fail(error, QCoreApplication::translate("DesignFile",
+                                                           "The object \"%1\" lies outside the picture.")
+                                   .arg(object.name));
         read.objects.append(object);
     }
     const QJsonValue options = root.value(QLatin1String("publish"));
     if (!options.isUndefined() && (!options.isObject() || !OptionsFromJson(options.toObject(), read.options)))
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
 
     design = read;
     return true;
@@ -609,12 +620,12 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     zip_source_t* source =
         zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
     if (!source)
-        return Fail(error, QStringLiteral("Out of memory."));
+        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
     Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
     if (!archive) {
         zip_source_free(source);
         const int code = zip_error_code_zip(&zipError);
-        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(bytes) ? kNotDesign : kDamaged);
+        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(bytes) ? NotDesignText() : DamagedText());
     }
     return ReadArchive(archive.get(), design, error);
 }
@@ -632,7 +643,7 @@ bool DesignFile::Save(const QString& path, const DesignData& design, QString* er
     zip_source_t* target = zip_source_function_create(&DeviceTargetCallback, &device, &zipError);
     if (!target) {
         file.cancelWriting();
-        return Fail(error, QStringLiteral("Out of memory."));
+        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
     }
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, &zip_source_free);
     QString reason;
@@ -658,7 +669,8 @@ bool DesignFile::Load(const QString& path, DesignData& design, QString* error)
     // A design holds at most one picture of the loader's largest size and its small document.
     const qint64 limit = PictureLoader::kMaxFileBytes + kMaxDocumentBytes + 1024 * 1024;
     if (file.size() > limit)
-        return Fail(error, QStringLiteral("The file is too large to be a design."));
+        return Fail(error,
+                    QCoreApplication::translate("DesignFile", "The file is too large to be a design."));
     const QByteArray head = file.read(256);
     if (file.error() != QFileDevice::NoError)
         return Fail(error, file.errorString());
@@ -677,13 +689,13 @@ bool DesignFile::Load(const QString& path, DesignData& design, QString* error)
     zip_source_t* source = zip_source_filep_create(stream, 0, -1, &zipError);
     if (!source) {
         std::fclose(stream);
-        return Fail(error, QStringLiteral("Out of memory."));
+        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
     }
     Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
     if (!archive) {
         zip_source_free(source);
         const int code = zip_error_code_zip(&zipError);
-        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(head) ? kNotDesign : kDamaged);
+        return Fail(error, code == ZIP_ER_NOZIP && !StartsAsDesign(head) ? NotDesignText() : DamagedText());
     }
     return ReadArchive(archive.get(), design, error);
 }

@@ -3,6 +3,7 @@
 #include "platform/FtpListing.h"
 #include "platform/SshKnownHosts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
@@ -62,7 +63,8 @@ QString SplitPath(const QByteArray& path, Segments& segments)
 {
     segments.clear();
     if (!path.startsWith('/') || HasControl(path))
-        return QStringLiteral("\"%1\" is not an absolute folder path.").arg(Escaped(path));
+        return QCoreApplication::translate("FtpClient", "\"%1\" is not an absolute folder path.")
+            .arg(Escaped(path));
     for (const QByteArray& part : path.split('/')) {
         if (part.isEmpty() || part == ".")
             continue;
@@ -72,7 +74,8 @@ QString SplitPath(const QByteArray& path, Segments& segments)
             continue;
         }
         if (part.size() > FtpListing::kMaxNameBytes)
-            return QStringLiteral("The folder name \"%1...\" is longer than %2 bytes.")
+            return QCoreApplication::translate("FtpClient",
+                                               "The folder name \"%1...\" is longer than %2 bytes.")
                 .arg(Escaped(part.left(40)))
                 .arg(FtpListing::kMaxNameBytes);
         segments << part;
@@ -204,9 +207,9 @@ struct FtpClient::Private
     bool CheckUsable()
     {
         if (aborted)
-            return Fail(QStringLiteral("The connection was cancelled."));
+            return Fail(QCoreApplication::translate("FtpClient", "The connection was cancelled."));
         if (!open)
-            return Fail(QStringLiteral("Not connected to a server."));
+            return Fail(QCoreApplication::translate("FtpClient", "Not connected to a server."));
         return true;
     }
 
@@ -260,19 +263,21 @@ struct FtpClient::Private
     bool Perform(const QByteArray& url)
     {
         if (aborted)
-            return Fail(QStringLiteral("The connection was cancelled."));
+            return Fail(QCoreApplication::translate("FtpClient", "The connection was cancelled."));
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         result = curl_easy_perform(curl);
         readingFeatures = false;
         if (result == CURLE_ABORTED_BY_CALLBACK) {
             if (aborted)
-                ownError = QStringLiteral("The connection was cancelled.");
+                ownError = QCoreApplication::translate("FtpClient", "The connection was cancelled.");
             else if (listingOverdue)
-                ownError = QStringLiteral("The server's folder listing did not end within %1 seconds.")
+                ownError = QCoreApplication::translate(
+                               "FtpClient", "The server's folder listing did not end within %1 seconds.")
                                .arg(timeouts.listingSeconds);
             else if (stalled)
                 ownError =
-                    QStringLiteral("The server stopped answering for %1 seconds.").arg(timeouts.stallSeconds);
+                    QCoreApplication::translate("FtpClient", "The server stopped answering for %1 seconds.")
+                        .arg(timeouts.stallSeconds);
         }
         ResetRequest();
         return result == CURLE_OK;
@@ -334,10 +339,11 @@ struct FtpClient::Private
             return CURLKHMATCH_OK;
         case SshKnownHosts::Verdict::Changed:
         case SshKnownHosts::Verdict::Revoked:
-            ownError = QStringLiteral("Warning: the host key of %1 has changed (it now offers %2), so "
-                                      "this may not be the server you know. The connection was refused. "
-                                      "If the change is expected, remove the old key from "
-                                      "~/.ssh/known_hosts.")
+            ownError = QCoreApplication::translate(
+                           "FtpClient", "Warning: the host key of %1 has changed (it now offers %2), so "
+                                        "this may not be the server you know. The connection was refused. "
+                                        "If the change is expected, remove the old key from "
+                                        "~/.ssh/known_hosts.")
                            .arg(Escaped(name), fingerprint);
             return CURLKHMATCH_MISMATCH;
         case SshKnownHosts::Verdict::Unknown:
@@ -345,8 +351,8 @@ struct FtpClient::Private
         }
         const QString type = QString::fromLatin1(SshKnownHosts::KeyType(key));
         if (!hostKeyQuestion || !hostKeyQuestion(name, type, fingerprint)) {
-            ownError =
-                QStringLiteral("The host key of %1 (%2) was not trusted.").arg(Escaped(name), fingerprint);
+            ownError = QCoreApplication::translate("FtpClient", "The host key of %1 (%2) was not trusted.")
+                           .arg(Escaped(name), fingerprint);
             return CURLKHMATCH_MISMATCH;
         }
         QString error;
@@ -615,17 +621,20 @@ bool FtpClient::Open(const QString& serverText, const QString& user, const QStri
     d->Begin();
     d->open = false;
     if (d->aborted)
-        return d->Fail(QStringLiteral("The connection was cancelled."));
+        return d->Fail(QCoreApplication::translate("FtpClient", "The connection was cancelled."));
     if (!d->curl)
-        return d->Fail(QStringLiteral("The transfer library could not be initialised."));
+        return d->Fail(
+            QCoreApplication::translate("FtpClient", "The transfer library could not be initialised."));
     d->endpoint = FtpEndpoint::Parse(serverText);
     if (!d->endpoint.valid)
-        return d->Fail(QStringLiteral("\"%1\" is not a server address.").arg(Escaped(serverText)));
+        return d->Fail(QCoreApplication::translate("FtpClient", "\"%1\" is not a server address.")
+                           .arg(Escaped(serverText)));
     const QString userName = user.isEmpty() ? d->endpoint.user : user;
     // A line break in either would end the USER or PASS command early and start another; libcurl
     // sends them as they are.
     if (HasControl(userName.toUtf8()) || HasControl(password.toUtf8()))
-        return d->Fail(QStringLiteral("The user name or password holds a control character."));
+        return d->Fail(
+            QCoreApplication::translate("FtpClient", "The user name or password holds a control character."));
     Segments folderSegments;
     const QString folderProblem = SplitPath('/' + d->endpoint.folder.toUtf8(), folderSegments);
     if (!folderProblem.isEmpty())
@@ -714,21 +723,24 @@ bool FtpClient::Store(const QString& localPath, const QString& remoteName, const
     d->storedSize = -1;
     const QByteArray name = remoteName.toUtf8();
     if (!FtpListing::NameProblem(name).isEmpty() || name.contains('\\'))
-        return d->Fail(QStringLiteral("\"%1\" is not a file name for the server.").arg(Escaped(remoteName)));
+        return d->Fail(QCoreApplication::translate("FtpClient", "\"%1\" is not a file name for the server.")
+                           .arg(Escaped(remoteName)));
     const bool permissionsValid =
         permissions.isEmpty() ||
         (permissions.size() == 3 && std::all_of(permissions.begin(), permissions.end(), [](QChar c) {
              return c >= QLatin1Char('0') && c <= QLatin1Char('7');
          }));
     if (!permissionsValid)
-        return d->Fail(QStringLiteral("\"%1\" are not permissions (three octal digits, as 644).")
+        return d->Fail(QCoreApplication::translate("FtpClient",
+                                                   "\"%1\" are not permissions (three octal digits, as 644).")
                            .arg(Escaped(permissions)));
     if (!d->CheckUsable())
         return false;
 
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
-        return d->Fail(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
+        return d->Fail(QCoreApplication::translate("FtpClient", "Cannot read %1: %2")
+                           .arg(localPath, file.errorString()));
 
     QList<QByteArray> afterwards;
     if (d->IsSftp()) {
@@ -757,14 +769,15 @@ bool FtpClient::Store(const QString& localPath, const QString& remoteName, const
     if (d->IsSftp()) {
         d->storedSize = d->SftpFileSize(name);
         if (d->aborted)
-            return d->Fail(QStringLiteral("The connection was cancelled."));
+            return d->Fail(QCoreApplication::translate("FtpClient", "The connection was cancelled."));
     }
     // A server may confirm a store before it has read the data.
     if (d->storedSize >= 0 && d->storedSize != file.size())
-        return d->Fail(QStringLiteral("The server holds %1 bytes of the %2 sent for \"%3\".")
-                           .arg(d->storedSize)
-                           .arg(file.size())
-                           .arg(Escaped(remoteName)));
+        return d->Fail(
+            QCoreApplication::translate("FtpClient", "The server holds %1 bytes of the %2 sent for \"%3\".")
+                .arg(d->storedSize)
+                .arg(file.size())
+                .arg(Escaped(remoteName)));
     return true;
 }
 

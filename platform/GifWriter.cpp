@@ -2,6 +2,7 @@
 
 #include "platform/GifQuantizer.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImage>
 
@@ -44,7 +45,7 @@ bool WriteEncoding(const Encoding& encoding, int width, int height, QIODevice& d
                       GifByteType(qBlue(encoding.colours[i]))};
     std::unique_ptr<ColorMapObject, MapDeleter> map(GifMakeMapObject(int(entries.size()), entries.data()));
     if (!map)
-        return Fail(error, QStringLiteral("Out of memory."));
+        return Fail(error, QCoreApplication::translate("GifWriter", "Out of memory."));
 
     int code = 0;
     GifFileType* gif = EGifOpen(&device, WriteToDevice, &code);
@@ -98,9 +99,10 @@ bool WriteEncoding(const Encoding& encoding, int width, int height, QIODevice& d
 bool GifWriter::Write(const QImage& picture, QIODevice& device, QString* error)
 {
     if (picture.isNull())
-        return Fail(error, QStringLiteral("The picture is empty."));
+        return Fail(error, QCoreApplication::translate("GifWriter", "The picture is empty."));
     if (picture.width() > kMaxSide || picture.height() > kMaxSide)
-        return Fail(error, QStringLiteral("The picture is too large for a GIF file."));
+        return Fail(error,
+                    QCoreApplication::translate("GifWriter", "The picture is too large for a GIF file."));
 
     const bool withAlpha = picture.hasAlphaChannel();
     QImage pixels = picture;
@@ -108,13 +110,13 @@ bool GifWriter::Write(const QImage& picture, QIODevice& device, QString* error)
     if (pixels.format() != wanted)
         pixels = picture.convertToFormat(wanted);
     if (pixels.isNull())
-        return Fail(error, QStringLiteral("Out of memory."));
+        return Fail(error, QCoreApplication::translate("GifWriter", "Out of memory."));
 
     try {
         Encoding encoding;
         GifQuantizer::Quantize(pixels, withAlpha, encoding);
         return WriteEncoding(encoding, pixels.width(), pixels.height(), device, error);
     } catch (const std::bad_alloc&) {
-        return Fail(error, QStringLiteral("Out of memory."));
+        return Fail(error, QCoreApplication::translate("GifWriter", "Out of memory."));
     }
 }

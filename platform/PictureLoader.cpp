@@ -1,6 +1,7 @@
 #include "platform/PictureLoader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -202,8 +203,15 @@ private:
     bool m_warned = false;
 };
 
-const QString kDamaged = QStringLiteral("The file is damaged or incomplete.");
-const QString kNameRefused = QStringLiteral("The file name does not end in .jpg, .jpeg, .png, .bmp or .gif.");
+QString DamagedText()
+{
+    return QCoreApplication::translate("PictureLoader", "The file is damaged or incomplete.");
+}
+QString NameRefusedText()
+{
+    return QCoreApplication::translate("PictureLoader",
+                                       "The file name does not end in .jpg, .jpeg, .png, .bmp or .gif.");
+}
 
 } // namespace
 
@@ -233,13 +241,14 @@ bool PictureLoader::ReadFile(const QString& path, QByteArray& data, QString* err
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return Fail(error, file.error() == QFileDevice::OpenError && !file.exists()
-                               ? QStringLiteral("The file does not exist.")
-                               : QStringLiteral("The file cannot be read."));
+                               ? QCoreApplication::translate("PictureLoader", "The file does not exist.")
+                               : QCoreApplication::translate("PictureLoader", "The file cannot be read."));
     }
     if (file.size() > kMaxFileBytes)
-        return Fail(error, QStringLiteral("The file is too large."));
+        return Fail(error, QCoreApplication::translate("PictureLoader", "The file is too large."));
     data = file.readAll();
-    return file.error() == QFileDevice::NoError || Fail(error, QStringLiteral("The file cannot be read."));
+    return file.error() == QFileDevice::NoError ||
+           Fail(error, QCoreApplication::translate("PictureLoader", "The file cannot be read."));
 }
 
 bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, const QString& fileName,
@@ -250,11 +259,12 @@ bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, 
 
     const QByteArray format = FormatForName(fileName);
     if (format.isEmpty())
-        return Fail(error, kNameRefused);
+        return Fail(error, NameRefusedText());
     if (!HasSignature(data, format))
-        return Fail(error, QStringLiteral("The file is not a %1 picture.").arg(FormatTitle(format)));
+        return Fail(error, QCoreApplication::translate("PictureLoader", "The file is not a %1 picture.")
+                               .arg(FormatTitle(format)));
     if (!IsComplete(data, format))
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
 
     // Only the decoder of the promised format reads it, never one guessed from the content.
     reader.setFormat(format);
@@ -262,15 +272,16 @@ bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, 
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     if (!reader.canRead())
-        return Fail(error, QStringLiteral("The file is not a %1 picture.").arg(FormatTitle(format)));
+        return Fail(error, QCoreApplication::translate("PictureLoader", "The file is not a %1 picture.")
+                               .arg(FormatTitle(format)));
 
     JpegWarningWatch watch;
     // The stored size; an orientation tag may turn it, which changes nothing here.
     const QSize size = reader.size();
     if (watch.Warned())
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(kAllocationLimitMB) * 1024 * 1024)
-        return Fail(error, QStringLiteral("The picture is too large."));
+        return Fail(error, QCoreApplication::translate("PictureLoader", "The picture is too large."));
     return true;
 }
 
@@ -279,11 +290,11 @@ bool PictureLoader::Decode(QImageReader& reader, QImage& decoded, QString* error
     JpegWarningWatch watch;
     if (!reader.read(&decoded) || decoded.isNull()) {
         decoded = QImage();
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
     }
     if (watch.Warned()) {
         decoded = QImage();
-        return Fail(error, kDamaged);
+        return Fail(error, DamagedText());
     }
     return true;
 }
@@ -293,7 +304,7 @@ bool PictureLoader::Load(const QString& path, QImage& picture, QString* error)
     QByteArray data;
     // The name is checked before the file is read, so that no other file is read whole for nothing.
     if (FormatForName(path).isEmpty())
-        return Fail(error, kNameRefused);
+        return Fail(error, NameRefusedText());
     return ReadFile(path, data, error) && LoadFromData(data, path, picture, error);
 }
 
@@ -309,5 +320,7 @@ bool PictureLoader::LoadFromData(const QByteArray& data, const QString& fileName
         return false;
     picture =
         decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    return !picture.isNull() || Fail(error, QStringLiteral("There is not enough memory for the picture."));
+    return !picture.isNull() ||
+           Fail(error,
+                QCoreApplication::translate("PictureLoader", "There is not enough memory for the picture."));
 }

@@ -1,5 +1,6 @@
 #include "platform/SshKnownHosts.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -126,7 +127,7 @@ bool SshKnownHosts::Add(const QString& host, int port, const QByteArray& keyBlob
     const QByteArray type = KeyType(keyBlob);
     if (type.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The server's host key is malformed.");
+            *error = QCoreApplication::translate("SshKnownHosts", "The server's host key is malformed.");
         return false;
     }
     const QFileInfo info(m_path);
@@ -136,7 +137,8 @@ bool SshKnownHosts::Add(const QString& host, int port, const QByteArray& keyBlob
             !QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner)) {
             if (error)
-                *error = QStringLiteral("Cannot make the folder %1.").arg(folder.path());
+                *error = QCoreApplication::translate("SshKnownHosts", "Cannot make the folder %1.")
+                             .arg(folder.path());
             return false;
         }
     }
@@ -144,7 +146,8 @@ bool SshKnownHosts::Add(const QString& host, int port, const QByteArray& keyBlob
     const bool existed = file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString());
+            *error = QCoreApplication::translate("SshKnownHosts", "Cannot write %1: %2")
+                         .arg(m_path, file.errorString());
         return false;
     }
     if (!existed)
@@ -158,7 +161,8 @@ bool SshKnownHosts::Add(const QString& host, int port, const QByteArray& keyBlob
     }
     if (file.write(line) != line.size() || !file.flush()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString());
+            *error = QCoreApplication::translate("SshKnownHosts", "Cannot write %1: %2")
+                         .arg(m_path, file.errorString());
         return false;
     }
     return true;

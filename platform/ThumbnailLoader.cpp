@@ -3,6 +3,7 @@
 #include "platform/PictureLoader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 
 #include <atomic>
@@ -105,5 +106,6 @@ bool ThumbnailLoader::LoadThumbnail(const QString& path, const TargetSize& targe
     thumbnail = decoded.size() == target
                     ? decoded
                     : decoded.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return !thumbnail.isNull() || Fail(error, QStringLiteral("Out of memory."));
+    return !thumbnail.isNull() ||
+           Fail(error, QCoreApplication::translate("ThumbnailLoader", "Out of memory."));
 }

@@ -14,7 +14,7 @@ CRectAreaDlg::CRectAreaDlg(const LinkProperties& properties, QWidget* parent)
       m_mail(properties.mailAddress), m_linkText(properties.linkText)
 {
     setObjectName(QStringLiteral("linkPropertiesDialog"));
-    setWindowTitle(QStringLiteral("Link Properties"));
+    setWindowTitle(tr("Link Properties"));
     // A fixed dialog frame: a caption and a close box, nothing to resize or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -73,33 +73,36 @@ void CRectAreaDlg::CreateControls()
 {
     // Created in tab order: the buttons, the web address with its target, the kind of link (one stop for
     // the three), the mail address, the link text.
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton = new QPushButton(tr("OK"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_urlLabel = new QLabel(QStringLiteral("Hyperlink URL:"), this);
+    m_urlLabel = new QLabel(tr("&Hyperlink URL:"), this);
     m_urlLabel->setObjectName(QStringLiteral("urlLabel"));
     m_urlEdit = new QLineEdit(this);
     m_urlEdit->setObjectName(QStringLiteral("urlEdit"));
     m_targetCombo = new QComboBox(this);
     m_targetCombo->setObjectName(QStringLiteral("targetList"));
-    m_targetLabel = new QLabel(QStringLiteral("Target:"), this);
+    m_targetLabel = new QLabel(tr("T&arget:"), this);
     m_targetLabel->setObjectName(QStringLiteral("targetLabel"));
-    m_closeRadio = new QRadioButton(QStringLiteral("Close link"), this);
+    m_closeRadio = new QRadioButton(tr("&Close link"), this);
     m_closeRadio->setObjectName(QStringLiteral("closeLinkRadio"));
-    m_webRadio = new QRadioButton(QStringLiteral("Web link"), this);
+    m_webRadio = new QRadioButton(tr("&Web link"), this);
     m_webRadio->setObjectName(QStringLiteral("webLinkRadio"));
-    m_mailRadio = new QRadioButton(QStringLiteral("Mail link"), this);
+    m_mailRadio = new QRadioButton(tr("&Mail link"), this);
     m_mailRadio->setObjectName(QStringLiteral("mailLinkRadio"));
-    m_mailLabel = new QLabel(QStringLiteral("Mail address:"), this);
+    m_mailLabel = new QLabel(tr("Mail a&ddress:"), this);
     m_mailLabel->setObjectName(QStringLiteral("mailLabel"));
     m_mailEdit = new QLineEdit(this);
     m_mailEdit->setObjectName(QStringLiteral("mailEdit"));
-    m_linkTextLabel = new QLabel(QStringLiteral("Text for screen readers"), this);
+    m_linkTextLabel = new QLabel(tr("&Text for screen readers"), this);
     m_linkTextLabel->setObjectName(QStringLiteral("linkTextLabel"));
     m_linkTextEdit = new QLineEdit(this);
     m_linkTextEdit->setObjectName(QStringLiteral("linkTextEdit"));
+    m_urlLabel->setBuddy(m_urlEdit);
+    m_targetLabel->setBuddy(m_targetCombo);
+    m_mailLabel->setBuddy(m_mailEdit);
     m_linkTextLabel->setBuddy(m_linkTextEdit);
 
     setTabOrder(m_okButton, m_cancelButton);

@@ -1,5 +1,6 @@
 #include "publish/BackgroundTask.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -28,7 +29,7 @@ BackgroundTask::Outcome BackgroundTask::Run(QWidget* parent, const QString& labe
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     if (!ended) {
-        QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, 0, parent);
+        QProgressDialog dialog(label, QCoreApplication::translate("BackgroundTask", "Cancel"), 0, 0, parent);
         dialog.setObjectName(QStringLiteral("progressDialog"));
         dialog.setWindowTitle(QStringLiteral("Quillory"));
         dialog.setWindowModality(Qt::ApplicationModal);
@@ -37,7 +38,7 @@ BackgroundTask::Outcome BackgroundTask::Run(QWidget* parent, const QString& labe
         dialog.setAutoReset(false);
         QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
             cancelled = true;
-            dialog.setLabelText(QStringLiteral("Cancelling..."));
+            dialog.setLabelText(QCoreApplication::translate("BackgroundTask", "Cancelling..."));
             // Disabled, not removed: the button is still sending its click.
             if (auto* button = dialog.findChild<QPushButton*>())
                 button->setEnabled(false);

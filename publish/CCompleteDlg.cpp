@@ -15,13 +15,12 @@ CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent), m_sav
     setObjectName(QStringLiteral("completeDialog"));
     setWindowTitle(QStringLiteral("Quillory"));
 
-    m_heading = new QLabel(m_saved ? QStringLiteral("Following files have been saved:")
-                                   : QStringLiteral("Following files have been uploaded:"),
-                           this);
+    m_heading = new QLabel(
+        m_saved ? tr("Following files have been saved:") : tr("Following files have been uploaded:"), this);
     m_heading->setObjectName(QStringLiteral("headingText"));
     m_heading->setTextFormat(Qt::PlainText);
 
-    m_replaced = new QLabel(QStringLiteral("Files replaced"), this);
+    m_replaced = new QLabel(tr("Files replaced"), this);
     m_replaced->setObjectName(QStringLiteral("replacedText"));
     m_replaced->setTextFormat(Qt::PlainText);
     m_replaced->setVisible(false);
@@ -36,8 +35,8 @@ CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent), m_sav
         fileLayout->addWidget(m_files[i]);
     }
 
-    auto* instructions = new QLabel(QStringLiteral("Now, please copy the following line between <BODY> and "
-                                                   "</BODY> tags in web page you want pop-up to appear."),
+    auto* instructions = new QLabel(tr("Now, please copy the following line between <BODY> and "
+                                       "</BODY> tags in web page you want pop-up to appear."),
                                     this);
     instructions->setObjectName(QStringLiteral("instructionsText"));
     instructions->setTextFormat(Qt::PlainText);
@@ -54,7 +53,7 @@ CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent), m_sav
     m_scriptLine->setTabChangesFocus(true);
     m_scriptLine->setFixedHeight(56);
 
-    auto* finish = new QPushButton(QStringLiteral("Finish"), this);
+    auto* finish = new QPushButton(tr("&Finish"), this);
     finish->setObjectName(QStringLiteral("finishButton"));
     finish->setDefault(true);
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);

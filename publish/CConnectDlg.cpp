@@ -53,19 +53,19 @@ QString WithoutPassword(const QString& server)
 QString NotSavedNotice(CredentialStore::Status status)
 {
     if (status == CredentialStore::Status::TimedOut)
-        return QStringLiteral("The password was not saved: the keyring did not answer in time.");
-    return QStringLiteral("The password was not saved: no keyring is available.");
+        return CConnectDlg::tr("The password was not saved: the keyring did not answer in time.");
+    return CConnectDlg::tr("The password was not saved: no keyring is available.");
 }
 
 QString NotReadNotice(CredentialStore::Status status)
 {
     switch (status) {
     case CredentialStore::Status::NotFound:
-        return QStringLiteral("The saved password was not found in the keyring.");
+        return CConnectDlg::tr("The saved password was not found in the keyring.");
     case CredentialStore::Status::TimedOut:
-        return QStringLiteral("The saved password could not be read: the keyring did not answer in time.");
+        return CConnectDlg::tr("The saved password could not be read: the keyring did not answer in time.");
     default:
-        return QStringLiteral("The saved password could not be read: no keyring is available.");
+        return CConnectDlg::tr("The saved password could not be read: no keyring is available.");
     }
 }
 
@@ -79,26 +79,25 @@ CConnectDlg::CConnectDlg(QWidget* parent, std::chrono::milliseconds keyringTimeo
 
     m_server = new QLineEdit(this);
     m_server->setObjectName(QStringLiteral("serverEdit"));
-    auto* serverLabel = new QLabel(QStringLiteral("FTP server name:"), this);
+    auto* serverLabel = new QLabel(tr("FTP &server name:"), this);
     serverLabel->setObjectName(QStringLiteral("serverLabel"));
     serverLabel->setBuddy(m_server);
     auto* serverFormats = new QLabel(
-        QStringLiteral("Also accepted: ftps://host, sftp://host, host:port, user@host and host/folder."),
-        this);
+        tr("Also accepted: ftps://host, sftp://host, host:port, user@host and host/folder."), this);
     serverFormats->setObjectName(QStringLiteral("serverFormatsText"));
     serverFormats->setWordWrap(true);
-    auto* userLabel = new QLabel(QStringLiteral("User name:"), this);
+    auto* userLabel = new QLabel(tr("&User name:"), this);
     userLabel->setObjectName(QStringLiteral("userLabel"));
     m_user = new QLineEdit(this);
     m_user->setObjectName(QStringLiteral("userEdit"));
     userLabel->setBuddy(m_user);
-    auto* passwordLabel = new QLabel(QStringLiteral("Password:"), this);
+    auto* passwordLabel = new QLabel(tr("Pass&word:"), this);
     passwordLabel->setObjectName(QStringLiteral("passwordLabel"));
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("passwordEdit"));
     m_password->setEchoMode(QLineEdit::Password);
     passwordLabel->setBuddy(m_password);
-    m_saveCredentials = new QCheckBox(QStringLiteral("Save credentials"), this);
+    m_saveCredentials = new QCheckBox(tr("Save &credentials"), this);
     m_saveCredentials->setObjectName(QStringLiteral("saveCredentialsCheck"));
     m_notice = new QLabel(this);
     m_notice->setObjectName(QStringLiteral("passwordNotice"));

@@ -15,13 +15,6 @@
 
 namespace {
 
-const QString kLoading = QStringLiteral("Loading contents...");
-const QString kConnecting = QStringLiteral("Connecting...");
-const QString kFailed = QStringLiteral("Failed connect to server");
-const QString kConnectError = QStringLiteral("Ftp connection error:\n%1");
-const QString kUploadError = QStringLiteral("Error while file uploading.");
-const QString kListingCut = QStringLiteral("(listing cut)");
-const QString kListingFailed = QStringLiteral("(listing failed: %1)");
 constexpr int kStateRole = Qt::UserRole;
 // The folder's name as the server sent it; the text shown may have lost bytes that are not UTF-8.
 constexpr int kNameRole = Qt::UserRole + 1;
@@ -44,9 +37,9 @@ QStringList Notes(bool cut, const QString& error)
 {
     QStringList notes;
     if (!error.isEmpty())
-        notes << kListingFailed.arg(error.left(kErrorTextLimit));
+        notes << CFtpDlg::tr("(listing failed: %1)").arg(error.left(kErrorTextLimit));
     if (cut)
-        notes << kListingCut;
+        notes << CFtpDlg::tr("(listing cut)");
     return notes;
 }
 
@@ -70,7 +63,7 @@ CFtpDlg::CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory)
     // Bitmap 139: a folder and the server at the tree's root.
     m_images = IconStrip::Load({QStringLiteral("ftp-folder"), QStringLiteral("ftp-server")});
 
-    auto* selectLabel = new QLabel(QStringLiteral("Select directory:"), this);
+    auto* selectLabel = new QLabel(tr("Select &directory:"), this);
     selectLabel->setObjectName(QStringLiteral("selectDirectoryLabel"));
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("folderTree"));
@@ -83,7 +76,7 @@ CFtpDlg::CFtpDlg(CPublishDlg& wizard, ClientFactory clientFactory)
     m_tree->setSortingEnabled(false);
     m_tree->setFocusPolicy(Qt::StrongFocus);
     selectLabel->setBuddy(m_tree);
-    auto* statusLabel = new QLabel(QStringLiteral("Upload status:"), this);
+    auto* statusLabel = new QLabel(tr("Upload status:"), this);
     statusLabel->setObjectName(QStringLiteral("uploadStatusLabel"));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("uploadProgress"));
@@ -137,15 +130,15 @@ QMessageBox* CFtpDlg::HostKeyQuestion(QWidget* parent, const QString& host, cons
                                       const QString& fingerprint)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillory"),
-                                QStringLiteral("This computer has not connected to %1 before.").arg(host),
+                                tr("This computer has not connected to %1 before.").arg(host),
                                 QMessageBox::Yes | QMessageBox::Cancel, parent);
     box->setObjectName(QStringLiteral("hostKeyQuestion"));
     box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(QStringLiteral("Its %1 host key has the fingerprint\n%2\n\nTrust it only if "
-                                           "it is the one your provider gives. A trusted key is "
-                                           "remembered in ~/.ssh/known_hosts.")
+    box->setInformativeText(tr("Its %1 host key has the fingerprint\n%2\n\nTrust it only if "
+                               "it is the one your provider gives. A trusted key is "
+                               "remembered in ~/.ssh/known_hosts.")
                                 .arg(keyType, fingerprint));
-    box->button(QMessageBox::Yes)->setText(QStringLiteral("Trust"));
+    box->button(QMessageBox::Yes)->setText(tr("&Trust"));
     box->setDefaultButton(QMessageBox::Cancel);
     return box;
 }
@@ -160,7 +153,7 @@ void CFtpDlg::Connect(const QString& server, const QString& user, const QString&
     CloseConnection();
     m_progress->setValue(0);
 
-    ResetTree(kConnecting);
+    ResetTree(tr("Connecting..."));
     m_tree->setEnabled(false);
     m_wizard.EnableButtons(false, false);
 
@@ -214,8 +207,8 @@ void CFtpDlg::OnRootListed(const QByteArray& rootPath, const FolderListJob& job)
 void CFtpDlg::OnConnectFailed(const QString& text)
 {
     m_connection.reset();
-    m_wizard.ReportError(kConnectError.arg(text));
-    ResetTree(kFailed);
+    m_wizard.ReportError(tr("Ftp connection error:\n%1").arg(text));
+    ResetTree(tr("Failed connect to server"));
     m_tree->setEnabled(false);
     m_wizard.SetPage(OptionsPage);
     m_wizard.EnableButtons(true, true);
@@ -343,7 +336,7 @@ void CFtpDlg::StartUpload(const QString& folder, const QString& picture, const Q
 
 void CFtpDlg::OnUploadFailed()
 {
-    m_wizard.ReportError(kUploadError);
+    m_wizard.ReportError(tr("Error while file uploading."));
     m_wizard.reject();
 }
 
@@ -377,7 +370,7 @@ QTreeWidgetItem* CFtpDlg::NewFolder(const QByteArray& name) const
     QTreeWidgetItem* folder = NewItem(QString::fromUtf8(name), Unlisted);
     folder->setData(0, kNameRole, name);
     folder->setIcon(0, m_images[FolderImage]);
-    QTreeWidgetItem* placeholder = NewItem(kLoading, Plain);
+    QTreeWidgetItem* placeholder = NewItem(tr("Loading contents..."), Plain);
     placeholder->setIcon(0, m_images[FolderImage]);
     folder->addChild(placeholder);
     return folder;

@@ -23,24 +23,24 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("positionPage"));
     setFixedSize(CPublishDlg::kPageWidth, CPublishDlg::kPageHeight);
 
-    auto* horizontalBox = new QGroupBox(QStringLiteral("Alignment - Horizontal "), this);
+    auto* horizontalBox = new QGroupBox(tr("Alignment - &Horizontal "), this);
     horizontalBox->setObjectName(QStringLiteral("horizontalGroup"));
-    m_left = new QRadioButton(QStringLiteral("Left"), horizontalBox);
+    m_left = new QRadioButton(tr("&Left"), horizontalBox);
     m_left->setObjectName(QStringLiteral("leftRadio"));
-    m_center = new QRadioButton(QStringLiteral("Center"), horizontalBox);
+    m_center = new QRadioButton(tr("C&enter"), horizontalBox);
     m_center->setObjectName(QStringLiteral("centerRadio"));
-    m_right = new QRadioButton(QStringLiteral("Right"), horizontalBox);
+    m_right = new QRadioButton(tr("&Right"), horizontalBox);
     m_right->setObjectName(QStringLiteral("rightRadio"));
     m_horizontalOffset = new CNumberEdit(kMaxOffset, tr(" px"), horizontalBox);
     m_horizontalOffset->setObjectName(QStringLiteral("horizontalOffsetEdit"));
-    m_horizontalText = new QLabel(QStringLiteral("pixels from center."), horizontalBox);
+    m_horizontalText = new QLabel(tr("pixels from center."), horizontalBox);
     m_horizontalText->setObjectName(QStringLiteral("horizontalText"));
 
-    auto* verticalBox = new QGroupBox(QStringLiteral("Alignment - Vertical "), this);
+    auto* verticalBox = new QGroupBox(tr("Alignment - &Vertical "), this);
     verticalBox->setObjectName(QStringLiteral("verticalGroup"));
     m_topOffset = new CNumberEdit(kMaxOffset, tr(" px"), verticalBox);
     m_topOffset->setObjectName(QStringLiteral("topOffsetEdit"));
-    m_topText = new QLabel(QStringLiteral("pixels from top."), verticalBox);
+    m_topText = new QLabel(tr("pixels from top."), verticalBox);
     m_topText->setObjectName(QStringLiteral("topText"));
 
     auto* alignGroup = new QButtonGroup(this);
@@ -72,12 +72,9 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     setTabOrder(m_right, m_horizontalOffset);
     setTabOrder(m_horizontalOffset, m_topOffset);
 
-    connect(m_left, &QRadioButton::clicked, this,
-            [this] { SetReference(QStringLiteral("pixels from left.")); });
-    connect(m_center, &QRadioButton::clicked, this,
-            [this] { SetReference(QStringLiteral("pixels from center.")); });
-    connect(m_right, &QRadioButton::clicked, this,
-            [this] { SetReference(QStringLiteral("pixels from right.")); });
+    connect(m_left, &QRadioButton::clicked, this, [this] { SetReference(tr("pixels from left.")); });
+    connect(m_center, &QRadioButton::clicked, this, [this] { SetReference(tr("pixels from center.")); });
+    connect(m_right, &QRadioButton::clicked, this, [this] { SetReference(tr("pixels from right.")); });
 
     m_horizontalOffset->setValue(0);
     m_topOffset->setValue(0);
@@ -109,15 +106,21 @@ std::int32_t CPositionDlg::TopOffset() const
 
 void CPositionDlg::SetPosition(const QString& align, std::int32_t horizontalOffset, std::int32_t topOffset)
 {
-    const std::pair<QRadioButton*, const char*> radios[] = {
-        {m_left, "left"}, {m_center, "center"}, {m_right, "right"}};
-    for (const auto& [radio, name] : radios) {
+    const struct
+    {
+        QRadioButton* radio;
+        const char* name;
+        const char* reference;
+    } radios[] = {{m_left, "left", QT_TR_NOOP("pixels from left.")},
+                  {m_center, "center", QT_TR_NOOP("pixels from center.")},
+                  {m_right, "right", QT_TR_NOOP("pixels from right.")}};
+    for (const auto& [radio, name, reference] : radios) {
         // An exclusive group cannot uncheck its chosen radio by itself.
         radio->setAutoExclusive(false);
         radio->setChecked(align == QLatin1String(name));
         radio->setAutoExclusive(true);
         if (align == QLatin1String(name))
-            SetReference(QStringLiteral("pixels from %1.").arg(QLatin1String(name)));
+            SetReference(tr(reference));
     }
     // No sign can be typed: a negative offset from a design file shows as 0.
     m_horizontalOffset->setValue(horizontalOffset);

@@ -27,8 +27,6 @@
 
 namespace {
 
-const QString kExportError = QStringLiteral("Error while exporting files.");
-
 bool HasCloseArea(const CPopupDocument& document)
 {
     for (int i = 0; i < document.m_objects.GetCount(); ++i) {
@@ -48,7 +46,7 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
       m_transparentPicturePath(transparentPicturePath)
 {
     setObjectName(QStringLiteral("publishDialog"));
-    setWindowTitle(QStringLiteral("Publish Popup"));
+    setWindowTitle(tr("Publish Popup"));
 
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("pageStack"));
@@ -77,13 +75,13 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
         m_stack->addWidget(page);
     }
 
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setAutoDefault(false);
-    m_prev = new QPushButton(QStringLiteral("<< Prev"), this);
+    m_prev = new QPushButton(tr("<< &Prev"), this);
     m_prev->setObjectName(QStringLiteral("prevButton"));
     m_prev->setAutoDefault(false);
-    m_next = new QPushButton(QStringLiteral("Next>>"), this);
+    m_next = new QPushButton(tr("&Next>>"), this);
     m_next->setObjectName(QStringLiteral("nextButton"));
     m_next->setDefault(true);
 
@@ -105,8 +103,7 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
     connect(m_credentialsPage, &CConnectDlg::EnableButtonsRequested, this, &CPublishDlg::EnableButtons);
 
     m_chooseFolder = [this] {
-        return QFileDialog::getExistingDirectory(this,
-                                                 QStringLiteral("Please select folder for file exporting"),
+        return QFileDialog::getExistingDirectory(this, tr("Please select folder for file exporting"),
                                                  QString(), QFileDialog::ShowDirsOnly);
     };
     m_runCompletion = [this](bool saved, const QString& script, const QString& picture,
@@ -241,8 +238,8 @@ void CPublishDlg::Export()
 
     // The command line's export writes the same files the same way.
     PublishedFiles files;
-    const auto outcome = BackgroundTask::Run(
-        this, QStringLiteral("Exporting files..."), [&](const std::atomic_bool& cancelled) {
+    const auto outcome =
+        BackgroundTask::Run(this, tr("Exporting files..."), [&](const std::atomic_bool& cancelled) {
             return ExportPopup(*m_document, folder, m_templateText, m_transparentPicturePath, options, &files,
                                &cancelled);
         });
@@ -255,7 +252,7 @@ void CPublishDlg::Export()
         if (m_runCompletion)
             m_runCompletion(true, files.script, files.picture, files.transparent);
     } else {
-        ReportError(kExportError);
+        ReportError(tr("Error while exporting files."));
     }
     done(QDialog::Accepted);
 }
@@ -265,15 +262,15 @@ void CPublishDlg::PrepareUpload()
     // Whatever fails, the user hears of it and the wizard stays on its last page, ready to try again.
     const QString temp = PrivateTempFolder::Path();
     if (temp.isEmpty()) {
-        ReportError(kExportError);
+        ReportError(tr("Error while exporting files."));
         return;
     }
     QString pictureName;
     QString pageName;
     const OutputFileSet files(*m_document);
     const PublishOptions options = GatherOptions();
-    const auto outcome = BackgroundTask::Run(
-        this, QStringLiteral("Preparing the upload..."), [&](const std::atomic_bool& cancelled) {
+    const auto outcome =
+        BackgroundTask::Run(this, tr("Preparing the upload..."), [&](const std::atomic_bool& cancelled) {
             if (!WriteOutputFiles(*m_document, temp, &pictureName, &pageName, &cancelled) || cancelled)
                 return false;
             CopyFileAtomically(m_transparentPicturePath, files.TransparentPath(temp));
@@ -281,7 +278,7 @@ void CPublishDlg::PrepareUpload()
                                    files.TransparentName(), *m_document, options, FillOrder::Publish);
         });
     if (outcome == BackgroundTask::Outcome::Failed)
-        ReportError(kExportError);
+        ReportError(tr("Error while exporting files."));
     if (outcome != BackgroundTask::Outcome::Done)
         return;
     m_ftpPage->StartUpload(temp, pictureName, pageName, files.ScriptName(), files.TransparentName());

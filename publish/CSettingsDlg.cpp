@@ -41,29 +41,29 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     auto* closeTab = new QWidget;
     closeTab->setObjectName(QStringLiteral("closeRepeatTab"));
 
-    auto* closeBox = new QGroupBox(QStringLiteral("Close options"), closeTab);
+    auto* closeBox = new QGroupBox(tr("Close options"), closeTab);
     closeBox->setObjectName(QStringLiteral("closeOptionsGroup"));
-    m_neverClose = new QRadioButton(QStringLiteral("Never close automatically"), closeBox);
+    m_neverClose = new QRadioButton(tr("Ne&ver close automatically"), closeBox);
     m_neverClose->setObjectName(QStringLiteral("neverCloseRadio"));
-    m_closeAfter = new QRadioButton(QStringLiteral("Close after"), closeBox);
+    m_closeAfter = new QRadioButton(tr("Close &after"), closeBox);
     m_closeAfter->setObjectName(QStringLiteral("closeAfterRadio"));
     m_closeSeconds = new CNumberEdit(kMaxSeconds, tr(" s"), closeBox);
     m_closeSeconds->setObjectName(QStringLiteral("closeSecondsEdit"));
-    m_secondsText = new QLabel(QStringLiteral("(sec.)"), closeBox);
+    m_secondsText = new QLabel(tr("(sec.)"), closeBox);
     m_secondsText->setObjectName(QStringLiteral("secondsText"));
 
-    auto* repeatBox = new QGroupBox(QStringLiteral("Repeat visitor options"), closeTab);
+    auto* repeatBox = new QGroupBox(tr("Repeat visitor options"), closeTab);
     repeatBox->setObjectName(QStringLiteral("repeatOptionsGroup"));
-    m_showAlways = new QRadioButton(QStringLiteral("Show everytime"), repeatBox);
+    m_showAlways = new QRadioButton(tr("Show every&time"), repeatBox);
     m_showAlways->setObjectName(QStringLiteral("showAlwaysRadio"));
-    m_showEvery = new QRadioButton(QStringLiteral("Show every"), repeatBox);
+    m_showEvery = new QRadioButton(tr("Show &every"), repeatBox);
     m_showEvery->setObjectName(QStringLiteral("showEveryRadio"));
     m_repeatMinutes = new CNumberEdit(kMaxMinutes, tr(" min"), repeatBox);
     m_repeatMinutes->setObjectName(QStringLiteral("repeatMinutesEdit"));
-    m_minutesText = new QLabel(QStringLiteral("(min.)"), repeatBox);
+    m_minutesText = new QLabel(tr("(min.)"), repeatBox);
     m_minutesText->setObjectName(QStringLiteral("minutesText"));
 
-    m_doNotPublish = new QCheckBox(QStringLiteral("Do not publish to web server"), closeTab);
+    m_doNotPublish = new QCheckBox(tr("&Do not publish to web server"), closeTab);
     m_doNotPublish->setObjectName(QStringLiteral("doNotPublishCheck"));
 
     // Two separate choices: each pair is its own exclusive group.
@@ -100,13 +100,13 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     closeTabLayout->addWidget(repeatBox);
     closeTabLayout->addWidget(m_doNotPublish);
     closeTabLayout->addStretch();
-    tabs->addTab(closeTab, QStringLiteral("Close and repeat"));
-    tabs->addTab(CreateDisplayTab(), QStringLiteral("Display"));
+    tabs->addTab(closeTab, tr("&Close and repeat"));
+    tabs->addTab(CreateDisplayTab(), tr("Di&splay"));
 
-    m_warning = new QLabel(QStringLiteral("Visitors will have no way to close this popup."), this);
+    m_warning = new QLabel(tr("Visitors will have no way to close this popup."), this);
     m_warning->setObjectName(QStringLiteral("noWayToCloseText"));
     m_warning->setWordWrap(true);
-    m_turnOnCloseButton = new QPushButton(QStringLiteral("Add a close button"), this);
+    m_turnOnCloseButton = new QPushButton(tr("Add a c&lose button"), this);
     m_turnOnCloseButton->setObjectName(QStringLiteral("turnOnCloseButton"));
     m_turnOnCloseButton->setAutoDefault(false);
     auto* warningRow = new QHBoxLayout;
@@ -174,23 +174,23 @@ QWidget* CSettingsDlg::CreateDisplayTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("displayTab"));
-    m_closeButton = new QCheckBox(QStringLiteral("Show a close button"), tab);
+    m_closeButton = new QCheckBox(tr("Show a close &button"), tab);
     m_closeButton->setObjectName(QStringLiteral("closeButtonCheck"));
-    m_backdrop = new QCheckBox(QStringLiteral("Dim the page behind the popup"), tab);
+    m_backdrop = new QCheckBox(tr("Di&m the page behind the popup"), tab);
     m_backdrop->setObjectName(QStringLiteral("backdropCheck"));
 
     m_trigger = new QComboBox(tab);
     m_trigger->setObjectName(QStringLiteral("showTriggerList"));
-    m_trigger->addItem(QStringLiteral("At once"), int(ShowTrigger::AtOnce));
-    m_trigger->addItem(QStringLiteral("After"), int(ShowTrigger::AfterDelay));
-    m_trigger->addItem(QStringLiteral("At a scroll depth of"), int(ShowTrigger::AtScrollDepth));
-    m_trigger->addItem(QStringLiteral("When the pointer leaves the window"), int(ShowTrigger::OnExitIntent));
+    m_trigger->addItem(tr("At once"), int(ShowTrigger::AtOnce));
+    m_trigger->addItem(tr("After"), int(ShowTrigger::AfterDelay));
+    m_trigger->addItem(tr("At a scroll depth of"), int(ShowTrigger::AtScrollDepth));
+    m_trigger->addItem(tr("When the pointer leaves the window"), int(ShowTrigger::OnExitIntent));
     // The list opens as wide as its longest entry; closed it leaves room for the number beside it.
     m_trigger->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_trigger->setMinimumContentsLength(14);
     m_delaySeconds = new CNumberEdit(kMaxSeconds, tr(" s"), tab);
     m_delaySeconds->setObjectName(QStringLiteral("showDelayEdit"));
-    m_delayText = new QLabel(QStringLiteral("(sec.)"), tab);
+    m_delayText = new QLabel(tr("(sec.)"), tab);
     m_delayText->setObjectName(QStringLiteral("showDelayText"));
     // The label beside it is the unit already.
     m_scrollPercent = new CNumberEdit(kMaxPercent, QString(), tab);
@@ -207,14 +207,16 @@ QWidget* CSettingsDlg::CreateDisplayTab()
 
     m_description = new QLineEdit(tab);
     m_description->setObjectName(QStringLiteral("descriptionEdit"));
-    m_description->setPlaceholderText(QStringLiteral("The popup's texts"));
+    m_description->setPlaceholderText(tr("The popup's texts"));
 
     auto* form = new QFormLayout(tab);
     form->setContentsMargins(6, 6, 6, 6);
     form->addRow(m_closeButton);
     form->addRow(m_backdrop);
-    form->addRow(QStringLiteral("When to show:"), whenRow);
-    form->addRow(QStringLiteral("Description:"), m_description);
+    form->addRow(tr("&When to show:"), whenRow);
+    if (auto* whenLabel = qobject_cast<QLabel*>(form->labelForField(whenRow)))
+        whenLabel->setBuddy(m_trigger);
+    form->addRow(tr("Desc&ription:"), m_description);
     return tab;
 }
 

@@ -5,49 +5,70 @@
 #include <QCoreApplication>
 #include <QHash>
 
-QString StringTable::Load(int id)
+namespace {
+
+// Kept in English here; shown in the user's language.
+const char* Source(int id)
 {
-    static const QHash<int, QString> strings = {
-        {Id::MainFrame, QStringLiteral("Quillory")},
-        {Id::ToolSelect, QStringLiteral("Select")},
-        {Id::ToolArea, QStringLiteral("Area map object")},
-        {Id::ToolText, QStringLiteral("Text object")},
-        {Id::StyleBold, QStringLiteral("Bold text")},
-        {Id::StyleItalic, QStringLiteral("Italic text")},
-        {Id::StyleUnderline, QStringLiteral("Underlined text")},
-        {Id::StyleStrikeOut, QStringLiteral("Strikeout text")},
-        {Id::StyleTextColor, QStringLiteral("Foreground text color")},
-        {Id::Publish, QStringLiteral("Publish")},
-        {Id::Preview, QStringLiteral("Preview")},
-        {Id::FileNew, QStringLiteral("Start a new design on a picture file\nNew from Picture")},
-        {Id::FileOpen, QStringLiteral("Open a saved design\nOpen")},
-        {Id::FileSave, QStringLiteral("Save the design\nSave")},
-        {Id::FileSaveAs, QStringLiteral("Save the design under another file name\nSave As")},
+    static const QHash<int, const char*> strings = {
+        {Id::MainFrame, QT_TRANSLATE_NOOP("StringTable", "Quillory")},
+        {Id::ToolSelect, QT_TRANSLATE_NOOP("StringTable", "Select")},
+        {Id::ToolArea, QT_TRANSLATE_NOOP("StringTable", "Area map object")},
+        {Id::ToolText, QT_TRANSLATE_NOOP("StringTable", "Text object")},
+        {Id::StyleBold, QT_TRANSLATE_NOOP("StringTable", "Bold text")},
+        {Id::StyleItalic, QT_TRANSLATE_NOOP("StringTable", "Italic text")},
+        {Id::StyleUnderline, QT_TRANSLATE_NOOP("StringTable", "Underlined text")},
+        {Id::StyleStrikeOut, QT_TRANSLATE_NOOP("StringTable", "Strikeout text")},
+        {Id::StyleTextColor, QT_TRANSLATE_NOOP("StringTable", "Foreground text color")},
+        {Id::Publish, QT_TRANSLATE_NOOP("StringTable", "Publish")},
+        {Id::Preview, QT_TRANSLATE_NOOP("StringTable", "Preview")},
+        {Id::FileNew,
+         QT_TRANSLATE_NOOP("StringTable", "Start a new design on a picture file\nNew from Picture")},
+        {Id::FileOpen, QT_TRANSLATE_NOOP("StringTable", "Open a saved design\nOpen")},
+        {Id::FileSave, QT_TRANSLATE_NOOP("StringTable", "Save the design\nSave")},
+        {Id::FileSaveAs,
+         QT_TRANSLATE_NOOP("StringTable", "Save the design under another file name\nSave As")},
         {Id::FileSaveAsNewPopup,
-         QStringLiteral(
+         QT_TRANSLATE_NOOP(
+             "StringTable",
              "Save a copy of the design as a second popup, with files of its own\nSave as New Popup")},
-        {Id::FileRecent, QStringLiteral("Open a design saved lately\nOpen Recent")},
-        {Id::EditUndo, QStringLiteral("Undo the last change\nUndo")},
-        {Id::EditRedo, QStringLiteral("Redo the change undone last\nRedo")},
-        {Id::EditCut, QStringLiteral("Move the selected object to the clipboard\nCut")},
-        {Id::EditCopy, QStringLiteral("Copy the selected object to the clipboard\nCopy")},
-        {Id::EditPaste, QStringLiteral("Insert the objects on the clipboard\nPaste")},
-        {Id::EditDuplicate, QStringLiteral("Make a copy of the selected object\nDuplicate")},
-        {Id::EditDelete, QStringLiteral("Delete the selected object\nDelete")},
-        {Id::ViewZoomIn, QCoreApplication::translate("StringTable", "Show the design larger\nZoom In")},
-        {Id::ViewZoomOut, QCoreApplication::translate("StringTable", "Show the design smaller\nZoom Out")},
+        {Id::FileRecent, QT_TRANSLATE_NOOP("StringTable", "Open a design saved lately\nOpen Recent")},
+        {Id::EditUndo, QT_TRANSLATE_NOOP("StringTable", "Undo the last change\nUndo")},
+        {Id::EditRedo, QT_TRANSLATE_NOOP("StringTable", "Redo the change undone last\nRedo")},
+        {Id::EditCut, QT_TRANSLATE_NOOP("StringTable", "Move the selected object to the clipboard\nCut")},
+        {Id::EditCopy, QT_TRANSLATE_NOOP("StringTable", "Copy the selected object to the clipboard\nCopy")},
+        {Id::EditPaste, QT_TRANSLATE_NOOP("StringTable", "Insert the objects on the clipboard\nPaste")},
+        {Id::EditDuplicate,
+         QT_TRANSLATE_NOOP("StringTable", "Make a copy of the selected object\nDuplicate")},
+        {Id::EditDelete, QT_TRANSLATE_NOOP("StringTable", "Delete the selected object\nDelete")},
+        {Id::ViewZoomIn, QT_TRANSLATE_NOOP("StringTable", "Show the design larger\nZoom In")},
+        {Id::ViewZoomOut, QT_TRANSLATE_NOOP("StringTable", "Show the design smaller\nZoom Out")},
         {Id::ViewActualSize,
-         QCoreApplication::translate("StringTable", "Show the design at its own size\nActual Size")},
+         QT_TRANSLATE_NOOP("StringTable", "Show the design at its own size\nActual Size")},
         {Id::ViewFitToWindow,
-         QCoreApplication::translate("StringTable", "Show the whole picture in the window\nFit to Window")},
-        {Id::AppAbout, QStringLiteral("Display program information, version number and copyright\nAbout")},
-        {Id::AppExit, QStringLiteral("Quit the application\nExit")},
-        {Id::IdleMessage, QStringLiteral("Ready")},
-        {Id::IndicatorCaps, QStringLiteral("CAP")},
-        {Id::IndicatorNum, QStringLiteral("NUM")},
-        {Id::IndicatorScroll, QStringLiteral("SCRL")},
+         QT_TRANSLATE_NOOP("StringTable", "Show the whole picture in the window\nFit to Window")},
+        {Id::AppAbout, QT_TRANSLATE_NOOP("StringTable",
+                                         "Display program information, version number and copyright\nAbout")},
+        {Id::AppExit, QT_TRANSLATE_NOOP("StringTable", "Quit the application\nExit")},
+        {Id::IdleMessage, QT_TRANSLATE_NOOP("StringTable", "Ready")},
+        {Id::IndicatorCaps, QT_TRANSLATE_NOOP("StringTable", "CAP")},
+        {Id::IndicatorNum, QT_TRANSLATE_NOOP("StringTable", "NUM")},
+        {Id::IndicatorScroll, QT_TRANSLATE_NOOP("StringTable", "SCRL")},
     };
     return strings.value(id);
+}
+
+} // namespace
+
+QString StringTable::Load(int id)
+{
+    const char* source = Source(id);
+    return source ? QCoreApplication::translate("StringTable", source) : QString();
+}
+
+QString StringTable::Untranslated(int id)
+{
+    return QString::fromUtf8(Source(id));
 }
 
 QString StringTable::Prompt(int id)

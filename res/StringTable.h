@@ -2,12 +2,15 @@
 
 #include <QString>
 
-// The program's strings by id: tooltips and status prompts are looked up by command id.
+// The program's strings by id, in the user's language: tooltips and status prompts are looked up by command
+// id.
 class StringTable
 {
 public:
     // The string with that id, or nothing when there is none.
     static QString Load(int id);
+    // The same in English, whatever the user's language: for names that code finds things by.
+    static QString Untranslated(int id);
     // The status-bar prompt of a command: its string up to the first line break.
     static QString Prompt(int id);
     // Tooltips are cut to what the classic tooltip buffer held: 79 characters.

@@ -177,6 +177,10 @@ QProcessEnvironment HeadlessEnvironment()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QLatin1String(name));
+    // The reasons are checked in English, whatever language the machine speaks.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     // In a sanitized build a finding must not pass for the program's own exit code 1.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
         const QString options = environment.value(QLatin1String(name));
@@ -246,6 +250,8 @@ private slots:
     void failures_data();
     void failures();
     void version();
+    void languageFromLocale_data();
+    void languageFromLocale();
 };
 
 void TestCommandLine::exportMatchesTheWizard_data()
@@ -418,6 +424,59 @@ void TestCommandLine::version()
     QCOMPARE(run.err, QByteArray());
     QVERIFY2(run.out.endsWith(" " QUILLORY_VERSION "\n"), run.out.constData());
     QCOMPARE(run.out.count('\n'), 1);
+}
+
+void TestCommandLine::languageFromLocale_data()
+{
+    QTest::addColumn<QString>("variables");
+    QTest::addColumn<QString>("help");    // the program's own text
+    QTest::addColumn<QString>("qtsHelp"); // from Qt's catalogue
+    QTest::addColumn<QString>("reason");
+    const QString german = QStringLiteral("Entwirft Popups für Webseiten.");
+    const QString germanQt = QStringLiteral("Zeigt Versionsinformation an.");
+    const QString germanReason = QStringLiteral("quillory: --export braucht --to <ordner>");
+    const QString english = QStringLiteral("Designs web-page popups.");
+    const QString englishQt = QStringLiteral("Displays version information.");
+    const QString englishReason = QStringLiteral("quillory: --export needs --to <folder>");
+    QTest::newRow("LANG German") << "LANG=de_DE.UTF-8" << german << germanQt << germanReason;
+    QTest::newRow("LANG German, no country") << "LANG=de" << german << germanQt << germanReason;
+    QTest::newRow("LANG Austrian") << "LANG=de_AT.UTF-8" << german << germanQt << germanReason;
+    QTest::newRow("LC_ALL over LANG") << "LANG=C LC_ALL=de_DE.UTF-8" << german << germanQt << germanReason;
+    QTest::newRow("LC_MESSAGES over LANG")
+        << "LANG=en_US.UTF-8 LC_MESSAGES=de_DE.UTF-8" << german << germanQt << germanReason;
+    QTest::newRow("LANGUAGE, first one translated")
+        << "LANG=fr_FR.UTF-8 LANGUAGE=fr:de" << german << germanQt << germanReason;
+    QTest::newRow("LC_ALL English over German LANG")
+        << "LANG=de_DE.UTF-8 LC_ALL=C" << english << englishQt << englishReason;
+    QTest::newRow("LANG=C") << "LANG=C" << english << englishQt << englishReason;
+    QTest::newRow("LANG US English") << "LANG=en_US.UTF-8" << english << englishQt << englishReason;
+    QTest::newRow("LANG French, not translated")
+        << "LANG=fr_FR.UTF-8" << english << englishQt << englishReason;
+}
+
+// The language comes from the environment as for every program of the desktop, with Qt's own texts
+// in the same language.
+void TestCommandLine::languageFromLocale()
+{
+    QFETCH(QString, variables);
+    QFETCH(QString, help);
+    QFETCH(QString, qtsHelp);
+    QFETCH(QString, reason);
+    QProcessEnvironment environment = HeadlessEnvironment();
+    environment.remove(QStringLiteral("LANG"));
+    for (const QString& variable : variables.split(QLatin1Char(' ')))
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+
+    const Run shown = RunProgram({QStringLiteral("--help")}, environment);
+    QCOMPARE(shown.exitCode, 0);
+    const QString text = QString::fromUtf8(shown.out);
+    QVERIFY2(text.contains(help), qPrintable(text));
+    QVERIFY2(text.contains(qtsHelp), qPrintable(text));
+
+    const Run refused =
+        RunProgram({QStringLiteral("--export"), QStringLiteral("design.quillory")}, environment);
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(refused.err).trimmed(), reason);
 }
 
 int main(int argc, char** argv)

@@ -60,7 +60,8 @@ void TestCompleteDlg::showsFilesAndScriptLine()
         Child<QLabel>(dialog, "instructionsText")->text(),
         QStringLiteral("Now, please copy the following line between <BODY> and </BODY> tags in web page you "
                        "want pop-up to appear."));
-    QCOMPARE(Child<QPushButton>(dialog, "finishButton")->text(), QStringLiteral("Finish"));
+    QCOMPARE(Child<QPushButton>(dialog, "finishButton")->text().remove(QLatin1Char('&')),
+             QStringLiteral("Finish"));
     QVERIFY(!Child<QLabel>(dialog, "replacedText")->isVisible());
 
     // A republished design: the same names, so the line on the user's pages still holds.

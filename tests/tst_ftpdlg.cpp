@@ -392,7 +392,7 @@ private slots:
                  qPrintable(all));
         QCOMPARE(box->windowTitle(), QString("Quillory"));
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
-        QCOMPARE(box->button(QMessageBox::Yes)->text(), QString("Trust"));
+        QCOMPARE(box->button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QString("Trust"));
         box->show();
         QTest::keyClick(box.get(), Qt::Key_Return); // Enter does not trust
         QCOMPARE(box->result(), int(QMessageBox::Cancel));

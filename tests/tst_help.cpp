@@ -42,7 +42,7 @@ void TestHelp::helpMenuOpensTheManual()
     QStringList texts;
     for (QAction* item : help->actions())
         texts << item->text();
-    QCOMPARE(texts, QStringList({QStringLiteral("Quillory Help"), QStringLiteral("&About...")}));
+    QCOMPARE(texts, QStringList({QStringLiteral("Quillory &Help"), QStringLiteral("&About...")}));
     QAction* manual = help->actions().constFirst();
     QCOMPARE(manual->shortcut(), QKeySequence(QKeySequence::HelpContents));
 

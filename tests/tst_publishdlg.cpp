@@ -240,8 +240,8 @@ void TestPublishDlg::startsOnPositionPage()
     QVERIFY(Next(f.wizard)->isEnabled());
     QVERIFY(Next(f.wizard)->isDefault());
     QCOMPARE(f.wizard.focusWidget(), Next(f.wizard));
-    QCOMPARE(Next(f.wizard)->text(), QStringLiteral("Next>>"));
-    QCOMPARE(Prev(f.wizard)->text(), QStringLiteral("<< Prev"));
+    QCOMPARE(Next(f.wizard)->text().remove(QLatin1Char('&')), QStringLiteral("Next>>"));
+    QCOMPARE(Prev(f.wizard)->text().remove(QLatin1Char('&')), QStringLiteral("<< Prev"));
 }
 
 // Steps: N "Next>>", P "<< Prev", X tick "Do not publish", S type a server, U type a user name.

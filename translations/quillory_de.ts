@@ -1,0 +1,1121 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>BackgroundTask</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen…</translation>
+    </message>
+</context>
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>About Quillory</source>
+        <translation>Über Quillory</translation>
+    </message>
+    <message>
+        <source>Quillory Version 1.0</source>
+        <translation>Quillory Version 1.0</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CCompleteDlg</name>
+    <message>
+        <source>Following files have been saved:</source>
+        <translation>Folgende Dateien wurden gespeichert:</translation>
+    </message>
+    <message>
+        <source>Following files have been uploaded:</source>
+        <translation>Folgende Dateien wurden hochgeladen:</translation>
+    </message>
+    <message>
+        <source>Files replaced</source>
+        <translation>Dateien ersetzt</translation>
+    </message>
+    <message>
+        <source>Now, please copy the following line between &lt;BODY&gt; and &lt;/BODY&gt; tags in web page you want pop-up to appear.</source>
+        <translation>Kopieren Sie nun die folgende Zeile zwischen die Tags &lt;BODY&gt; und &lt;/BODY&gt; der Webseite, auf der das Popup erscheinen soll.</translation>
+    </message>
+    <message>
+        <source>&amp;Finish</source>
+        <translation>&amp;Fertigstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>CConnectDlg</name>
+    <message>
+        <source>The password was not saved: the keyring did not answer in time.</source>
+        <translation>Das Passwort wurde nicht gespeichert: Der Schlüsselbund hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The password was not saved: no keyring is available.</source>
+        <translation>Das Passwort wurde nicht gespeichert: Es ist kein Schlüsselbund verfügbar.</translation>
+    </message>
+    <message>
+        <source>The saved password was not found in the keyring.</source>
+        <translation>Das gespeicherte Passwort wurde im Schlüsselbund nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The saved password could not be read: the keyring did not answer in time.</source>
+        <translation>Das gespeicherte Passwort konnte nicht gelesen werden: Der Schlüsselbund hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The saved password could not be read: no keyring is available.</source>
+        <translation>Das gespeicherte Passwort konnte nicht gelesen werden: Es ist kein Schlüsselbund verfügbar.</translation>
+    </message>
+    <message>
+        <source>FTP &amp;server name:</source>
+        <translation>FTP-&amp;Servername:</translation>
+    </message>
+    <message>
+        <source>Also accepted: ftps://host, sftp://host, host:port, user@host and host/folder.</source>
+        <translation>Ebenfalls möglich: ftps://host, sftp://host, host:port, benutzer@host und host/ordner.</translation>
+    </message>
+    <message>
+        <source>&amp;User name:</source>
+        <translation>&amp;Benutzername:</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word:</source>
+        <translation>&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>Save &amp;credentials</source>
+        <translation>Zugangsdaten spei&amp;chern</translation>
+    </message>
+</context>
+<context>
+    <name>CDesignWnd</name>
+    <message>
+        <source>Edit %1</source>
+        <translation>%1 bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <translation>%1 löschen</translation>
+    </message>
+    <message>
+        <source>Cut %1</source>
+        <translation>%1 ausschneiden</translation>
+    </message>
+    <message>
+        <source>Paste %1</source>
+        <translation>%1 einfügen</translation>
+    </message>
+    <message>
+        <source>Duplicate %1</source>
+        <translation>%1 duplizieren</translation>
+    </message>
+    <message>
+        <source>Move %1</source>
+        <translation>%1 verschieben</translation>
+    </message>
+    <message>
+        <source>Resize %1</source>
+        <translation>Größe von %1 ändern</translation>
+    </message>
+    <message>
+        <source>Create %1</source>
+        <translation>%1 anlegen</translation>
+    </message>
+</context>
+<context>
+    <name>CDesignerApp</name>
+    <message>
+        <source>Error while opening .dat file</source>
+        <translation>Fehler beim Öffnen der .dat-Datei</translation>
+    </message>
+</context>
+<context>
+    <name>CFtpDlg</name>
+    <message>
+        <source>(listing failed: %1)</source>
+        <translation>(Auflistung fehlgeschlagen: %1)</translation>
+    </message>
+    <message>
+        <source>(listing cut)</source>
+        <translation>(Auflistung gekürzt)</translation>
+    </message>
+    <message>
+        <source>Select &amp;directory:</source>
+        <translation>&amp;Ordner auswählen:</translation>
+    </message>
+    <message>
+        <source>Upload status:</source>
+        <translation>Status des Hochladens:</translation>
+    </message>
+    <message>
+        <source>This computer has not connected to %1 before.</source>
+        <translation>Dieser Computer war noch nie mit %1 verbunden.</translation>
+    </message>
+    <message>
+        <source>Its %1 host key has the fingerprint
+%2
+
+Trust it only if it is the one your provider gives. A trusted key is remembered in ~/.ssh/known_hosts.</source>
+        <translation>Sein %1-Hostschlüssel hat den Fingerabdruck
+%2
+
+Vertrauen Sie ihm nur, wenn es der ist, den Ihr Anbieter angibt. Ein vertrauenswürdiger Schlüssel wird in ~/.ssh/known_hosts gespeichert.</translation>
+    </message>
+    <message>
+        <source>&amp;Trust</source>
+        <translation>&amp;Vertrauen</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbindung wird hergestellt…</translation>
+    </message>
+    <message>
+        <source>Ftp connection error:
+%1</source>
+        <translation>FTP-Verbindungsfehler:
+%1</translation>
+    </message>
+    <message>
+        <source>Failed connect to server</source>
+        <translation>Verbindung zum Server fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Error while file uploading.</source>
+        <translation>Fehler beim Hochladen der Dateien.</translation>
+    </message>
+    <message>
+        <source>Loading contents...</source>
+        <translation>Inhalt wird geladen…</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>New from Picture</source>
+        <translation>Neu aus Bild</translation>
+    </message>
+    <message>
+        <source>Pictures (*.jpg *.jpeg *.png *.bmp *.gif)</source>
+        <translation>Bilder (*.jpg *.jpeg *.png *.bmp *.gif)</translation>
+    </message>
+    <message>
+        <source>Open Design</source>
+        <translation>Entwurf öffnen</translation>
+    </message>
+    <message>
+        <source>Quillory designs (*.quillory)</source>
+        <translation>Quillory-Entwürfe (*.quillory)</translation>
+    </message>
+    <message>
+        <source>Save Design</source>
+        <translation>Entwurf speichern</translation>
+    </message>
+    <message>
+        <source>Save changes to this design?</source>
+        <translation>Änderungen an diesem Entwurf speichern?</translation>
+    </message>
+    <message>
+        <source>Bold %1</source>
+        <translation>Fettschrift für %1</translation>
+    </message>
+    <message>
+        <source>Italic %1</source>
+        <translation>Kursivschrift für %1</translation>
+    </message>
+    <message>
+        <source>Underline %1</source>
+        <translation>Unterstreichung für %1</translation>
+    </message>
+    <message>
+        <source>Strikeout %1</source>
+        <translation>Durchstreichung für %1</translation>
+    </message>
+    <message>
+        <source>Colour of %1</source>
+        <translation>Farbe von %1</translation>
+    </message>
+    <message>
+        <source>&amp;Draw</source>
+        <translation>&amp;Zeichnen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Quillory &amp;Help</source>
+        <translation>Quillory-&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>Ü&amp;ber Quillory…</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;New from Picture...</source>
+        <translation>&amp;Neu aus Bild…</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen…</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter…</translation>
+    </message>
+    <message>
+        <source>Save as New &amp;Popup...</source>
+        <translation>Als neues &amp;Popup speichern…</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view...</source>
+        <translation>&amp;Vorschau…</translation>
+    </message>
+    <message>
+        <source>Pu&amp;blish...</source>
+        <translation>V&amp;eröffentlichen…</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>E&amp;infügen</translation>
+    </message>
+    <message>
+        <source>&amp;Duplicate</source>
+        <translation>&amp;Duplizieren</translation>
+    </message>
+    <message>
+        <source>De&amp;lete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Font of %1</source>
+        <translation>Schriftart von %1</translation>
+    </message>
+    <message>
+        <source>Size of %1</source>
+        <translation>Schriftgröße von %1</translation>
+    </message>
+    <message>
+        <source>Preparing the preview...</source>
+        <translation>Die Vorschau wird vorbereitet…</translation>
+    </message>
+    <message>
+        <source>The picture could not be opened:
+%1
+%2</source>
+        <translation>Das Bild konnte nicht geöffnet werden:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>The design could not be opened:
+%1
+%2</source>
+        <translation>Der Entwurf konnte nicht geöffnet werden:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>The design could not be saved:
+%1
+%2</source>
+        <translation>Der Entwurf konnte nicht gespeichert werden:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>The design could not be opened:
+%1
+The file no longer exists; it was removed from the recent designs.</source>
+        <translation>Der Entwurf konnte nicht geöffnet werden:
+%1
+Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen entfernt.</translation>
+    </message>
+    <message>
+        <source>No recent designs</source>
+        <translation>Keine zuletzt geöffneten Entwürfe</translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation>Veröffentlichen</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Arrow</source>
+        <translation>&amp;Pfeil</translation>
+    </message>
+    <message>
+        <source>&amp;Rectangle</source>
+        <translation>&amp;Rechteck</translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation>&amp;Text</translation>
+    </message>
+    <message>
+        <source>Add Pictures</source>
+        <translation>Bilder hinzufügen</translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>Bilder (%1)</translation>
+    </message>
+    <message>
+        <source>Only JPEG, PNG, BMP and GIF pictures can be added.</source>
+        <translation>Nur JPEG-, PNG-, BMP- und GIF-Bilder können hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be created.</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The picture could not be added:
+%1
+%2</source>
+        <translation>Das Bild konnte nicht hinzugefügt werden:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Add P&amp;ictures...</source>
+        <translation>Bilder &amp;hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Copy pictures into your own picture folder, for the gallery</source>
+        <translation>Bilder für die Galerie in Ihren eigenen Bilderordner kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Window</source>
+        <translation>An &amp;Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Zoom: %1 %</source>
+        <translation>Zoom: %1 %</translation>
+    </message>
+</context>
+<context>
+    <name>CPositionDlg</name>
+    <message>
+        <source>Alignment - &amp;Horizontal </source>
+        <translation>&amp;Horizontale Ausrichtung </translation>
+    </message>
+    <message>
+        <source>&amp;Left</source>
+        <translation>&amp;Links</translation>
+    </message>
+    <message>
+        <source>C&amp;enter</source>
+        <translation>&amp;Mitte</translation>
+    </message>
+    <message>
+        <source>&amp;Right</source>
+        <translation>&amp;Rechts</translation>
+    </message>
+    <message>
+        <source>pixels from center.</source>
+        <translation>Pixel von der Mitte.</translation>
+    </message>
+    <message>
+        <source>Alignment - &amp;Vertical </source>
+        <translation>&amp;Vertikale Ausrichtung </translation>
+    </message>
+    <message>
+        <source>pixels from top.</source>
+        <translation>Pixel von oben.</translation>
+    </message>
+    <message>
+        <source>pixels from left.</source>
+        <translation>Pixel von links.</translation>
+    </message>
+    <message>
+        <source>pixels from right.</source>
+        <translation>Pixel von rechts.</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+</context>
+<context>
+    <name>CPublishDlg</name>
+    <message>
+        <source>Publish Popup</source>
+        <translation>Popup veröffentlichen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; &amp;Prev</source>
+        <translation>&lt;&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Next&gt;&gt;</source>
+        <translation>&amp;Weiter&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Please select folder for file exporting</source>
+        <translation>Bitte wählen Sie den Ordner für den Export der Dateien</translation>
+    </message>
+    <message>
+        <source>Exporting files...</source>
+        <translation>Dateien werden exportiert…</translation>
+    </message>
+    <message>
+        <source>Error while exporting files.</source>
+        <translation>Fehler beim Exportieren der Dateien.</translation>
+    </message>
+    <message>
+        <source>Preparing the upload...</source>
+        <translation>Das Hochladen wird vorbereitet…</translation>
+    </message>
+</context>
+<context>
+    <name>CRectAreaDlg</name>
+    <message>
+        <source>Link Properties</source>
+        <translation>Link-Eigenschaften</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Hyperlink URL:</source>
+        <translation>&amp;Hyperlink-URL:</translation>
+    </message>
+    <message>
+        <source>T&amp;arget:</source>
+        <translation>&amp;Ziel:</translation>
+    </message>
+    <message>
+        <source>&amp;Close link</source>
+        <translation>Link zum &amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Web link</source>
+        <translation>&amp;Weblink</translation>
+    </message>
+    <message>
+        <source>&amp;Mail link</source>
+        <translation>E-&amp;Mail-Link</translation>
+    </message>
+    <message>
+        <source>Mail a&amp;ddress:</source>
+        <translation>E-Mail-&amp;Adresse:</translation>
+    </message>
+    <message>
+        <source>&amp;Text for screen readers</source>
+        <translation>&amp;Text für Bildschirmleser</translation>
+    </message>
+    <message>
+        <source>A mail address needs an @, as in name@example.com.</source>
+        <translation>Eine E-Mail-Adresse braucht ein @, etwa name@example.com.</translation>
+    </message>
+    <message>
+        <source>The web address &quot;%1&quot; has no scheme such as https://.
+
+Add https:// in front of it? Choose No to keep it as typed, as a link relative to the page.</source>
+        <translation>Die Webadresse „%1“ hat kein Schema wie https://.
+
+https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link relativ zur Seite zu behalten.</translation>
+    </message>
+</context>
+<context>
+    <name>CSettingsDlg</name>
+    <message>
+        <source>Close options</source>
+        <translation>Optionen zum Schließen</translation>
+    </message>
+    <message>
+        <source>Ne&amp;ver close automatically</source>
+        <translation>&amp;Nie automatisch schließen</translation>
+    </message>
+    <message>
+        <source>Close &amp;after</source>
+        <translation>Schließen na&amp;ch</translation>
+    </message>
+    <message>
+        <source>(sec.)</source>
+        <translation>(Sek.)</translation>
+    </message>
+    <message>
+        <source>Repeat visitor options</source>
+        <translation>Wiederkehrende Besucher</translation>
+    </message>
+    <message>
+        <source>Show every&amp;time</source>
+        <translation>&amp;Jedes Mal anzeigen</translation>
+    </message>
+    <message>
+        <source>Show &amp;every</source>
+        <translation>&amp;Erneut anzeigen nach</translation>
+    </message>
+    <message>
+        <source>(min.)</source>
+        <translation>(Min.)</translation>
+    </message>
+    <message>
+        <source>&amp;Do not publish to web server</source>
+        <translation>Nicht auf Webserver &amp;veröffentlichen</translation>
+    </message>
+    <message>
+        <source>&amp;Close and repeat</source>
+        <translation>Schließen und wie&amp;derholen</translation>
+    </message>
+    <message>
+        <source>Di&amp;splay</source>
+        <translation>&amp;Anzeige</translation>
+    </message>
+    <message>
+        <source>Visitors will have no way to close this popup.</source>
+        <translation>Besucher haben keine Möglichkeit, dieses Popup zu schließen.</translation>
+    </message>
+    <message>
+        <source>Add a c&amp;lose button</source>
+        <translation>Schaltfläche zum Schließen &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>Show a close &amp;button</source>
+        <translation>&amp;Schaltfläche zum Schließen anzeigen</translation>
+    </message>
+    <message>
+        <source>Di&amp;m the page behind the popup</source>
+        <translation>Seite hinter dem Popup abd&amp;unkeln</translation>
+    </message>
+    <message>
+        <source>At once</source>
+        <translation>Sofort</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Nach</translation>
+    </message>
+    <message>
+        <source>At a scroll depth of</source>
+        <translation>Bei einer Scrolltiefe von</translation>
+    </message>
+    <message>
+        <source>When the pointer leaves the window</source>
+        <translation>Wenn der Mauszeiger das Fenster verlässt</translation>
+    </message>
+    <message>
+        <source>The popup&apos;s texts</source>
+        <translation>Die Texte des Popups</translation>
+    </message>
+    <message>
+        <source>&amp;When to show:</source>
+        <translation>Zei&amp;tpunkt der Anzeige:</translation>
+    </message>
+    <message>
+        <source>Desc&amp;ription:</source>
+        <translation>Beschrei&amp;bung:</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> Min.</translation>
+    </message>
+</context>
+<context>
+    <name>CancellableDevice</name>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Error while opening .dat file</source>
+        <translation>Fehler beim Öffnen der .dat-Datei</translation>
+    </message>
+    <message>
+        <source>Designs web-page popups.</source>
+        <translation>Entwirft Popups für Webseiten.</translation>
+    </message>
+    <message>
+        <source>Writes the published files of &lt;design&gt; and prints the script line.</source>
+        <translation>Schreibt die veröffentlichten Dateien von &lt;entwurf&gt; und gibt die Skriptzeile aus.</translation>
+    </message>
+    <message>
+        <source>design</source>
+        <translation>entwurf</translation>
+    </message>
+    <message>
+        <source>The folder --export writes into.</source>
+        <translation>Der Ordner, in den --export schreibt.</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>ordner</translation>
+    </message>
+    <message>
+        <source>Writes the preview files of &lt;design&gt; and prints the demonstration page&apos;s path.</source>
+        <translation>Schreibt die Vorschaudateien von &lt;entwurf&gt; und gibt den Pfad der Demoseite aus.</translation>
+    </message>
+    <message>
+        <source>A design to open in the window.</source>
+        <translation>Ein Entwurf, der im Fenster geöffnet wird.</translation>
+    </message>
+    <message>
+        <source>[design]</source>
+        <translation>[entwurf]</translation>
+    </message>
+    <message>
+        <source>quillory: --export and --preview cannot be used together</source>
+        <translation>quillory: --export und --preview können nicht zusammen verwendet werden</translation>
+    </message>
+    <message>
+        <source>quillory: --export needs --to &lt;folder&gt;</source>
+        <translation>quillory: --export braucht --to &lt;ordner&gt;</translation>
+    </message>
+    <message>
+        <source>quillory: --to goes with --export</source>
+        <translation>quillory: --to gehört zu --export</translation>
+    </message>
+    <message>
+        <source>quillory: one design at a time</source>
+        <translation>quillory: nur ein Entwurf auf einmal</translation>
+    </message>
+    <message>
+        <source>nothing to do</source>
+        <translation>nichts zu tun</translation>
+    </message>
+    <message>
+        <source>%1: no such folder</source>
+        <translation>%1: Ordner nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Error while exporting files. %1 could not be written whole.</source>
+        <translation>Fehler beim Exportieren der Dateien. %1 konnte nicht vollständig geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>the preview files could not be written into the temporary folder</source>
+        <translation>die Vorschaudateien konnten nicht in den temporären Ordner geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>DesignFile</name>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>Die Datei ist beschädigt oder unvollständig.</translation>
+    </message>
+    <message>
+        <source>The file is not a Quillory design.</source>
+        <translation>Die Datei ist kein Quillory-Entwurf.</translation>
+    </message>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Nicht genügend Arbeitsspeicher.</translation>
+    </message>
+    <message>
+        <source>The design was saved by a newer version of Quillory (format %1; this version reads format %2).</source>
+        <translation>Der Entwurf wurde mit einer neueren Version von Quillory gespeichert (Format %1; diese Version liest Format %2).</translation>
+    </message>
+    <message>
+        <source>The design holds no picture.</source>
+        <translation>Der Entwurf enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>The picture could not be opened: %1</source>
+        <translation>Das Bild konnte nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>The design holds more than %1 objects.</source>
+        <translation>Der Entwurf enthält mehr als %1 Objekte.</translation>
+    </message>
+    <message>
+        <source>The object &quot;%1&quot; lies outside the picture.</source>
+        <translation>Das Objekt „%1“ liegt außerhalb des Bildes.</translation>
+    </message>
+    <message>
+        <source>The file is too large to be a design.</source>
+        <translation>Die Datei ist zu groß für einen Entwurf.</translation>
+    </message>
+</context>
+<context>
+    <name>FtpClient</name>
+    <message>
+        <source>&quot;%1&quot; is not an absolute folder path.</source>
+        <translation>„%1“ ist kein absoluter Ordnerpfad.</translation>
+    </message>
+    <message>
+        <source>The folder name &quot;%1...&quot; is longer than %2 bytes.</source>
+        <translation>Der Ordnername „%1...“ ist länger als %2 Bytes.</translation>
+    </message>
+    <message>
+        <source>The connection was cancelled.</source>
+        <translation>Die Verbindung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Not connected to a server.</source>
+        <translation>Nicht mit einem Server verbunden.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s folder listing did not end within %1 seconds.</source>
+        <translation>Die Ordnerauflistung des Servers endete nicht innerhalb von %1 Sekunden.</translation>
+    </message>
+    <message>
+        <source>The server stopped answering for %1 seconds.</source>
+        <translation>Der Server hat %1 Sekunden lang nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Warning: the host key of %1 has changed (it now offers %2), so this may not be the server you know. The connection was refused. If the change is expected, remove the old key from ~/.ssh/known_hosts.</source>
+        <translation>Warnung: Der Hostschlüssel von %1 hat sich geändert (er bietet jetzt %2 an), dies ist also womöglich nicht der Server, den Sie kennen. Die Verbindung wurde abgelehnt. Falls die Änderung erwartet ist, entfernen Sie den alten Schlüssel aus ~/.ssh/known_hosts.</translation>
+    </message>
+    <message>
+        <source>The host key of %1 (%2) was not trusted.</source>
+        <translation>Dem Hostschlüssel von %1 (%2) wurde nicht vertraut.</translation>
+    </message>
+    <message>
+        <source>The transfer library could not be initialised.</source>
+        <translation>Die Übertragungsbibliothek konnte nicht initialisiert werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a server address.</source>
+        <translation>„%1“ ist keine Serveradresse.</translation>
+    </message>
+    <message>
+        <source>The user name or password holds a control character.</source>
+        <translation>Benutzername oder Passwort enthält ein Steuerzeichen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file name for the server.</source>
+        <translation>„%1“ ist kein Dateiname für den Server.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; are not permissions (three octal digits, as 644).</source>
+        <translation>„%1“ sind keine Zugriffsrechte (drei Oktalziffern, etwa 644).</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The server holds %1 bytes of the %2 sent for &quot;%3&quot;.</source>
+        <translation>Der Server hat %1 der %2 für „%3“ gesendeten Bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>GifWriter</name>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Nicht genügend Arbeitsspeicher.</translation>
+    </message>
+    <message>
+        <source>The picture is empty.</source>
+        <translation>Das Bild ist leer.</translation>
+    </message>
+    <message>
+        <source>The picture is too large for a GIF file.</source>
+        <translation>Das Bild ist zu groß für eine GIF-Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureLoader</name>
+    <message>
+        <source>The file is damaged or incomplete.</source>
+        <translation>Die Datei ist beschädigt oder unvollständig.</translation>
+    </message>
+    <message>
+        <source>The file name does not end in .jpg, .jpeg, .png, .bmp or .gif.</source>
+        <translation>Der Dateiname endet nicht auf .jpg, .jpeg, .png, .bmp oder .gif.</translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Die Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The file is too large.</source>
+        <translation>Die Datei ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The file is not a %1 picture.</source>
+        <translation>Die Datei ist kein %1-Bild.</translation>
+    </message>
+    <message>
+        <source>The picture is too large.</source>
+        <translation>Das Bild ist zu groß.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory for the picture.</source>
+        <translation>Für das Bild ist nicht genügend Arbeitsspeicher vorhanden.</translation>
+    </message>
+</context>
+<context>
+    <name>SshKnownHosts</name>
+    <message>
+        <source>The server&apos;s host key is malformed.</source>
+        <translation>Der Hostschlüssel des Servers ist fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>Quillory</source>
+        <translation>Quillory</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Area map object</source>
+        <translation>Linkbereich</translation>
+    </message>
+    <message>
+        <source>Text object</source>
+        <translation>Textobjekt</translation>
+    </message>
+    <message>
+        <source>Bold text</source>
+        <translation>Fett</translation>
+    </message>
+    <message>
+        <source>Italic text</source>
+        <translation>Kursiv</translation>
+    </message>
+    <message>
+        <source>Underlined text</source>
+        <translation>Unterstrichen</translation>
+    </message>
+    <message>
+        <source>Strikeout text</source>
+        <translation>Durchgestrichen</translation>
+    </message>
+    <message>
+        <source>Foreground text color</source>
+        <translation>Textfarbe</translation>
+    </message>
+    <message>
+        <source>Publish</source>
+        <translation>Veröffentlichen</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Start a new design on a picture file
+New from Picture</source>
+        <translation>Einen neuen Entwurf auf einer Bilddatei beginnen
+Neu aus Bild</translation>
+    </message>
+    <message>
+        <source>Open a saved design
+Open</source>
+        <translation>Einen gespeicherten Entwurf öffnen
+Öffnen</translation>
+    </message>
+    <message>
+        <source>Save the design
+Save</source>
+        <translation>Den Entwurf speichern
+Speichern</translation>
+    </message>
+    <message>
+        <source>Save the design under another file name
+Save As</source>
+        <translation>Den Entwurf unter einem anderen Dateinamen speichern
+Speichern unter</translation>
+    </message>
+    <message>
+        <source>Save a copy of the design as a second popup, with files of its own
+Save as New Popup</source>
+        <translation>Eine Kopie des Entwurfs als zweites Popup mit eigenen Dateien speichern
+Als neues Popup speichern</translation>
+    </message>
+    <message>
+        <source>Open a design saved lately
+Open Recent</source>
+        <translation>Einen zuletzt gespeicherten Entwurf öffnen
+Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Undo the last change
+Undo</source>
+        <translation>Die letzte Änderung rückgängig machen
+Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo the change undone last
+Redo</source>
+        <translation>Die zuletzt rückgängig gemachte Änderung wiederherstellen
+Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Move the selected object to the clipboard
+Cut</source>
+        <translation>Das ausgewählte Objekt in die Zwischenablage verschieben
+Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy the selected object to the clipboard
+Copy</source>
+        <translation>Das ausgewählte Objekt in die Zwischenablage kopieren
+Kopieren</translation>
+    </message>
+    <message>
+        <source>Insert the objects on the clipboard
+Paste</source>
+        <translation>Die Objekte aus der Zwischenablage einfügen
+Einfügen</translation>
+    </message>
+    <message>
+        <source>Make a copy of the selected object
+Duplicate</source>
+        <translation>Eine Kopie des ausgewählten Objekts anlegen
+Duplizieren</translation>
+    </message>
+    <message>
+        <source>Delete the selected object
+Delete</source>
+        <translation>Das ausgewählte Objekt löschen
+Löschen</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright
+About</source>
+        <translation>Programminformationen, Versionsnummer und Copyright anzeigen
+Über</translation>
+    </message>
+    <message>
+        <source>Quit the application
+Exit</source>
+        <translation>Die Anwendung beenden
+Beenden</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>CAP</source>
+        <translation>UF</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>SCRL</source>
+        <translation>RF</translation>
+    </message>
+    <message>
+        <source>Show the design larger
+Zoom In</source>
+        <translation>Den Entwurf größer anzeigen
+Vergrößern</translation>
+    </message>
+    <message>
+        <source>Show the design smaller
+Zoom Out</source>
+        <translation>Den Entwurf kleiner anzeigen
+Verkleinern</translation>
+    </message>
+    <message>
+        <source>Show the design at its own size
+Actual Size</source>
+        <translation>Den Entwurf in Originalgröße anzeigen
+Originalgröße</translation>
+    </message>
+    <message>
+        <source>Show the whole picture in the window
+Fit to Window</source>
+        <translation>Das ganze Bild im Fenster anzeigen
+An Fenster anpassen</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailLoader</name>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Nicht genügend Arbeitsspeicher.</translation>
+    </message>
+</context>
+</TS>
