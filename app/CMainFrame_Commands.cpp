@@ -150,6 +150,13 @@ void CMainFrame::CreateEditMenu()
     // The stack's own actions carry the step's name ("Undo Move Link #2") and enable themselves.
     QAction* undo = stack.createUndoAction(edit, tr("&Undo"));
     QAction* redo = stack.createRedoAction(edit, tr("&Redo"));
+    // The step's name goes into a whole sentence, so that a language can place it ("Rückgängig: %1").
+    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString& step) {
+        undo->setText(step.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(step));
+    });
+    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString& step) {
+        redo->setText(step.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(step));
+    });
     undo->setShortcuts(StandardKeysAnd(QKeySequence::Undo, {QKeySequence(Qt::ALT | Qt::Key_Backspace)}));
     redo->setShortcuts(StandardKeysAnd(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                                             QKeySequence(Qt::CTRL | Qt::Key_Y)}));

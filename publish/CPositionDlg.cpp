@@ -31,14 +31,14 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     m_center->setObjectName(QStringLiteral("centerRadio"));
     m_right = new QRadioButton(tr("&Right"), horizontalBox);
     m_right->setObjectName(QStringLiteral("rightRadio"));
-    m_horizontalOffset = new CNumberEdit(kMaxOffset, tr(" px"), horizontalBox);
+    m_horizontalOffset = new CNumberEdit(kMaxOffset, horizontalBox);
     m_horizontalOffset->setObjectName(QStringLiteral("horizontalOffsetEdit"));
     m_horizontalText = new QLabel(tr("pixels from center."), horizontalBox);
     m_horizontalText->setObjectName(QStringLiteral("horizontalText"));
 
     auto* verticalBox = new QGroupBox(tr("Alignment - &Vertical "), this);
     verticalBox->setObjectName(QStringLiteral("verticalGroup"));
-    m_topOffset = new CNumberEdit(kMaxOffset, tr(" px"), verticalBox);
+    m_topOffset = new CNumberEdit(kMaxOffset, verticalBox);
     m_topOffset->setObjectName(QStringLiteral("topOffsetEdit"));
     m_topText = new QLabel(tr("pixels from top."), verticalBox);
     m_topText->setObjectName(QStringLiteral("topText"));

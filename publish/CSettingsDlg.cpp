@@ -47,7 +47,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     m_neverClose->setObjectName(QStringLiteral("neverCloseRadio"));
     m_closeAfter = new QRadioButton(tr("Close &after"), closeBox);
     m_closeAfter->setObjectName(QStringLiteral("closeAfterRadio"));
-    m_closeSeconds = new CNumberEdit(kMaxSeconds, tr(" s"), closeBox);
+    m_closeSeconds = new CNumberEdit(kMaxSeconds, closeBox);
     m_closeSeconds->setObjectName(QStringLiteral("closeSecondsEdit"));
     m_secondsText = new QLabel(tr("(sec.)"), closeBox);
     m_secondsText->setObjectName(QStringLiteral("secondsText"));
@@ -58,7 +58,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     m_showAlways->setObjectName(QStringLiteral("showAlwaysRadio"));
     m_showEvery = new QRadioButton(tr("Show &every"), repeatBox);
     m_showEvery->setObjectName(QStringLiteral("showEveryRadio"));
-    m_repeatMinutes = new CNumberEdit(kMaxMinutes, tr(" min"), repeatBox);
+    m_repeatMinutes = new CNumberEdit(kMaxMinutes, repeatBox);
     m_repeatMinutes->setObjectName(QStringLiteral("repeatMinutesEdit"));
     m_minutesText = new QLabel(tr("(min.)"), repeatBox);
     m_minutesText->setObjectName(QStringLiteral("minutesText"));
@@ -188,12 +188,12 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     // The list opens as wide as its longest entry; closed it leaves room for the number beside it.
     m_trigger->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_trigger->setMinimumContentsLength(14);
-    m_delaySeconds = new CNumberEdit(kMaxSeconds, tr(" s"), tab);
+    m_delaySeconds = new CNumberEdit(kMaxSeconds, tab);
     m_delaySeconds->setObjectName(QStringLiteral("showDelayEdit"));
     m_delayText = new QLabel(tr("(sec.)"), tab);
     m_delayText->setObjectName(QStringLiteral("showDelayText"));
     // The label beside it is the unit already.
-    m_scrollPercent = new CNumberEdit(kMaxPercent, QString(), tab);
+    m_scrollPercent = new CNumberEdit(kMaxPercent, tab);
     m_scrollPercent->setObjectName(QStringLiteral("showScrollEdit"));
     m_scrollText = new QLabel(QStringLiteral("%"), tab);
     m_scrollText->setObjectName(QStringLiteral("showScrollText"));

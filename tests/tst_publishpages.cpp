@@ -73,8 +73,8 @@ private slots:
     void offsetsReadTheEditsNumber_data();
     void offsetsReadTheEditsNumber();
     void numberFieldsRefuseTypedNonDigits();
-    void numberFieldsHaveRangeAndUnit_data();
-    void numberFieldsHaveRangeAndUnit();
+    void numberFieldsHaveRange_data();
+    void numberFieldsHaveRange();
     void displayTabStartsWithDefaults();
     void noWayToCloseWarning_data();
     void noWayToCloseWarning();
@@ -89,8 +89,8 @@ void TestPublishPages::optionsPageStartsWithDefaults()
     QCOMPARE(page.size(), QSize(345, 250));
     QVERIFY(Child<QRadioButton>(page, "neverCloseRadio")->isChecked());
     QVERIFY(Child<QRadioButton>(page, "showAlwaysRadio")->isChecked());
-    QCOMPARE(Child<QSpinBox>(page, "closeSecondsEdit")->text(), QStringLiteral("60 s"));
-    QCOMPARE(Child<QSpinBox>(page, "repeatMinutesEdit")->text(), QStringLiteral("5 min"));
+    QCOMPARE(Child<QSpinBox>(page, "closeSecondsEdit")->text(), QStringLiteral("60"));
+    QCOMPARE(Child<QSpinBox>(page, "repeatMinutesEdit")->text(), QStringLiteral("5"));
     for (const char* name : {"closeSecondsEdit", "secondsText", "repeatMinutesEdit", "minutesText"})
         QVERIFY2(!Child<QWidget>(page, name)->isEnabled(), name);
     QVERIFY(!Child<QCheckBox>(page, "doNotPublishCheck")->isChecked());
@@ -109,8 +109,8 @@ void TestPublishPages::positionPageStartsWithDefaults()
     page.show();
     QCOMPARE(page.size(), QSize(345, 250));
     QVERIFY(Child<QRadioButton>(page, "centerRadio")->isChecked());
-    QCOMPARE(Child<QSpinBox>(page, "horizontalOffsetEdit")->text(), QStringLiteral("0 px"));
-    QCOMPARE(Child<QSpinBox>(page, "topOffsetEdit")->text(), QStringLiteral("0 px"));
+    QCOMPARE(Child<QSpinBox>(page, "horizontalOffsetEdit")->text(), QStringLiteral("0"));
+    QCOMPARE(Child<QSpinBox>(page, "topOffsetEdit")->text(), QStringLiteral("0"));
     QCOMPARE(Child<QLabel>(page, "horizontalText")->text(), QStringLiteral("pixels from center."));
     QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels from top."));
     QCOMPARE(page.HorizontalAlign(), QStringLiteral("center"));
@@ -299,39 +299,37 @@ void TestPublishPages::numberFieldsRefuseTypedNonDigits()
     options.show();
     Click(options, "closeAfterRadio");
     TypeNumber(options, "closeSecondsEdit", QStringLiteral("-1a 2.5"));
-    QCOMPARE(Child<QSpinBox>(options, "closeSecondsEdit")->text(), QStringLiteral("125 s"));
+    QCOMPARE(Child<QSpinBox>(options, "closeSecondsEdit")->text(), QStringLiteral("125"));
     QCOMPARE(options.CloseAfterMs(), 125000);
 
     CPositionDlg position;
     position.show();
     TypeNumber(position, "topOffsetEdit", QStringLiteral("+3x0"));
-    QCOMPARE(Child<QSpinBox>(position, "topOffsetEdit")->text(), QStringLiteral("30 px"));
+    QCOMPARE(Child<QSpinBox>(position, "topOffsetEdit")->text(), QStringLiteral("30"));
     QCOMPARE(position.TopOffset(), 30);
 }
 
-void TestPublishPages::numberFieldsHaveRangeAndUnit_data()
+void TestPublishPages::numberFieldsHaveRange_data()
 {
     QTest::addColumn<bool>("optionsPage");
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("maximum");
-    QTest::addColumn<QString>("suffix");
 
     // Times stop where their milliseconds would no longer fit in 32 bits.
-    QTest::newRow("close after") << true << "closeSecondsEdit" << 2147483 << " s";
-    QTest::newRow("show every") << true << "repeatMinutesEdit" << 35791 << " min";
-    QTest::newRow("show after") << true << "showDelayEdit" << 2147483 << " s";
-    QTest::newRow("scroll depth") << true << "showScrollEdit" << 100 << "";
-    QTest::newRow("horizontal offset") << false << "horizontalOffsetEdit" << kMax << " px";
-    QTest::newRow("top offset") << false << "topOffsetEdit" << kMax << " px";
+    QTest::newRow("close after") << true << "closeSecondsEdit" << 2147483;
+    QTest::newRow("show every") << true << "repeatMinutesEdit" << 35791;
+    QTest::newRow("show after") << true << "showDelayEdit" << 2147483;
+    QTest::newRow("scroll depth") << true << "showScrollEdit" << 100;
+    QTest::newRow("horizontal offset") << false << "horizontalOffsetEdit" << kMax;
+    QTest::newRow("top offset") << false << "topOffsetEdit" << kMax;
 }
 
 // From 0, as no sign can be typed, to the maximum; the arrows stop at both ends; empty is 0.
-void TestPublishPages::numberFieldsHaveRangeAndUnit()
+void TestPublishPages::numberFieldsHaveRange()
 {
     QFETCH(bool, optionsPage);
     QFETCH(QString, field);
     QFETCH(int, maximum);
-    QFETCH(QString, suffix);
 
     CSettingsDlg options;
     CPositionDlg position;
@@ -339,7 +337,8 @@ void TestPublishPages::numberFieldsHaveRangeAndUnit()
     auto* box = Child<QSpinBox>(page, qPrintable(field));
     QCOMPARE(box->minimum(), 0);
     QCOMPARE(box->maximum(), maximum);
-    QCOMPARE(box->suffix(), suffix);
+    // The unit is in the label beside the field, not repeated in it.
+    QVERIFY(box->suffix().isEmpty());
 
     box->setEnabled(true);
     box->setValue(maximum);
@@ -367,7 +366,7 @@ void TestPublishPages::numberFieldsHaveRangeAndUnit()
     QTest::keyClick(box, Qt::Key_Tab);
     QVERIFY(!box->hasFocus());
     QCOMPARE(box->value(), 0);
-    QCOMPARE(box->text(), "0" + suffix);
+    QCOMPARE(box->text(), QStringLiteral("0"));
 }
 
 void TestPublishPages::displayTabStartsWithDefaults()

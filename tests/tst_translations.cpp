@@ -2,6 +2,7 @@
 // dialog, wizard page and message; in English nothing is translated.
 
 #include "app/Translations.h"
+#include "canvas/CDesignWnd.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
 #include "res/CommandIds.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -40,10 +42,9 @@ QStringList SourceTexts()
 }
 
 // Texts that read the same in both languages.
-const QStringList kSameInGerman = {
-    QStringLiteral("OK"),   QStringLiteral("Quillory"), QStringLiteral("Quillory Version 1.0"),
-    QStringLiteral("Text"), QStringLiteral("NUM"),      QStringLiteral(" s"),
-    QStringLiteral(" px")};
+const QStringList kSameInGerman = {QStringLiteral("OK"), QStringLiteral("Quillory"),
+                                   QStringLiteral("Quillory Version 1.0"), QStringLiteral("Text"),
+                                   QStringLiteral("NUM")};
 
 QString MenuTitles(const ProgramWindows& windows)
 {
@@ -144,6 +145,19 @@ void TestTranslations::initTestCase()
         {"Help menu",
          [&w] {
              return MenuTexts(w.Menu(4));
+         }},
+        {"Undo with its step",
+         [&w] {
+             QUndoStack& stack = w.frame.Canvas()->UndoStack();
+             auto* step = new QUndoCommand;
+             step->setText(QStringLiteral("Link #1 verschieben"));
+             stack.push(step);
+             const QString undo = w.frame.MenuAction(Id::EditUndo)->text();
+             stack.undo();
+             const QString redo = w.frame.MenuAction(Id::EditRedo)->text();
+             stack.clear();
+             return undo + QLatin1Char('|') + redo + QLatin1Char('|') +
+                    w.frame.MenuAction(Id::EditUndo)->text();
          }},
         {"Save status prompt",
          [&w] {
@@ -247,7 +261,7 @@ void TestTranslations::initTestCase()
          }},
         {"minutes unit",
          [&wizard] {
-             return wizard.findChild<QSpinBox*>(QStringLiteral("repeatMinutesEdit"))->suffix();
+             return TextOf<QLabel>(wizard, "minutesText");
          }},
         {"missing picture", &ErrorOfMissingPicture},
         {"not a design", &ErrorOfNonDesign},
@@ -302,8 +316,10 @@ void TestTranslations::germanTexts_data()
         {"host key Cancel (Qt's own)", "Abbrechen"},
         {"completion heading", "Folgende Dateien wurden hochgeladen:"},
         {"Finish button", "&Fertigstellen"},
+        {"Undo with its step",
+         "&Rückgängig: Link #1 verschieben|&Wiederherstellen: Link #1 verschieben|&Rückgängig"},
         {"Copy button", "&Kopieren"},
-        {"minutes unit", " Min."},
+        {"minutes unit", "(Min.)"},
         {"missing picture", "Die Datei existiert nicht."},
         {"not a design", "Die Datei ist kein Quillory-Entwurf."},
         {"Discard (Qt's own)", "Verwerfen"},

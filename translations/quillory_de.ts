@@ -456,6 +456,14 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <source>Zoom: %1 %</source>
         <translation>Zoom: %1 %</translation>
     </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederherstellen: %1</translation>
+    </message>
 </context>
 <context>
     <name>CPositionDlg</name>
@@ -494,10 +502,6 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
     <message>
         <source>pixels from right.</source>
         <translation>Pixel von rechts.</translation>
-    </message>
-    <message>
-        <source> px</source>
-        <translation> px</translation>
     </message>
 </context>
 <context>
@@ -679,14 +683,6 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>Desc&amp;ription:</source>
         <translation>Beschrei&amp;bung:</translation>
-    </message>
-    <message>
-        <source> s</source>
-        <translation> s</translation>
-    </message>
-    <message>
-        <source> min</source>
-        <translation> Min.</translation>
     </message>
 </context>
 <context>
