@@ -192,7 +192,6 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     m_delaySeconds->setObjectName(QStringLiteral("showDelayEdit"));
     m_delayText = new QLabel(tr("(sec.)"), tab);
     m_delayText->setObjectName(QStringLiteral("showDelayText"));
-    // The label beside it is the unit already.
     m_scrollPercent = new CNumberEdit(kMaxPercent, tab);
     m_scrollPercent->setObjectName(QStringLiteral("showScrollEdit"));
     m_scrollText = new QLabel(QStringLiteral("%"), tab);
@@ -213,9 +212,12 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     form->setContentsMargins(6, 6, 6, 6);
     form->addRow(m_closeButton);
     form->addRow(m_backdrop);
-    form->addRow(tr("&When to show:"), whenRow);
-    if (auto* whenLabel = qobject_cast<QLabel*>(form->labelForField(whenRow)))
-        whenLabel->setBuddy(m_trigger);
+    // Beside the list and a number, "When to show:" would be cut short: the row goes under it, whichever
+    // number shows.
+    auto* whenLabel = new QLabel(tr("&When to show:"), tab);
+    whenLabel->setBuddy(m_trigger);
+    form->addRow(whenLabel);
+    form->addRow(whenRow);
     form->addRow(tr("Desc&ription:"), m_description);
     return tab;
 }

@@ -76,6 +76,7 @@ private slots:
     void numberFieldsHaveRange_data();
     void numberFieldsHaveRange();
     void displayTabStartsWithDefaults();
+    void displayLabelsAreWholeForEveryTrigger();
     void noWayToCloseWarning_data();
     void noWayToCloseWarning();
     void triggerShowsItsNumber_data();
@@ -367,6 +368,23 @@ void TestPublishPages::numberFieldsHaveRange()
     QVERIFY(!box->hasFocus());
     QCOMPARE(box->value(), 0);
     QCOMPARE(box->text(), QStringLiteral("0"));
+}
+
+void TestPublishPages::displayLabelsAreWholeForEveryTrigger()
+{
+    CSettingsDlg page;
+    page.show();
+    Perform(page, {"display"});
+    auto* trigger = Child<QComboBox>(page, "showTriggerList");
+    for (int index = 0; index < trigger->count(); ++index) {
+        trigger->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        for (QLabel* label : Child<QWidget>(page, "displayTab")->findChildren<QLabel*>()) {
+            if (label->isVisible())
+                QVERIFY2(label->width() >= label->sizeHint().width(),
+                         qPrintable(trigger->currentText() + QStringLiteral(": ") + label->text()));
+        }
+    }
 }
 
 void TestPublishPages::displayTabStartsWithDefaults()
