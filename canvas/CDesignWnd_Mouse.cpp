@@ -18,6 +18,13 @@ namespace {
 
 constexpr int kMinimumDrag = 12;
 
+// The rectangle between two corners dragged in either direction.
+QRect Spanned(QPoint from, QPoint to)
+{
+    return QRect(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::abs(to.x() - from.x()),
+                 std::abs(to.y() - from.y()));
+}
+
 } // namespace
 
 void CDesignWnd::mousePressEvent(QMouseEvent* event)
@@ -236,10 +243,8 @@ void CDesignWnd::UpdateCursor(QPoint point)
 
 QRect CDesignWnd::RubberBandRect() const
 {
-    const int left = std::min(m_dragStart.x(), m_dragEnd.x());
-    const int top = std::min(m_dragStart.y(), m_dragEnd.y());
-    return QRect(left, top, std::abs(m_dragEnd.x() - m_dragStart.x()),
-                 std::abs(m_dragEnd.y() - m_dragStart.y()));
+    // Through the picture's pixels and back, so that at any zoom the band stands where the object will.
+    return m_zoom.ToView(Spanned(ToPicture(m_dragStart), ToPicture(m_dragEnd))).translated(m_origin);
 }
 
 QRegion CDesignWnd::OutlineRegion(const QRect& rect)
@@ -293,10 +298,7 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     else
         return;
 
-    from = ToPicture(from);
-    to = ToPicture(to);
-    QRect rect(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::abs(to.x() - from.x()),
-               std::abs(to.y() - from.y()));
+    QRect rect = Spanned(ToPicture(from), ToPicture(to));
     // A click or a tiny drag gives the default size; a thin but long drag keeps its own.
     if (rect.width() < kMinimumDrag && rect.height() < kMinimumDrag)
         rect.setSize(object->GetDefaultSize());

@@ -55,6 +55,8 @@ private slots:
     void stepsAndMapping();
     void drawsAtPictureCoordinates_data();
     void drawsAtPictureCoordinates();
+    void rubberBandShowsTheRectangleToCome_data();
+    void rubberBandShowsTheRectangleToCome();
     void dragsMoveAndResizeByPicturePixels_data();
     void dragsMoveAndResizeByPicturePixels();
     void handlesKeepTheirScreenSize_data();
@@ -154,6 +156,41 @@ void TestZoom::drawsAtPictureCoordinates()
     canvas->SetSelection(nullptr);
     QTest::mouseClick(m_window->Viewport(), Qt::LeftButton, {}, QPoint(170, 140));
     QCOMPARE(canvas->GetSelectedObject(), m_window->Document().m_objects.GetAt(0));
+}
+
+void TestZoom::rubberBandShowsTheRectangleToCome_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QRect>("band");
+    // Dragged from window point 61,31 to 181,152: the band's edges stand where the object's will.
+    QTest::newRow("100 %") << 100 << QRect(61, 31, 120, 121);
+    QTest::newRow("200 %") << 200 << QRect(60, 30, 120, 122);
+    QTest::newRow("300 %") << 300 << QRect(60, 30, 120, 120);
+}
+
+void TestZoom::rubberBandShowsTheRectangleToCome()
+{
+    QFETCH(int, percent);
+    QFETCH(QRect, band);
+    ZoomAtCorner(percent);
+    CDesignWnd* canvas = m_window->Canvas();
+    canvas->SetTool(DesignTool::Area);
+    QWidget* viewport = m_window->Viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(61, 31));
+    const QImage before = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QTest::mouseMove(viewport, QPoint(181, 152));
+    const QImage during = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect changed;
+    for (int y = 0; y < during.height(); ++y)
+        for (int x = 0; x < during.width(); ++x)
+            if (during.pixel(x, y) != before.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    QCOMPARE(changed, band);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(181, 152));
+    canvas->CommitEditing();
+    QVERIFY(canvas->GetSelectedObject());
+    const QRect object = canvas->GetSelectedObject()->GetRect();
+    QCOMPARE(QRect(object.topLeft() * percent / 100, object.size() * percent / 100), band);
 }
 
 void TestZoom::dragsMoveAndResizeByPicturePixels_data()
