@@ -1,7 +1,9 @@
 #include "gallery/CPictureFolders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 CPictureFolders::CPictureFolders(const QStringList& folders, QObject* parent) : QObject(parent)
 {
@@ -16,6 +18,8 @@ CPictureFolders::CPictureFolders(const QStringList& folders, QObject* parent) : 
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &CPictureFolders::Rescan);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_settle.start(); });
+    // A folder's watch sees names come and go, not a picture written over under its own name.
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_settle.start(); });
     Rescan();
 }
 
@@ -58,16 +62,21 @@ QStringList CPictureFolders::Names() const
 void CPictureFolders::Rescan()
 {
     m_settle.stop();
-    Watch();
     QStringList paths;
+    QList<std::pair<qint64, qint64>> stamps;
     for (const QString& folder : m_folders) {
-        for (const QString& name : ListPictureFiles(folder))
+        for (const QString& name : ListPictureFiles(folder)) {
             paths.append(folder + name);
+            const QFileInfo picture(paths.constLast());
+            stamps.append({picture.size(), picture.lastModified().toMSecsSinceEpoch()});
+        }
     }
-    if (paths == m_paths)
-        return;
+    const bool changed = paths != m_paths || stamps != m_stamps;
     m_paths = paths;
-    emit Changed();
+    m_stamps = stamps;
+    Watch();
+    if (changed)
+        emit Changed();
 }
 
 void CPictureFolders::Watch()
@@ -80,4 +89,14 @@ void CPictureFolders::Watch()
         if (!watched.contains(path) && QFileInfo(path).isDir())
             m_watcher.addPath(path);
     }
+    // A picture saved under its name by renaming is a new file, watched from now on.
+    const QStringList files = m_watcher.files();
+    const QSet<QString> watchedFiles(files.cbegin(), files.cend());
+    QStringList added;
+    for (const QString& path : m_paths) {
+        if (!watchedFiles.contains(path))
+            added.append(path);
+    }
+    if (!added.isEmpty())
+        m_watcher.addPaths(added);
 }

@@ -5,9 +5,12 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 // The pictures the gallery offers: those of the program's own folder, then those of the user's, each
-// folder in its listing order. Watches the folders and lists them again once a burst of changes has
-// settled, so that copying many files in rescans once rather than once per file.
+// folder in its listing order. Watches the folders, and each picture for one written over in place, and
+// lists them again once a burst of changes has settled, so that copying many files in rescans once
+// rather than once per file.
 class CPictureFolders : public QObject
 {
     Q_OBJECT
@@ -29,7 +32,7 @@ public:
     const QStringList& Paths() const { return m_paths; }
     QStringList Names() const;
 
-    // Lists the folders now; Changed when the list differs from the last one.
+    // Lists the folders now; Changed when the list, or a picture's size or time, differs from the last.
     void Rescan();
 
 signals:
@@ -40,6 +43,8 @@ private:
 
     QStringList m_folders;
     QStringList m_paths;
+    // Size and modification time of each picture, in the order of m_paths.
+    QList<std::pair<qint64, qint64>> m_stamps;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
 };

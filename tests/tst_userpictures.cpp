@@ -195,6 +195,11 @@ void TestUserPictures::followsChangesInEitherFolder()
     QTRY_VERIFY(!gallery->IsLoading());
     QCOMPARE(gallery->Strip().pixelColor(CImagesPreview::SlotFrameRect(slot).center()), kUserColor);
 
+    // Written over in place, as an image editor saves: the slot shows the new picture.
+    const QColor rewritten(200, 40, 90);
+    QVERIFY(SavePicture(path, rewritten));
+    QTRY_COMPARE(gallery->Strip().pixelColor(CImagesPreview::SlotFrameRect(slot).center()), rewritten);
+
     QVERIFY(QFile::remove(path));
     QTRY_COMPARE(listed(), -1);
     QCOMPARE(gallery->PictureCount(), 2);
