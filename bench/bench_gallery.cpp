@@ -1,3 +1,5 @@
+// Listing a folder of 3 000 pictures for the gallery, watches included, against listing it with QDir.
+//
 // Filling the gallery's eight slots from eight 24-megapixel pictures of one format, for each of the
 // four formats, against decoding the same files with QImageReader at thumbnail size. The anchor is
 // run on as many threads as the gallery decodes with (CImagesPreview::kDecodeThreads), so the ratio
@@ -8,10 +10,12 @@
 
 #include "bench/BenchPhoto.h"
 #include "gallery/CImagesPreview.h"
+#include "gallery/CPictureFolders.h"
 #include "platform/GifWriter.h"
 #include "platform/ThumbnailLoader.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -167,3 +171,56 @@ BENCHMARK(GalleryAgainstReader)
     ->Repetitions(3);
 
 } // namespace
+
+namespace {
+
+constexpr int kListedPictures = 3000;
+
+// Listing reads names and sizes only, so empty files stand in for pictures.
+const QTemporaryDir& ManyPictures()
+{
+    static QTemporaryDir folder = [] {
+        QTemporaryDir made;
+        for (int i = 0; i < kListedPictures; ++i) {
+            QFile file(made.filePath(QStringLiteral("picture%1.jpg").arg(i)));
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot write %s", qPrintable(file.fileName()));
+        }
+        return made;
+    }();
+    return folder;
+}
+
+void ListingAgainstDirectory(benchmark::State& state)
+{
+    const QString folder = ManyPictures().path();
+    double firstTotal = 0, againTotal = 0, directoryTotal = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        CPictureFolders folders({folder});
+        firstTotal += Seconds(start);
+        state.SetIterationTime(Seconds(start));
+        start = std::chrono::steady_clock::now();
+        folders.Rescan();
+        againTotal += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted);
+        for (const QFileInfo& entry : entries)
+            benchmark::DoNotOptimize(entry.size());
+        directoryTotal += Seconds(start);
+        if (folders.Paths().size() != kListedPictures || entries.size() != kListedPictures) {
+            state.SkipWithError("the folder was not listed whole");
+            return;
+        }
+    }
+    using benchmark::Counter;
+    state.counters["first_ms"] = Counter(1000 * firstTotal, Counter::kAvgIterations);
+    state.counters["again_ms"] = Counter(1000 * againTotal, Counter::kAvgIterations);
+    state.counters["qdir_ms"] = Counter(1000 * directoryTotal, Counter::kAvgIterations);
+    state.counters["first_times_qdir"] = firstTotal / directoryTotal;
+    state.counters["again_times_qdir"] = againTotal / directoryTotal;
+}
+
+} // namespace
+
+BENCHMARK(ListingAgainstDirectory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

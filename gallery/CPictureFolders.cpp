@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 CPictureFolders::CPictureFolders(const QStringList& folders, QObject* parent) : QObject(parent)
 {
     for (QString folder : folders) {
@@ -17,6 +19,9 @@ CPictureFolders::CPictureFolders(const QStringList& folders, QObject* parent) : 
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &CPictureFolders::Rescan);
+    m_watchLater.setSingleShot(true);
+    m_watchLater.setInterval(0);
+    connect(&m_watchLater, &QTimer::timeout, this, &CPictureFolders::WatchSomePictures);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_settle.start(); });
     // A folder's watch sees names come and go, not a picture written over under its own name.
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_settle.start(); });
@@ -37,16 +42,20 @@ bool CPictureFolders::IsPictureName(const QString& fileName)
     return Extensions().contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
 }
 
+QFileInfoList CPictureFolders::ListPictures(const QString& folder)
+{
+    // One level, in the order the file system lists the entries.
+    QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    entries.removeIf([](const QFileInfo& entry) { return !IsPictureName(entry.fileName()); });
+    return entries;
+}
+
 QStringList CPictureFolders::ListPictureFiles(const QString& folder)
 {
     QStringList names;
-    // One level, in the order the file system lists the entries.
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (IsPictureName(entry.fileName()))
-            names.append(entry.fileName());
-    }
+    for (const QFileInfo& entry : ListPictures(folder))
+        names.append(entry.fileName());
     return names;
 }
 
@@ -65,9 +74,8 @@ void CPictureFolders::Rescan()
     QStringList paths;
     QList<std::pair<qint64, qint64>> stamps;
     for (const QString& folder : m_folders) {
-        for (const QString& name : ListPictureFiles(folder)) {
-            paths.append(folder + name);
-            const QFileInfo picture(paths.constLast());
+        for (const QFileInfo& picture : ListPictures(folder)) {
+            paths.append(folder + picture.fileName());
             stamps.append({picture.size(), picture.lastModified().toMSecsSinceEpoch()});
         }
     }
@@ -92,11 +100,20 @@ void CPictureFolders::Watch()
     // A picture saved under its name by renaming is a new file, watched from now on.
     const QStringList files = m_watcher.files();
     const QSet<QString> watchedFiles(files.cbegin(), files.cend());
-    QStringList added;
+    m_unwatched.clear();
     for (const QString& path : m_paths) {
         if (!watchedFiles.contains(path))
-            added.append(path);
+            m_unwatched.append(path);
     }
-    if (!added.isEmpty())
-        m_watcher.addPaths(added);
+    WatchSomePictures();
+}
+
+void CPictureFolders::WatchSomePictures()
+{
+    const qsizetype count = std::min<qsizetype>(kWatchBatch, m_unwatched.size());
+    if (count > 0)
+        m_watcher.addPaths(m_unwatched.first(count));
+    m_unwatched.remove(0, count);
+    if (!m_unwatched.isEmpty())
+        m_watchLater.start();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfoList>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QStringList>
@@ -17,6 +18,8 @@ class CPictureFolders : public QObject
 public:
     // How long the folders must stay quiet before they are listed again.
     static constexpr int kSettleMs = 250;
+    // Pictures given a watch in one pass of the event loop: a large folder costs no pause at start.
+    static constexpr int kWatchBatch = 200;
 
     explicit CPictureFolders(const QStringList& folders, QObject* parent = nullptr);
 
@@ -39,7 +42,10 @@ signals:
     void Changed();
 
 private:
+    // The picture files of a folder, in listing order.
+    static QFileInfoList ListPictures(const QString& folder);
     void Watch();
+    void WatchSomePictures();
 
     QStringList m_folders;
     QStringList m_paths;
@@ -47,4 +53,6 @@ private:
     QList<std::pair<qint64, qint64>> m_stamps;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
+    QStringList m_unwatched;
+    QTimer m_watchLater;
 };

@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "canvas/CDesignWnd.h"
 #include "gallery/CImagesPreview.h"
+#include "gallery/CPictureFolders.h"
 #include "model/CPopupDocument.h"
 #include "output/DesignFile.h"
 #include "output/OutputFileSet.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,6 +62,7 @@ private slots:
     void listsBothFolders();
     void followsChangesInEitherFolder_data();
     void followsChangesInEitherFolder();
+    void watchesEveryPictureOfALargeFolder();
     void addPicturesCopiesAndShows();
     void addPicturesNeverOverwrites_data();
     void addPicturesNeverOverwrites();
@@ -203,6 +206,28 @@ void TestUserPictures::followsChangesInEitherFolder()
     QVERIFY(QFile::remove(path));
     QTRY_COMPARE(listed(), -1);
     QCOMPARE(gallery->PictureCount(), 2);
+}
+
+void TestUserPictures::watchesEveryPictureOfALargeFolder()
+{
+    // More pictures than one pass of the event loop gives a watch to.
+    QTemporaryDir folder;
+    const int count = 2 * CPictureFolders::kWatchBatch + 5;
+    for (int i = 0; i < count; ++i) {
+        QFile file(folder.filePath(QStringLiteral("p%1.png").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    CPictureFolders folders({folder.path()});
+    QCOMPARE(folders.Paths().size(), count);
+    QSignalSpy changed(&folders, &CPictureFolders::Changed);
+    // The rest are watched over the next passes of the event loop.
+    QTest::qWait(50);
+    // The last listed is watched last.
+    QFile last(folders.Paths().constLast());
+    QVERIFY(last.open(QIODevice::WriteOnly | QIODevice::Append));
+    QVERIFY(last.write("written over") > 0);
+    last.close();
+    QTRY_COMPARE(changed.count(), 1);
 }
 
 void TestUserPictures::addPicturesCopiesAndShows()
