@@ -90,11 +90,23 @@ void CPictureFolders::Rescan()
 void CPictureFolders::Watch()
 {
     // A folder made or made again since the last look is watched from now on; the watcher drops one
-    // that goes away.
-    const QStringList watched = m_watcher.directories();
+    // that goes away. Where a folder is missing, the nearest folder above it that is there is watched
+    // instead, so that making it again is seen.
+    QStringList wanted;
     for (const QString& folder : m_folders) {
-        const QString path = QDir::cleanPath(folder);
-        if (!watched.contains(path) && QFileInfo(path).isDir())
+        QString path = QDir::cleanPath(folder);
+        while (!QFileInfo(path).isDir() && !QDir(path).isRoot())
+            path = QFileInfo(path).path();
+        if (QFileInfo(path).isDir() && !wanted.contains(path))
+            wanted.append(path);
+    }
+    const QStringList watched = m_watcher.directories();
+    for (const QString& path : watched) {
+        if (!wanted.contains(path))
+            m_watcher.removePath(path);
+    }
+    for (const QString& path : wanted) {
+        if (!watched.contains(path))
             m_watcher.addPath(path);
     }
     // A picture saved under its name by renaming is a new file, watched from now on.

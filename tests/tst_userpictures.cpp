@@ -63,6 +63,7 @@ private slots:
     void followsChangesInEitherFolder_data();
     void followsChangesInEitherFolder();
     void watchesEveryPictureOfALargeFolder();
+    void followsTheUserFolderMadeAgain();
     void addPicturesCopiesAndShows();
     void addPicturesNeverOverwrites_data();
     void addPicturesNeverOverwrites();
@@ -228,6 +229,23 @@ void TestUserPictures::watchesEveryPictureOfALargeFolder()
     QVERIFY(last.write("written over") > 0);
     last.close();
     QTRY_COMPARE(changed.count(), 1);
+}
+
+void TestUserPictures::followsTheUserFolderMadeAgain()
+{
+    DesignerWindow& window = Window();
+    CImagesPreview* gallery = window.frame.Gallery();
+    const int programPictures = gallery->PictureCount();
+    QVERIFY(SavePicture(UserPicture("Mine.png"), kUserColor));
+    QTRY_COMPARE(gallery->PictureCount(), programPictures + 1);
+
+    // Taken away with what it holds, then made again by hand.
+    QVERIFY(QDir(m_userData->path() + QStringLiteral("/Quillory")).removeRecursively());
+    QTRY_COMPARE(gallery->PictureCount(), programPictures);
+    QVERIFY(QDir().mkpath(UserFolder()));
+    QVERIFY(SavePicture(UserPicture("Again.png"), kUserColor));
+    QTRY_COMPARE(gallery->PictureCount(), programPictures + 1);
+    QCOMPARE(QFileInfo(gallery->PicturePath(programPictures)).fileName(), QStringLiteral("Again.png"));
 }
 
 void TestUserPictures::addPicturesCopiesAndShows()
