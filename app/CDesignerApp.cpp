@@ -2,6 +2,7 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
+#include "app/ProgramStyle.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,10 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-CDesignerApp::CDesignerApp(int& argc, char** argv) : QApplication(argc, argv) {}
+CDesignerApp::CDesignerApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setStyle(new ProgramStyle);
+}
 
 QString CDesignerApp::DataFolder(const QString& executableFolder)
 {

@@ -21,6 +21,9 @@ const QStringList kStyle = {QStringLiteral("style-bold"), QStringLiteral("style-
                             QStringLiteral("style-textcolour")};
 const QStringList kMain = {QStringLiteral("main-publish"), QStringLiteral("main-preview")};
 const QStringList kFtp = {QStringLiteral("ftp-folder"), QStringLiteral("ftp-server")};
+// The buttons that open what a toolbar or the menu bar has no room for.
+const QStringList kMoreAcross = {QStringLiteral("toolbar-more-h")};
+const QStringList kMoreDown = {QStringLiteral("toolbar-more-v")};
 
 QImage OverWhite(const QPixmap& pixmap)
 {
@@ -72,7 +75,8 @@ private slots:
 // in the image format plugins, which are slow to load.
 void TestIcons::loadsOnlyTheSvgIconEngine()
 {
-    for (const QStringList& names : {kTools, kStyle, kMain, kFtp, QStringList{QStringLiteral("quillory")}})
+    for (const QStringList& names :
+         {kTools, kStyle, kMain, kFtp, kMoreAcross, kMoreDown, QStringList{QStringLiteral("quillory")}})
         for (const QIcon& icon : IconStrip::Load(names))
             QVERIFY(!icon.pixmap(QSize(16, 16), 2.0).isNull());
 
@@ -92,6 +96,8 @@ void TestIcons::drawsSharplyAtDoubleScale_data()
     QTest::newRow("text style toolbar") << kStyle << QSize(16, 15);
     QTest::newRow("main toolbar") << kMain << QSize(16, 16);
     QTest::newRow("folder tree") << kFtp << QSize(16, 16);
+    QTest::newRow("more, across") << kMoreAcross << QSize(10, 16);
+    QTest::newRow("more, down") << kMoreDown << QSize(16, 10);
     QTest::newRow("window, title bar") << QStringList{QStringLiteral("quillory")} << QSize(16, 16);
     QTest::newRow("window, about box") << QStringList{QStringLiteral("quillory")} << QSize(32, 32);
 }

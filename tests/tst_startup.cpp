@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProxyStyle>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -17,6 +19,18 @@
 namespace {
 
 constexpr char kChildFlag[] = "--start-as-program";
+
+int LoadedImageFormatPlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> plugins;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/"))
+            plugins.insert(line.mid(line.lastIndexOf(' ') + 1));
+    return int(plugins.size());
+}
 
 // Runs the program's start-up in this process and prints what a user would have seen.
 int RunAsProgram(int argc, char** argv)
@@ -41,6 +55,13 @@ int RunAsProgram(int argc, char** argv)
         visibleWindows += widget->isVisible() ? 1 : 0;
     report << QStringLiteral("windows=%1").arg(visibleWindows);
     if (CMainFrame* frame = app.MainFrame()) {
+        // Up to its first paint the window reads no raster picture: the first one loads every image
+        // format plugin.
+        if (QTest::qWaitForWindowExposed(frame))
+            QCoreApplication::processEvents();
+        report << QStringLiteral("image format plugins=%1").arg(LoadedImageFormatPlugins());
+        const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+        report << QStringLiteral("style=%1").arg(style ? style->baseStyle()->name() : QStringLiteral("not ours"));
         const QByteArray text = frame->TemplateText();
         report << QStringLiteral("title=%1").arg(frame->windowTitle());
         report << QStringLiteral("template=%1:%2")
@@ -117,7 +138,8 @@ void TestStartup::startsFromTheProgramFolder()
 
     QProcess process;
     process.setWorkingDirectory(root.filePath(QStringLiteral("elsewhere")));
-    process.start(program, {QString::fromLatin1(kChildFlag)});
+    // The style that the user asks for is the one the window is drawn in.
+    process.start(program, {QString::fromLatin1(kChildFlag), QStringLiteral("-style"), QStringLiteral("windows")});
     QVERIFY(process.waitForFinished(60000));
     const QStringList report =
         QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -134,6 +156,8 @@ void TestStartup::startsFromTheProgramFolder()
     const QStringList expected = {
         QStringLiteral("started=1"),
         QStringLiteral("windows=1"),
+        QStringLiteral("image format plugins=0"),
+        QStringLiteral("style=windows"),
         QStringLiteral("title=Quillory v1.0"),
         QStringLiteral("template=%1:%2").arg(templateBytes.size()).arg(Sha256(templateBytes)),
         QStringLiteral("settings=Quillory/Quillory v1.0"),
