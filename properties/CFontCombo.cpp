@@ -5,6 +5,8 @@
 #include "platform/ScreenDpi.h"
 
 #include <QFontDatabase>
+#include <QPromise>
+#include <QThreadPool>
 #include <QFontInfo>
 #include <QListView>
 #include <QPainter>
@@ -12,6 +14,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -72,9 +75,19 @@ CFontCombo::CFontCombo(QWidget* parent)
     // A style whose lists pop up as menus turns the scroll bar off, and it stays off once the list
     // drops down instead; the list is longer than the rows it shows.
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Filled from the event loop, once the window that holds the list is being set up.
-    QMetaObject::invokeMethod(
-        this, [this] { FillFontList(); }, Qt::QueuedConnection);
+    // Asking the font system for every face loads each one, which takes long where many fonts are
+    // installed: that runs on a worker, and the list fills from the event loop once it is known.
+    auto promise = std::make_shared<QPromise<void>>();
+    m_installedFaces.setFuture(promise->future());
+    connect(&m_installedFaces, &QFutureWatcher<void>::finished, this, [this] {
+        if (!m_filled)
+            FillFontList();
+    });
+    QThreadPool::globalInstance()->start([promise] {
+        promise->start();
+        InstalledFaces();
+        promise->finish();
+    });
 }
 
 const QStringList& CFontCombo::InstalledFaces()
@@ -103,6 +116,7 @@ void CFontCombo::FillFontList()
 
 void CFontCombo::FillFontList(const QStringList& faces)
 {
+    m_filled = true;
     clear();
     QStringList listed;
     for (const QString& face : faces) {
@@ -125,8 +139,22 @@ void CFontCombo::FillFontList(const QStringList& faces)
     setCurrentIndex(-1);
 }
 
+void CFontCombo::FillIfNotYet()
+{
+    // Waits for the worker if it is still asking the font system.
+    if (!m_filled)
+        FillFontList();
+}
+
+void CFontCombo::showPopup()
+{
+    FillIfNotYet();
+    QComboBox::showPopup();
+}
+
 void CFontCombo::SelectFaceName(const QString& name)
 {
+    FillIfNotYet();
     for (int i = 0; i < count(); ++i) {
         if (itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
             setCurrentIndex(i);

@@ -4,11 +4,13 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QStringList>
 
 // The face list of the style toolbar: every installed scalable face once, sorted, each shown in its
 // own face at 9 points. Each item keeps a font description of its face. The list fills itself from
-// the event loop right after it was made, and only then.
+// the event loop once a worker has asked the font system for the faces, or at once when a face is
+// to be selected or the list drops down before that.
 class CFontCombo : public QComboBox
 {
     Q_OBJECT
@@ -21,13 +23,15 @@ public:
     // and one already listed, ignoring case, are left out. Nothing stays selected.
     void FillFontList(const QStringList& faces);
 
+    void showPopup() override;
+
     // Selects the first item whose text is name, ignoring case; otherwise the selection stays.
     void SelectFaceName(const QString& name);
     // The selected item's index with its description in description, or -1 and description untouched.
     int GetSelectedLogFont(FontDescription& description) const;
 
     // The font system's scalable families by face name, in its order, without the generic names
-    // that only stand for another family.
+    // that only stand for another family. Asked once per run, from any thread.
     static const QStringList& InstalledFaces();
 
     // The colours items are drawn in, as the system had them when the list was made.
@@ -40,6 +44,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void FillIfNotYet();
+
+    QFutureWatcher<void> m_installedFaces;
+    bool m_filled = false;
     QColor m_selBackColor;
     QColor m_itemTextColor;
     QColor m_selTextColor;

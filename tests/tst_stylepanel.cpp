@@ -58,6 +58,8 @@ private slots:
     void colourButtonStartsFromTheObjectsColour();
     void fontListHasEachFaceOnce();
     void fontListFillsFromTheFontSystem();
+    void fontListServesBeforeItFills_data();
+    void fontListServesBeforeItFills();
 
 private:
     CTextObject* NewText(QPoint at = QPoint(40, 40));
@@ -356,6 +358,39 @@ void TestStylePanel::fontListFillsFromTheFontSystem()
     // A new text object's face is one the list offers; the generic names are not.
     QVERIFY(list.findText(CTextStyle::DefaultFont().faceName) >= 0);
     QCOMPARE(list.findText(QStringLiteral("Sans Serif")), -1);
+}
+
+void TestStylePanel::fontListServesBeforeItFills_data()
+{
+    QTest::addColumn<bool>("dropDown");
+    QTest::newRow("a face selected") << false;
+    QTest::newRow("the list dropped down") << true;
+}
+
+// The faces are asked for on a worker; a list used before its report comes has them all the same,
+// and the late report changes nothing.
+void TestStylePanel::fontListServesBeforeItFills()
+{
+    QFETCH(bool, dropDown);
+    const QString face = CTextStyle::DefaultFont().faceName;
+    CFontCombo list;
+    QCOMPARE(list.count(), 0);
+    if (dropDown) {
+        list.showPopup();
+        QVERIFY(list.view()->isVisible());
+    } else {
+        list.SelectFaceName(face);
+    }
+    const int faces = list.count();
+    QVERIFY(faces > 0);
+    const int selected = list.currentIndex();
+    QCOMPARE(selected >= 0, !dropDown);
+    if (!dropDown)
+        QCOMPARE(list.currentText().toLower(), face.toLower());
+
+    QTest::qWait(100);
+    QCOMPARE(list.count(), faces);
+    QCOMPARE(list.currentIndex(), selected);
 }
 
 QTEST_MAIN(TestStylePanel)
