@@ -2,8 +2,10 @@
 // "shown" to its standard output when its window has had its first paint, and ends at once.
 
 #include "app/CDesignerApp.h"
+#include "app/Translations.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -51,7 +53,10 @@ int main(int argc, char** argv)
         window.show();
         return app.exec();
     }
+    // The program's own start, as its main function runs it.
     CDesignerApp app(argc, argv);
+    CDesignerApp::SetIdentity();
+    Translations::Install(QLocale::system());
     if (!app.InitInstance())
         return 1;
     FirstPaint probe(app.MainFrame());
