@@ -1,38 +1,33 @@
 #pragma once
 
 #include "platform/FtpEndpoint.h"
+#include "platform/FtpSession.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
-// One connection to a file server on libcurl: one easy handle, so one control connection serves every
-// operation of a page. The calls block and are meant for a worker thread; one thread at a time may use a
-// client. Abort() alone may be called from any thread. Remote paths are absolute and in the server's own
-// bytes ("/", "/home/user/a b"), so a name that is not UTF-8 goes back as it came.
+// One connection to a file server on libcurl, loaded with the first connection (see FtpSession): one
+// easy handle, so one control connection serves every operation of a page. The calls block and are
+// meant for a worker thread; one thread at a time may use a client. Abort() alone may be called from
+// any thread. Remote paths are absolute and in the server's own bytes ("/", "/home/user/a b"), so a
+// name that is not UTF-8 goes back as it came.
 class FtpClient
 {
 public:
-    struct Timeouts
-    {
-        int connectSeconds = 20;
-        // A transfer or a reply slower than one byte a second for this long is given up.
-        int stallSeconds = 30;
-        // A folder listing that has not ended by then fails, however steadily it trickles.
-        int listingSeconds = 60;
-    };
+    using Timeouts = FtpSession::Timeouts;
 
     // A listing is cut here: beyond it a server could only be streaming without end.
-    static constexpr qsizetype kMaxListingBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype kMaxListingBytes = FtpSession::kMaxListingBytes;
 
     // Asked, on the calling thread, whether to trust an SSH server's host key that known_hosts does
     // not hold; true adds it there. Without a question such keys are refused.
-    using HostKeyQuestion =
-        std::function<bool(const QString& host, const QString& keyType, const QString& fingerprint)>;
+    using HostKeyQuestion = FtpSession::HostKeyQuestion;
 
     FtpClient();
     ~FtpClient();
@@ -74,7 +69,12 @@ public:
     void Abort();
     bool Aborted() const;
 
+    // Where the module with the libcurl session is looked for, in this order: lib/quillory/ beside
+    // the executable (the build folder), then lib/quillory/ one folder up (an installation's bin/,
+    // the build folder's tests and benchmarks). The first that exists is loaded; without one, every
+    // call fails and says why.
+    static QStringList ModuleCandidates(const QString& executableFolder);
+
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
+    std::unique_ptr<FtpSession> d;
 };

@@ -6,10 +6,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <future>
 #include <sys/stat.h>
 #include <thread>
@@ -118,6 +120,7 @@ class TestFtpClient : public QObject
 
 private slots:
     void initTestCase();
+    void missingModuleIsReported();
 
     void parse_data();
     void parse();
@@ -1338,5 +1341,48 @@ void TestFtpClient::sftpStoreChecksTheSize()
     QCOMPARE(ReadFile(server.Jail() + "/site/next.js"), QByteArray(losesHalf ? "ne" : "next"));
 }
 
-QTEST_GUILESS_MAIN(TestFtpClient)
+namespace {
+
+constexpr char kWithoutModuleFlag[] = "--connect-without-module";
+
+// In a copy of this program that has no module beside it: what a connection says.
+int ConnectWithoutModule(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    FtpClient client;
+    QList<QByteArray> names;
+    const bool any = client.Open(QStringLiteral("127.0.0.1"), QStringLiteral("alice"), QStringLiteral("x")) ||
+                     client.ChangeFolder("/") || client.ListFolders(names) ||
+                     client.Store(QCoreApplication::applicationFilePath(), QStringLiteral("a"));
+    std::fputs(qPrintable(QStringLiteral("succeeded=%1\n%2\n").arg(any).arg(client.ErrorText())), stdout);
+    return 0;
+}
+
+} // namespace
+
+// An installation that lost its FTP module still starts; a connection fails and says where the
+// module should be.
+void TestFtpClient::missingModuleIsReported()
+{
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("bin/tst_ftpclient"));
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("bin")));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QProcess process;
+    process.start(program, {QString::fromLatin1(kWithoutModuleFlag)});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString expected = QStringLiteral("succeeded=0\nThe FTP module %1 is not installed.\n")
+                                 .arg(QDir(folder.path()).filePath(QStringLiteral("lib/quillory/quillory-ftp.so")));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), expected);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], kWithoutModuleFlag) == 0)
+        return ConnectWithoutModule(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestFtpClient test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_ftpclient.moc"

@@ -2,6 +2,8 @@
 // builds unpacked into a scratch root. Both must hold the program, its data and the files that make it
 // a member of the desktop, and the installed program must start.
 
+#include "platform/FtpClient.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -54,6 +56,7 @@ private slots:
     void validatesTheDesktopData();
     void designFilesOpenWithTheProgram();
     void installedProgramStarts();
+    void installedProgramFindsItsFtpModule();
     void manualPageCoversEveryOption();
     void debianPackageInstallsAndStarts();
 
@@ -70,8 +73,10 @@ void TestInstall::initTestCase()
                                 {QStringLiteral("--install"), QStringLiteral(QUILLORY_BINARY_DIR),
                                  QStringLiteral("--prefix"), m_prefix.path()});
     QVERIFY2(install.exitCode == 0, qPrintable(install.output));
-    // Nothing goes where older installations put the program.
-    QVERIFY(!QFileInfo::exists(m_prefix.filePath(QStringLiteral("lib/quillory"))));
+    // Neither the program nor its data go where older installations put them: that folder holds
+    // the FTP module alone.
+    QCOMPARE(QDir(m_prefix.filePath(QStringLiteral("lib/quillory"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("quillory-ftp.so")});
 
     // The MIME database is read on first use: from here on it sees the scratch prefix and no user's own.
     qputenv("XDG_DATA_DIRS", QFile::encodeName(m_prefix.filePath(QStringLiteral("share"))) + ":/usr/share");
@@ -84,6 +89,7 @@ void TestInstall::installsTheTree_data()
     QTest::addColumn<QSize>("iconSize"); // for PNG icons; invalid for other files
 
     QTest::newRow("program") << QStringLiteral("bin/quillory") << QSize();
+    QTest::newRow("FTP module") << QStringLiteral("lib/quillory/quillory-ftp.so") << QSize();
     QTest::newRow("template") << QStringLiteral("share/quillory/resources/file.dat") << QSize();
     QTest::newRow("transparent picture") << QStringLiteral("share/quillory/resources/trans.gif") << QSize();
     QTest::newRow("a sample picture")
@@ -174,6 +180,15 @@ void TestInstall::installedProgramStarts()
     QVERIFY2(run.output.contains(QStringLiteral("quillory " QUILLORY_VERSION "\n")), qPrintable(run.output));
 }
 
+void TestInstall::installedProgramFindsItsFtpModule()
+{
+    const QStringList candidates = FtpClient::ModuleCandidates(m_prefix.filePath(QStringLiteral("bin")));
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                    [](const QString& path) { return QFileInfo(path).isFile(); });
+    QVERIFY2(found != candidates.end(), qPrintable(candidates.join(QLatin1Char(' '))));
+    QCOMPARE(*found, m_prefix.filePath(QStringLiteral("lib/quillory/quillory-ftp.so")));
+}
+
 void TestInstall::manualPageCoversEveryOption()
 {
     const QString page = m_prefix.filePath(QStringLiteral("share/man/man1/quillory.1"));
@@ -223,7 +238,8 @@ void TestInstall::debianPackageInstallsAndStarts()
     QTemporaryDir root;
     const Run unpack = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--extract"), deb, root.path()});
     QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.output));
-    for (const QString& path : {QStringLiteral("usr/share/quillory/resources/file.dat"),
+    for (const QString& path : {QStringLiteral("usr/lib/quillory/quillory-ftp.so"),
+                                QStringLiteral("usr/share/quillory/resources/file.dat"),
                                 QStringLiteral("usr/share/quillory/help/manual.html"),
                                 QStringLiteral("usr/share/applications/%1.desktop").arg(kAppId),
                                 QStringLiteral("usr/share/mime/packages/%1.xml").arg(kAppId)})

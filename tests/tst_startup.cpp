@@ -20,16 +20,17 @@ namespace {
 
 constexpr char kChildFlag[] = "--start-as-program";
 
-int LoadedImageFormatPlugins()
+// How many of the files mapped into this process have part in their path.
+int Mapped(const QByteArray& part)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return -1;
-    QSet<QByteArray> plugins;
+    QSet<QByteArray> files;
     for (const QByteArray& line : maps.readAll().split('\n'))
-        if (line.contains("/imageformats/"))
-            plugins.insert(line.mid(line.lastIndexOf(' ') + 1));
-    return int(plugins.size());
+        if (line.contains(part))
+            files.insert(line.mid(line.lastIndexOf(' ') + 1));
+    return int(files.size());
 }
 
 // Runs the program's start-up in this process and prints what a user would have seen.
@@ -55,11 +56,12 @@ int RunAsProgram(int argc, char** argv)
         visibleWindows += widget->isVisible() ? 1 : 0;
     report << QStringLiteral("windows=%1").arg(visibleWindows);
     if (CMainFrame* frame = app.MainFrame()) {
-        // Up to its first paint the window reads no raster picture: the first one loads every image
-        // format plugin.
+        // Up to its first paint the window reads no raster picture (the first one loads every image
+        // format plugin) and loads no transfer library (libcurl brings thirty more).
         if (QTest::qWaitForWindowExposed(frame))
             QCoreApplication::processEvents();
-        report << QStringLiteral("image format plugins=%1").arg(LoadedImageFormatPlugins());
+        report << QStringLiteral("image format plugins=%1").arg(Mapped("/imageformats/"));
+        report << QStringLiteral("libcurl=%1").arg(Mapped("/libcurl"));
         const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
         report << QStringLiteral("style=%1").arg(style ? style->baseStyle()->name() : QStringLiteral("not ours"));
         const QByteArray text = frame->TemplateText();
@@ -157,6 +159,7 @@ void TestStartup::startsFromTheProgramFolder()
         QStringLiteral("started=1"),
         QStringLiteral("windows=1"),
         QStringLiteral("image format plugins=0"),
+        QStringLiteral("libcurl=0"),
         QStringLiteral("style=windows"),
         QStringLiteral("title=Quillory v1.0"),
         QStringLiteral("template=%1:%2").arg(templateBytes.size()).arg(Sha256(templateBytes)),

@@ -864,6 +864,14 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <source>The server holds %1 bytes of the %2 sent for &quot;%3&quot;.</source>
         <translation>Der Server hat %1 der %2 für „%3“ gesendeten Bytes.</translation>
     </message>
+    <message>
+        <source>The FTP module %1 is not installed.</source>
+        <translation>Das FTP-Modul %1 ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>The FTP module could not be loaded: %1</source>
+        <translation>Das FTP-Modul konnte nicht geladen werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>GifWriter</name>
