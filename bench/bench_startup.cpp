@@ -1,10 +1,10 @@
 // Start-up to the first shown window, as whole processes on the same platform plugin (offscreen):
 // the program, with its picture folder beside it, against a bare Qt main window of the same size,
-// started the same way and in alternating order. The bare window is the fair anchor: it pays for
-// the process, the libraries and the platform plugin, which no Qt program can avoid, so the ratio is
-// what the program's own start adds. Run with the sample folder and with 200 pictures of 24
-// megapixels (50 of each format, hard links to four files); the program's icons are whatever this
-// build has.
+// started the same way and in alternating order. The bare window is the fair anchor: its executable
+// links Qt Widgets alone, so it pays for the process, Qt's libraries and the platform plugin, which no
+// Qt program can avoid, and the ratio is everything the program's own start adds, the libraries it
+// links among them. Run with the sample folder and with 200 pictures of 24 megapixels (50 of each
+// format, hard links to four files); the program's icons are whatever this build has.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +32,11 @@ double Seconds(const std::chrono::steady_clock::time_point& start)
 QString ProbePath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe");
+}
+
+QString BarePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare");
 }
 
 // The program's folder: a copy of the probe (the program finds its files beside its executable, and
@@ -118,9 +123,9 @@ void StartupAgainstBareWindow(benchmark::State& state)
         double program = 0, bare = 0;
         if (round++ % 2 == 0) {
             program = TimeToShown(folder.Probe(), {}, runtime.path());
-            bare = TimeToShown(ProbePath(), {QStringLiteral("bare")}, runtime.path());
+            bare = TimeToShown(BarePath(), {}, runtime.path());
         } else {
-            bare = TimeToShown(ProbePath(), {QStringLiteral("bare")}, runtime.path());
+            bare = TimeToShown(BarePath(), {}, runtime.path());
             program = TimeToShown(folder.Probe(), {}, runtime.path());
         }
         if (program < 0 || bare < 0) {
