@@ -5,13 +5,13 @@
 #include "platform/ScreenDpi.h"
 
 #include <QFontDatabase>
-#include <QPromise>
-#include <QThreadPool>
 #include <QFontInfo>
 #include <QListView>
 #include <QPainter>
+#include <QPromise>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
@@ -79,10 +79,7 @@ CFontCombo::CFontCombo(QWidget* parent)
     // installed: that runs on a worker, and the list fills from the event loop once it is known.
     auto promise = std::make_shared<QPromise<void>>();
     m_installedFaces.setFuture(promise->future());
-    connect(&m_installedFaces, &QFutureWatcher<void>::finished, this, [this] {
-        if (!m_filled)
-            FillFontList();
-    });
+    connect(&m_installedFaces, &QFutureWatcher<void>::finished, this, &CFontCombo::FillIfNotYet);
     QThreadPool::globalInstance()->start([promise] {
         promise->start();
         InstalledFaces();
@@ -141,7 +138,7 @@ void CFontCombo::FillFontList(const QStringList& faces)
 
 void CFontCombo::FillIfNotYet()
 {
-    // Waits for the worker if it is still asking the font system.
+    // Before the worker's report, this waits for the worker if it is still asking the font system.
     if (!m_filled)
         FillFontList();
 }
