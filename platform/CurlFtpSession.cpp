@@ -497,6 +497,23 @@ struct CurlFtpSession::Private
         }
     }
 
+    // The listing of url, within the listing deadline and up to the size cap. A listing cut at the
+    // cap counts as received, with cut set: libcurl reports our own stop there as a failed write.
+    bool ReadListing(const QByteArray& url, QByteArray& data, bool& cut)
+    {
+        listingDeadline = Clock::now() + std::chrono::seconds(timeouts.listingSeconds);
+        bool ok = Perform(url);
+        listingDeadline = Clock::time_point::max();
+        data = std::move(listing);
+        listing.clear();
+        cut = listingCut;
+        if (cut) {
+            ok = true;
+            Begin();
+        }
+        return ok;
+    }
+
     // The size of a file in the current folder as an SFTP server holds it, -1 where it cannot tell.
     // SFTP has no size command, and libcurl's quote commands none that reports: a request without
     // a body opens the file and reports the size the server gives for it. libcurl reports an empty
@@ -511,12 +528,11 @@ struct CurlFtpSession::Private
         Begin();
         if (size >= 0 || aborted)
             return size;
-        listingDeadline = Clock::now() + std::chrono::seconds(timeouts.listingSeconds);
-        const bool listed = Perform(FolderUrl(current));
-        const QByteArray data = std::move(listing);
-        const bool wasCut = listingCut;
+        QByteArray data;
+        bool wasCut = false;
+        const bool listed = ReadListing(FolderUrl(current), data, wasCut);
         Begin();
-        if (!listed && !wasCut)
+        if (!listed)
             return -1;
         for (const FtpListing::Entry& entry : FtpListing::Parse(data, FtpListing::Format::List, !wasCut)) {
             if (entry.name == name && entry.kind == FtpListing::Entry::Kind::File)
@@ -531,25 +547,17 @@ struct CurlFtpSession::Private
         const bool useMlsd = mlst && !IsSftp();
         if (useMlsd)
             curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
-        listingDeadline = Clock::now() + std::chrono::seconds(timeouts.listingSeconds);
-        bool ok = Perform(url);
+        QByteArray data;
+        bool wasCut = false;
+        bool ok = ReadListing(url, data, wasCut);
         bool parsedAsMlsd = useMlsd;
         // A server that announces MLST but does not know MLSD: once refused, LIST from then on.
         if (!ok && useMlsd && !lastReply.isEmpty() &&
             (lastReply.first().startsWith("500") || lastReply.first().startsWith("502"))) {
             mlst = false;
             Begin();
-            listingDeadline = Clock::now() + std::chrono::seconds(timeouts.listingSeconds);
-            ok = Perform(url);
+            ok = ReadListing(url, data, wasCut);
             parsedAsMlsd = false;
-        }
-        listingDeadline = Clock::time_point::max();
-        const QByteArray data = std::move(listing);
-        const bool wasCut = listingCut;
-        if (wasCut) {
-            // Our own stop at the cap; libcurl reports it as a failed write.
-            ok = true;
-            Begin();
         }
         if (cut)
             *cut = wasCut;

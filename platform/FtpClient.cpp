@@ -24,17 +24,16 @@ const Module& LoadedModule()
 {
     static const Module module = [] {
         Module loaded;
-        const QStringList candidates = FtpClient::ModuleCandidates(QCoreApplication::applicationDirPath());
-        const auto found = std::find_if(candidates.begin(), candidates.end(),
-                                        [](const QString& path) { return QFileInfo::exists(path); });
-        if (found == candidates.end()) {
+        const QString folder = QCoreApplication::applicationDirPath();
+        const QString path = FtpClient::FindModule(folder);
+        if (path.isEmpty()) {
             loaded.error = QCoreApplication::translate("FtpClient", "The FTP module %1 is not installed.")
-                               .arg(candidates.constLast());
+                               .arg(FtpClient::ModuleCandidates(folder).constLast());
             return loaded;
         }
         // Never unloaded: sessions may be made until the program ends.
         static QLibrary library;
-        library.setFileName(*found);
+        library.setFileName(path);
         loaded.create = reinterpret_cast<FtpSessionFactory>(library.resolve(kFtpSessionFactoryName));
         if (!loaded.create)
             loaded.error = QCoreApplication::translate("FtpClient", "The FTP module could not be loaded: %1")
@@ -86,6 +85,14 @@ QStringList FtpClient::ModuleCandidates(const QString& executableFolder)
     const QString folder = QFileInfo(executableFolder).absoluteFilePath();
     return {QDir::cleanPath(folder + QLatin1Char('/') + inLib),
             QDir::cleanPath(folder + QStringLiteral("/../") + inLib)};
+}
+
+QString FtpClient::FindModule(const QString& executableFolder)
+{
+    const QStringList candidates = ModuleCandidates(executableFolder);
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                    [](const QString& path) { return QFileInfo(path).isFile(); });
+    return found != candidates.end() ? *found : QString();
 }
 
 FtpClient::FtpClient() : d(MakeSession()) {}

@@ -71,9 +71,11 @@ public:
 
     // Where the module with the libcurl session is looked for, in this order: lib/quillory/ beside
     // the executable (the build folder), then lib/quillory/ one folder up (an installation's bin/,
-    // the build folder's tests and benchmarks). The first that exists is loaded; without one, every
-    // call fails and says why.
+    // the build folder's tests and benchmarks).
     static QStringList ModuleCandidates(const QString& executableFolder);
+    // The first of them that exists, which is loaded; empty when there is none, and then every call
+    // fails and says why.
+    static QString FindModule(const QString& executableFolder);
 
 private:
     std::unique_ptr<FtpSession> d;

@@ -157,6 +157,13 @@ public:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    // The server's name in known_hosts.
+    QByteArray KnownHostName() const { return "[127.0.0.1]:" + QByteArray::number(m_port); }
+    // The known_hosts line that trusts the server's ed25519 key.
+    QByteArray TrustedHostLine() const
+    {
+        return KnownHostName() + ' ' + PublicKeyLine(QStringLiteral("ed25519"));
+    }
     // The host's public key line ("ssh-ed25519 AAAA... comment") of a type, "ed25519" or "rsa".
     QByteArray PublicKeyLine(const QString& type) const
     {

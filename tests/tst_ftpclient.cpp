@@ -1196,7 +1196,7 @@ void TestFtpClient::sftpHostKeys()
     SshTestServer server;
     QVERIFY(server.Start());
     const HomeFolder home(server.Home());
-    const QByteArray host = "[127.0.0.1]:" + QByteArray::number(server.Port());
+    const QByteArray host = server.KnownHostName();
     QList<QByteArray> known;
     for (const QString& line : lines) {
         QByteArray entry = line.toUtf8();
@@ -1258,8 +1258,7 @@ void TestFtpClient::sftpSession()
     QVERIFY(QDir(server.Jail()).mkpath("site/www/js"));
     QVERIFY(server.Start());
     const HomeFolder home(server.Home());
-    QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {"[127.0.0.1]:" + QByteArray::number(server.Port()) +
-                                                      ' ' + server.PublicKeyLine("ed25519")}));
+    QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
     const QString local = m_local.filePath("sftp.bin");
     QVERIFY(WriteFile(local, Payload(70000)));
 
@@ -1309,8 +1308,7 @@ void TestFtpClient::sftpStoreChecksTheSize()
     SshTestServer server(options);
     QVERIFY(server.Start());
     const HomeFolder home(server.Home());
-    QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {"[127.0.0.1]:" + QByteArray::number(server.Port()) +
-                                                      ' ' + server.PublicKeyLine("ed25519")}));
+    QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
     const QString local = m_local.filePath("checked.bin");
     QVERIFY(WriteFile(local, Payload(size)));
     const QString remote = server.Jail() + "/site/popup.bin";
@@ -1372,8 +1370,9 @@ void TestFtpClient::missingModuleIsReported()
     process.start(program, {QString::fromLatin1(kWithoutModuleFlag)});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
-    const QString expected = QStringLiteral("succeeded=0\nThe FTP module %1 is not installed.\n")
-                                 .arg(QDir(folder.path()).filePath(QStringLiteral("lib/quillory/quillory-ftp.so")));
+    const QString expected =
+        QStringLiteral("succeeded=0\nThe FTP module %1 is not installed.\n")
+            .arg(QDir(folder.path()).filePath(QStringLiteral("lib/quillory/quillory-ftp.so")));
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), expected);
 }
 

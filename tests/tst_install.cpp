@@ -3,6 +3,7 @@
 // a member of the desktop, and the installed program must start.
 
 #include "platform/FtpClient.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ void TestInstall::initTestCase()
     QVERIFY2(install.exitCode == 0, qPrintable(install.output));
     // Neither the program nor its data go where older installations put them: that folder holds
     // the FTP module alone.
-    QCOMPARE(QDir(m_prefix.filePath(QStringLiteral("lib/quillory"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(Entries(m_prefix.filePath(QStringLiteral("lib/quillory"))),
              QStringList{QStringLiteral("quillory-ftp.so")});
 
     // The MIME database is read on first use: from here on it sees the scratch prefix and no user's own.
@@ -182,11 +183,8 @@ void TestInstall::installedProgramStarts()
 
 void TestInstall::installedProgramFindsItsFtpModule()
 {
-    const QStringList candidates = FtpClient::ModuleCandidates(m_prefix.filePath(QStringLiteral("bin")));
-    const auto found = std::find_if(candidates.begin(), candidates.end(),
-                                    [](const QString& path) { return QFileInfo(path).isFile(); });
-    QVERIFY2(found != candidates.end(), qPrintable(candidates.join(QLatin1Char(' '))));
-    QCOMPARE(*found, m_prefix.filePath(QStringLiteral("lib/quillory/quillory-ftp.so")));
+    QCOMPARE(FtpClient::FindModule(m_prefix.filePath(QStringLiteral("bin"))),
+             m_prefix.filePath(QStringLiteral("lib/quillory/quillory-ftp.so")));
 }
 
 void TestInstall::manualPageCoversEveryOption()

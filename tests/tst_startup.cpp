@@ -3,6 +3,7 @@
 
 #include "app/CDesignerApp.h"
 #include "app/CMainFrame.h"
+#include "tests/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -23,11 +24,11 @@ constexpr char kChildFlag[] = "--start-as-program";
 // How many of the files mapped into this process have part in their path.
 int Mapped(const QByteArray& part)
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
+    const QByteArray maps = ReadAll(QStringLiteral("/proc/self/maps"));
+    if (maps.isEmpty())
         return -1;
     QSet<QByteArray> files;
-    for (const QByteArray& line : maps.readAll().split('\n'))
+    for (const QByteArray& line : maps.split('\n'))
         if (line.contains(part))
             files.insert(line.mid(line.lastIndexOf(' ') + 1));
     return int(files.size());
@@ -63,7 +64,8 @@ int RunAsProgram(int argc, char** argv)
         report << QStringLiteral("image format plugins=%1").arg(Mapped("/imageformats/"));
         report << QStringLiteral("libcurl=%1").arg(Mapped("/libcurl"));
         const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
-        report << QStringLiteral("style=%1").arg(style ? style->baseStyle()->name() : QStringLiteral("not ours"));
+        report << QStringLiteral("style=%1")
+                      .arg(style ? style->baseStyle()->name() : QStringLiteral("not ours"));
         const QByteArray text = frame->TemplateText();
         report << QStringLiteral("title=%1").arg(frame->windowTitle());
         report << QStringLiteral("template=%1:%2")
@@ -141,7 +143,8 @@ void TestStartup::startsFromTheProgramFolder()
     QProcess process;
     process.setWorkingDirectory(root.filePath(QStringLiteral("elsewhere")));
     // The style that the user asks for is the one the window is drawn in.
-    process.start(program, {QString::fromLatin1(kChildFlag), QStringLiteral("-style"), QStringLiteral("windows")});
+    process.start(program,
+                  {QString::fromLatin1(kChildFlag), QStringLiteral("-style"), QStringLiteral("windows")});
     QVERIFY(process.waitForFinished(60000));
     const QStringList report =
         QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
