@@ -55,20 +55,25 @@ void CDesignerApp::SetIdentity()
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
 }
 
+bool CDesignerApp::ReadTemplate(QByteArray& text, QString& reason)
+{
+    QFile file(TemplatePath());
+    // A template that was opened but could not be read whole is as unusable as a missing one.
+    if (file.open(QIODevice::ReadOnly)) {
+        text = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    reason = tr("Error while opening .dat file");
+    return false;
+}
+
 bool CDesignerApp::InitInstance()
 {
-    QFile templateFile(TemplatePath());
     QByteArray templateText;
-    bool readWhole = templateFile.open(QIODevice::ReadOnly);
-    if (readWhole) {
-        templateText = templateFile.readAll();
-        // A template that was opened but could not be read whole is as unusable as a missing one.
-        readWhole = templateFile.error() == QFileDevice::NoError;
-        templateFile.close();
-    }
-    if (!readWhole) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillory"),
-                        tr("Error while opening .dat file"), QMessageBox::Ok);
+    QString reason;
+    if (!ReadTemplate(templateText, reason)) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillory"), reason, QMessageBox::Ok);
         box.exec();
         return false;
     }

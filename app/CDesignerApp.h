@@ -26,6 +26,8 @@ public:
     static void SetIdentity();
     static QString DataFolder(const QString& executableFolder);
     static QString TemplatePath();
+    // The template read whole; false, with the message the user sees in reason, when it cannot be.
+    static bool ReadTemplate(QByteArray& text, QString& reason);
     // The user's own pictures, shown in the gallery after the program's: Quillory/CustomImages in
     // the user's data folder. Made at start when missing; false when it cannot be.
     static QString UserPictureFolder();

@@ -86,15 +86,6 @@ int Failure(const QString& reason)
     return 1;
 }
 
-bool ReadTemplate(QByteArray& text)
-{
-    QFile file(CDesignerApp::TemplatePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    text = file.readAll();
-    return file.error() == QFileDevice::NoError;
-}
-
 QString TransparentPicturePath()
 {
     return CDesignerApp::ProgramFolder() + QStringLiteral("/resources/trans.gif");
@@ -104,10 +95,8 @@ QString TransparentPicturePath()
 bool LoadForOutput(const QString& path, QByteArray& templateText, CPopupDocument& document,
                    PublishOptions& options, QString& reason)
 {
-    if (!ReadTemplate(templateText)) {
-        reason = QCoreApplication::translate("CommandLine", "Error while opening .dat file");
+    if (!CDesignerApp::ReadTemplate(templateText, reason))
         return false;
-    }
     DesignData design;
     QString error;
     if (!DesignFile::Load(path, design, &error)) {

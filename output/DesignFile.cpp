@@ -38,6 +38,10 @@ QString NotDesignText()
 {
     return QCoreApplication::translate("DesignFile", "The file is not a Quillory design.");
 }
+QString OutOfMemoryText()
+{
+    return QCoreApplication::translate("DesignFile", "Out of memory.");
+}
 
 bool Fail(QString* error, const QString& reason)
 {
@@ -260,8 +264,8 @@ bool OptionsFromJson(const QJsonObject& json, PublishOptions& options)
         if (!ReadString(json, "showTrigger", 16, trigger))
             return false;
         bool known = false;
-        for (const ShowTrigger each : {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth,
-                                       ShowTrigger::OnExitIntent}) {
+        for (const ShowTrigger each : {ShowTrigger::AtOnce, ShowTrigger::AfterDelay,
+                                       ShowTrigger::AtScrollDepth, ShowTrigger::OnExitIntent}) {
             if (trigger == TriggerName(each)) {
                 options.showTrigger = each;
                 known = true;
@@ -513,20 +517,20 @@ bool DesignFile::Write(const DesignData& design, QByteArray& bytes, QString* err
     zip_error_init(&zipError);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &zipError);
     if (!target)
-        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
+        return Fail(error, OutOfMemoryText());
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, &zip_source_free);
     if (!WriteArchive(design, target, error))
         return false;
 
     if (zip_source_open(target) != 0 || zip_source_seek(target, 0, SEEK_END) != 0)
-        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
+        return Fail(error, OutOfMemoryText());
     const zip_int64_t size = zip_source_tell(target);
     bytes.resize(qsizetype(size));
     zip_source_seek(target, 0, SEEK_SET);
     const zip_int64_t read = zip_source_read(target, bytes.data(), zip_uint64_t(size));
     zip_source_close(target);
     if (read != size)
-        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
+        return Fail(error, OutOfMemoryText());
     return true;
 }
 
@@ -620,7 +624,7 @@ bool DesignFile::Read(const QByteArray& bytes, DesignData& design, QString* erro
     zip_source_t* source =
         zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
     if (!source)
-        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
+        return Fail(error, OutOfMemoryText());
     Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
     if (!archive) {
         zip_source_free(source);
@@ -643,7 +647,7 @@ bool DesignFile::Save(const QString& path, const DesignData& design, QString* er
     zip_source_t* target = zip_source_function_create(&DeviceTargetCallback, &device, &zipError);
     if (!target) {
         file.cancelWriting();
-        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
+        return Fail(error, OutOfMemoryText());
     }
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> targetHolder(target, &zip_source_free);
     QString reason;
@@ -689,7 +693,7 @@ bool DesignFile::Load(const QString& path, DesignData& design, QString* error)
     zip_source_t* source = zip_source_filep_create(stream, 0, -1, &zipError);
     if (!source) {
         std::fclose(stream);
-        return Fail(error, QCoreApplication::translate("DesignFile", "Out of memory."));
+        return Fail(error, OutOfMemoryText());
     }
     Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError));
     if (!archive) {

@@ -212,6 +212,15 @@ QString NameRefusedText()
     return QCoreApplication::translate("PictureLoader",
                                        "The file name does not end in .jpg, .jpeg, .png, .bmp or .gif.");
 }
+QString UnreadableText()
+{
+    return QCoreApplication::translate("PictureLoader", "The file cannot be read.");
+}
+QString NotFormatText(const QByteArray& format)
+{
+    return QCoreApplication::translate("PictureLoader", "The file is not a %1 picture.")
+        .arg(FormatTitle(format));
+}
 
 } // namespace
 
@@ -242,13 +251,12 @@ bool PictureLoader::ReadFile(const QString& path, QByteArray& data, QString* err
     if (!file.open(QIODevice::ReadOnly)) {
         return Fail(error, file.error() == QFileDevice::OpenError && !file.exists()
                                ? QCoreApplication::translate("PictureLoader", "The file does not exist.")
-                               : QCoreApplication::translate("PictureLoader", "The file cannot be read."));
+                               : UnreadableText());
     }
     if (file.size() > kMaxFileBytes)
         return Fail(error, QCoreApplication::translate("PictureLoader", "The file is too large."));
     data = file.readAll();
-    return file.error() == QFileDevice::NoError ||
-           Fail(error, QCoreApplication::translate("PictureLoader", "The file cannot be read."));
+    return file.error() == QFileDevice::NoError || Fail(error, UnreadableText());
 }
 
 bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, const QString& fileName,
@@ -261,8 +269,7 @@ bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, 
     if (format.isEmpty())
         return Fail(error, NameRefusedText());
     if (!HasSignature(data, format))
-        return Fail(error, QCoreApplication::translate("PictureLoader", "The file is not a %1 picture.")
-                               .arg(FormatTitle(format)));
+        return Fail(error, NotFormatText(format));
     if (!IsComplete(data, format))
         return Fail(error, DamagedText());
 
@@ -272,8 +279,7 @@ bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, 
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     if (!reader.canRead())
-        return Fail(error, QCoreApplication::translate("PictureLoader", "The file is not a %1 picture.")
-                               .arg(FormatTitle(format)));
+        return Fail(error, NotFormatText(format));
 
     JpegWarningWatch watch;
     // The stored size; an orientation tag may turn it, which changes nothing here.

@@ -136,15 +136,14 @@ void TestCatalogue::current()
     QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, output.constData());
 
     QString error;
-    const auto keys = [](const QList<Message>& messages, bool finishedOnly) {
+    const auto keys = [](const QList<Message>& messages) {
         QSet<QString> set;
         for (const Message& message : messages)
-            if (!finishedOnly || message.type.isEmpty())
-                set.insert(message.context + QStringLiteral(": ") + message.source);
+            set.insert(message.context + QStringLiteral(": ") + message.source);
         return set;
     };
-    const QSet<QString> stored = keys(ReadCatalogue(catalogue, &error), false);
-    const QSet<QString> current = keys(ReadCatalogue(copy, &error), false);
+    const QSet<QString> stored = keys(ReadCatalogue(catalogue, &error));
+    const QSet<QString> current = keys(ReadCatalogue(copy, &error));
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QStringList missing = QSet<QString>(current).subtract(stored).values();
     const QStringList gone = QSet<QString>(stored).subtract(current).values();

@@ -83,15 +83,9 @@ QString ErrorOfMissingPicture()
 
 QString ErrorOfNonDesign()
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("not-a-design.quillory"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("PK\x03\x04 but not a design") < 0)
-        return QStringLiteral("<not written>");
-    file.close();
     DesignData design;
     QString error;
-    DesignFile::Load(path, design, &error);
+    DesignFile::Read(QByteArrayLiteral("PK\x03\x04 but not a design"), design, &error);
     return error;
 }
 

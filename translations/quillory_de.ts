@@ -695,10 +695,6 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Error while opening .dat file</source>
-        <translation>Fehler beim Öffnen der .dat-Datei</translation>
-    </message>
-    <message>
         <source>Designs web-page popups.</source>
         <translation>Entwirft Popups für Webseiten.</translation>
     </message>
