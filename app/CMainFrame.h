@@ -135,6 +135,9 @@ private:
     void UpdateZoomStates();
     void CreateAccelerators();
     QAction* AddMenuCommand(QMenu* menu, int commandId, const QString& text);
+    // A menu's commands that the canvas runs: their texts (translated here), keys and canvas functions.
+    struct CanvasCommand;
+    void AddCanvasCommands(QMenu* menu, const QList<CanvasCommand>& commands);
     void CreatePanels();
     void CreateToolbars();
     void CreateStatusBar();

@@ -57,6 +57,23 @@ QList<QKeySequence> StandardKeysAnd(QKeySequence::StandardKey standard, const QL
 
 } // namespace
 
+struct CMainFrame::CanvasCommand
+{
+    int id;
+    const char* text;
+    QList<QKeySequence> keys;
+    void (CDesignWnd::*run)();
+};
+
+void CMainFrame::AddCanvasCommands(QMenu* menu, const QList<CanvasCommand>& commands)
+{
+    for (const CanvasCommand& command : commands) {
+        QAction* action = AddMenuCommand(menu, command.id, tr(command.text));
+        action->setShortcuts(command.keys);
+        connect(action, &QAction::triggered, m_canvas, command.run);
+    }
+}
+
 QAction* CMainFrame::AddMenuCommand(QMenu* menu, int commandId, const QString& text)
 {
     QAction* action = menu->addAction(text);
@@ -173,33 +190,22 @@ void CMainFrame::CreateEditMenu()
     }
     edit->addSeparator();
 
-    struct EditCommand
-    {
-        int id;
-        const char* text;
-        QList<QKeySequence> keys;
-        void (CDesignWnd::*run)();
-    };
-    const EditCommand commands[] = {
-        {Id::EditCut, QT_TR_NOOP("Cu&t"),
-         StandardKeysAnd(QKeySequence::Cut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
-         &CDesignWnd::CutSelection},
-        {Id::EditCopy, QT_TR_NOOP("&Copy"),
-         StandardKeysAnd(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
-         &CDesignWnd::CopySelection},
-        {Id::EditPaste, QT_TR_NOOP("&Paste"),
-         StandardKeysAnd(QKeySequence::Paste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
-         &CDesignWnd::Paste},
-        {Id::EditDuplicate,
-         QT_TR_NOOP("&Duplicate"),
-         {QKeySequence(Qt::CTRL | Qt::Key_D)},
-         &CDesignWnd::DuplicateSelection},
-    };
-    for (const EditCommand& command : commands) {
-        QAction* action = AddMenuCommand(edit, command.id, tr(command.text));
-        action->setShortcuts(command.keys);
-        connect(action, &QAction::triggered, m_canvas, command.run);
-    }
+    AddCanvasCommands(edit,
+                      {
+                          {Id::EditCut, QT_TR_NOOP("Cu&t"),
+                           StandardKeysAnd(QKeySequence::Cut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
+                           &CDesignWnd::CutSelection},
+                          {Id::EditCopy, QT_TR_NOOP("&Copy"),
+                           StandardKeysAnd(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
+                           &CDesignWnd::CopySelection},
+                          {Id::EditPaste, QT_TR_NOOP("&Paste"),
+                           StandardKeysAnd(QKeySequence::Paste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
+                           &CDesignWnd::Paste},
+                          {Id::EditDuplicate,
+                           QT_TR_NOOP("&Duplicate"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_D)},
+                           &CDesignWnd::DuplicateSelection},
+                      });
     // The Delete key stays with the canvas and the object list, which each delete what they select;
     // the menu only shows it.
     QAction* remove = AddMenuCommand(edit, Id::EditDelete, tr("De&lete"));
@@ -220,31 +226,20 @@ void CMainFrame::CreateViewMenu()
     m_zoomShown->setObjectName(QStringLiteral("zoomShown"));
     m_zoomShown->setEnabled(false);
     view->addSeparator();
-    struct ViewCommand
-    {
-        int id;
-        QString text;
-        QList<QKeySequence> keys;
-        void (CDesignWnd::*run)();
-    };
     // Ctrl+= is Ctrl++ without Shift on most keyboards.
-    const ViewCommand commands[] = {
-        {Id::ViewZoomIn,
-         tr("Zoom &In"),
-         {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-         &CDesignWnd::ZoomIn},
-        {Id::ViewZoomOut, tr("Zoom &Out"), {QKeySequence::ZoomOut}, &CDesignWnd::ZoomOut},
-        {Id::ViewActualSize,
-         tr("&Actual Size"),
-         {QKeySequence(Qt::CTRL | Qt::Key_0)},
-         &CDesignWnd::ZoomToActualSize},
-        {Id::ViewFitToWindow, tr("&Fit to Window"), {}, &CDesignWnd::ZoomToFit},
-    };
-    for (const ViewCommand& command : commands) {
-        QAction* action = AddMenuCommand(view, command.id, command.text);
-        action->setShortcuts(command.keys);
-        connect(action, &QAction::triggered, m_canvas, command.run);
-    }
+    AddCanvasCommands(view,
+                      {
+                          {Id::ViewZoomIn, QT_TR_NOOP("Zoom &In"),
+                           StandardKeysAnd(QKeySequence::ZoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+                           &CDesignWnd::ZoomIn},
+                          {Id::ViewZoomOut, QT_TR_NOOP("Zoom &Out"),
+                           QKeySequence::keyBindings(QKeySequence::ZoomOut), &CDesignWnd::ZoomOut},
+                          {Id::ViewActualSize,
+                           QT_TR_NOOP("&Actual Size"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                           &CDesignWnd::ZoomToActualSize},
+                          {Id::ViewFitToWindow, QT_TR_NOOP("&Fit to Window"), {}, &CDesignWnd::ZoomToFit},
+                      });
     connect(m_canvas, &CDesignWnd::ZoomChanged, this, &CMainFrame::UpdateZoomStates);
     UpdateZoomStates();
 }

@@ -235,7 +235,7 @@ void CMainFrame::RecalcLayout()
     Place(m_leftPanel, 0, 154, 150, height);
 
     Place(m_objectList, 5, 0, 145, panelHeight - 35);
-    Place(m_publishButton, 5, panelHeight - 30, 5 + 68, panelHeight - 30 + 22);
-    Place(m_previewButton, 77, panelHeight - 30, 77 + 68, panelHeight - 30 + 22);
+    Place(m_publishButton, 5, panelHeight - 30, 5 + kPushButtonWidth, panelHeight - 30 + 22);
+    Place(m_previewButton, 77, panelHeight - 30, 77 + kPushButtonWidth, panelHeight - 30 + 22);
     Place(m_gallery, 5, 6, width - 5, 100);
 }

@@ -373,7 +373,7 @@ void CDesignWnd::PaintPicture(QPainter& painter, const QRegion& region) const
     // smoothed, so that thin lines stay; larger, its pixels show as squares.
     const QImage& canvas = m_document.GetCanvasBitmap();
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_zoom.Percent() < ViewZoom::kActualSize);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_zoom.Smooths());
     painter.translate(m_origin);
     painter.scale(m_zoom.Factor(), m_zoom.Factor());
     for (const QRect& part : region) {
@@ -382,7 +382,7 @@ void CDesignWnd::PaintPicture(QPainter& painter, const QRegion& region) const
             painter.drawImage(source.topLeft(), canvas, source);
     }
     painter.restore();
-    if (m_zoom.Percent() < ViewZoom::kActualSize)
+    if (m_zoom.Smooths())
         PaintAreaOutlines(painter, region);
 }
 
@@ -443,10 +443,14 @@ void CDesignWnd::wheelEvent(QWheelEvent* event)
         event->accept();
         m_zoomWheelDelta += event->angleDelta().y();
         const QPoint at = event->position().toPoint();
+        // Every whole notch is a step; the view changes once for all of them.
+        ViewZoom zoom = m_zoom;
         for (; m_zoomWheelDelta >= kWheelNotch; m_zoomWheelDelta -= kWheelNotch)
-            SetZoom(ViewZoom(m_zoom.LargerStep()), at);
+            zoom = ViewZoom(zoom.LargerStep());
         for (; m_zoomWheelDelta <= -kWheelNotch; m_zoomWheelDelta += kWheelNotch)
-            SetZoom(ViewZoom(m_zoom.SmallerStep()), at);
+            zoom = ViewZoom(zoom.SmallerStep());
+        if (zoom.Percent() != m_zoom.Percent())
+            SetZoom(zoom, at);
         return;
     }
     if (!(event->modifiers() & Qt::ShiftModifier)) {

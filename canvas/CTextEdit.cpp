@@ -224,7 +224,7 @@ void CTextEdit::paintEvent(QPaintEvent* event)
         if (picture && picture->GetBackgroundBrush().style() != Qt::NoBrush) {
             painter.translate(-text);
             painter.scale(m_zoom.Factor(), m_zoom.Factor());
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, m_zoom.Percent() < ViewZoom::kActualSize);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, m_zoom.Smooths());
             const QRectF exposed(event->rect().translated(text));
             painter.fillRect(QRectF(exposed.topLeft() / m_zoom.Factor(), exposed.size() / m_zoom.Factor()),
                              picture->GetBackgroundBrush());

@@ -22,6 +22,9 @@ public:
     int Percent() const { return m_percent; }
     double Factor() const { return m_percent / 100.0; }
     bool IsActualSize() const { return m_percent == kActualSize; }
+    // Below actual size the picture is smoothed, so that thin lines stay; above it, its pixels show
+    // as squares.
+    bool Smooths() const { return m_percent < kActualSize; }
     // The next step up or down; the largest or smallest step stays as it is.
     int LargerStep() const;
     int SmallerStep() const;

@@ -16,6 +16,19 @@ namespace {
 
 constexpr int kMaxOffset = std::numeric_limits<std::int32_t>::max();
 
+// Each alignment by its radio's id: its name in the options, and what the offset is measured from.
+struct Alignment
+{
+    int id;
+    const char* name;
+    const char* reference;
+};
+const Alignment kAlignments[] = {
+    {CPositionDlg::kLeftId, "left", QT_TRANSLATE_NOOP("CPositionDlg", "pixels from left.")},
+    {CPositionDlg::kCenterId, "center", QT_TRANSLATE_NOOP("CPositionDlg", "pixels from center.")},
+    {CPositionDlg::kRightId, "right", QT_TRANSLATE_NOOP("CPositionDlg", "pixels from right.")},
+};
+
 } // namespace
 
 CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
@@ -33,7 +46,7 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     m_right->setObjectName(QStringLiteral("rightRadio"));
     m_horizontalOffset = new CNumberEdit(kMaxOffset, horizontalBox);
     m_horizontalOffset->setObjectName(QStringLiteral("horizontalOffsetEdit"));
-    m_horizontalText = new QLabel(tr("pixels from center."), horizontalBox);
+    m_horizontalText = new QLabel(horizontalBox);
     m_horizontalText->setObjectName(QStringLiteral("horizontalText"));
 
     auto* verticalBox = new QGroupBox(tr("Alignment - &Vertical "), this);
@@ -43,10 +56,10 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     m_topText = new QLabel(tr("pixels from top."), verticalBox);
     m_topText->setObjectName(QStringLiteral("topText"));
 
-    auto* alignGroup = new QButtonGroup(this);
-    alignGroup->addButton(m_left, kLeftId);
-    alignGroup->addButton(m_center, kCenterId);
-    alignGroup->addButton(m_right, kRightId);
+    m_alignGroup = new QButtonGroup(this);
+    m_alignGroup->addButton(m_left, kLeftId);
+    m_alignGroup->addButton(m_center, kCenterId);
+    m_alignGroup->addButton(m_right, kRightId);
 
     auto* horizontalLayout = new QGridLayout(horizontalBox);
     horizontalLayout->addWidget(m_left, 0, 0);
@@ -72,26 +85,20 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     setTabOrder(m_right, m_horizontalOffset);
     setTabOrder(m_horizontalOffset, m_topOffset);
 
-    connect(m_left, &QRadioButton::clicked, this, [this] { SetReference(tr("pixels from left.")); });
-    connect(m_center, &QRadioButton::clicked, this, [this] { SetReference(tr("pixels from center.")); });
-    connect(m_right, &QRadioButton::clicked, this, [this] { SetReference(tr("pixels from right.")); });
+    connect(m_alignGroup, &QButtonGroup::idClicked, this, &CPositionDlg::SetReference);
 
     m_horizontalOffset->setValue(0);
     m_topOffset->setValue(0);
     m_center->setChecked(true);
+    SetReference(kCenterId);
 }
 
 QString CPositionDlg::HorizontalAlign() const
 {
-    // The group is exclusive; were it not, the last match in this order would win.
-    QString align;
-    if (m_center->isChecked())
-        align = QStringLiteral("center");
-    if (m_left->isChecked())
-        align = QStringLiteral("left");
-    if (m_right->isChecked())
-        align = QStringLiteral("right");
-    return align;
+    for (const Alignment& alignment : kAlignments)
+        if (alignment.id == m_alignGroup->checkedId())
+            return QLatin1String(alignment.name);
+    return {};
 }
 
 std::int32_t CPositionDlg::HorizontalOffset() const
@@ -106,28 +113,24 @@ std::int32_t CPositionDlg::TopOffset() const
 
 void CPositionDlg::SetPosition(const QString& align, std::int32_t horizontalOffset, std::int32_t topOffset)
 {
-    const struct
-    {
-        QRadioButton* radio;
-        const char* name;
-        const char* reference;
-    } radios[] = {{m_left, "left", QT_TR_NOOP("pixels from left.")},
-                  {m_center, "center", QT_TR_NOOP("pixels from center.")},
-                  {m_right, "right", QT_TR_NOOP("pixels from right.")}};
-    for (const auto& [radio, name, reference] : radios) {
+    for (const Alignment& alignment : kAlignments) {
+        const bool chosen = align == QLatin1String(alignment.name);
+        QAbstractButton* radio = m_alignGroup->button(alignment.id);
         // An exclusive group cannot uncheck its chosen radio by itself.
         radio->setAutoExclusive(false);
-        radio->setChecked(align == QLatin1String(name));
+        radio->setChecked(chosen);
         radio->setAutoExclusive(true);
-        if (align == QLatin1String(name))
-            SetReference(tr(reference));
+        if (chosen)
+            SetReference(alignment.id);
     }
     // No sign can be typed: a negative offset from a design file shows as 0.
     m_horizontalOffset->setValue(horizontalOffset);
     m_topOffset->setValue(topOffset);
 }
 
-void CPositionDlg::SetReference(const QString& text)
+void CPositionDlg::SetReference(int alignmentId)
 {
-    m_horizontalText->setText(text);
+    for (const Alignment& alignment : kAlignments)
+        if (alignment.id == alignmentId)
+            m_horizontalText->setText(tr(alignment.reference));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CNumberEdit;
+class QButtonGroup;
 class QLabel;
 class QRadioButton;
 
@@ -33,11 +34,13 @@ public:
     void SetPosition(const QString& align, std::int32_t horizontalOffset, std::int32_t topOffset);
 
 private:
-    void SetReference(const QString& text);
+    // Names what the horizontal offset is measured from for the alignment of that radio id.
+    void SetReference(int alignmentId);
 
     QRadioButton* m_left;
     QRadioButton* m_center;
     QRadioButton* m_right;
+    QButtonGroup* m_alignGroup;
     CNumberEdit* m_horizontalOffset;
     QLabel* m_horizontalText;
     CNumberEdit* m_topOffset;

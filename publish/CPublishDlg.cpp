@@ -151,6 +151,11 @@ void CPublishDlg::ReportError(const QString& text)
         m_reportError(text);
 }
 
+void CPublishDlg::ReportExportError()
+{
+    ReportError(tr("Error while exporting files."));
+}
+
 void CPublishDlg::EnableButtons(bool prev, bool next)
 {
     m_next->setEnabled(next);
@@ -252,7 +257,7 @@ void CPublishDlg::Export()
         if (m_runCompletion)
             m_runCompletion(true, files.script, files.picture, files.transparent);
     } else {
-        ReportError(tr("Error while exporting files."));
+        ReportExportError();
     }
     done(QDialog::Accepted);
 }
@@ -262,7 +267,7 @@ void CPublishDlg::PrepareUpload()
     // Whatever fails, the user hears of it and the wizard stays on its last page, ready to try again.
     const QString temp = PrivateTempFolder::Path();
     if (temp.isEmpty()) {
-        ReportError(tr("Error while exporting files."));
+        ReportExportError();
         return;
     }
     QString pictureName;
@@ -278,7 +283,7 @@ void CPublishDlg::PrepareUpload()
                                    files.TransparentName(), *m_document, options, FillOrder::Publish);
         });
     if (outcome == BackgroundTask::Outcome::Failed)
-        ReportError(tr("Error while exporting files."));
+        ReportExportError();
     if (outcome != BackgroundTask::Outcome::Done)
         return;
     m_ftpPage->StartUpload(temp, pictureName, pageName, files.ScriptName(), files.TransparentName());

@@ -84,6 +84,8 @@ public:
     void EnableButtons(bool prev, bool next);
     // Tells the user through the error reporter.
     void ReportError(const QString& text);
+    // "Error while exporting files.", for every way that writing the files can fail.
+    void ReportExportError();
     // Called by the FTP page once everything is on the server.
     void FinishUpload();
     // The pages as they are now; read each time a script is written.
