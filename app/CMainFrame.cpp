@@ -45,9 +45,7 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
     m_transparentPicturePath = folder + QStringLiteral("resources/trans.gif");
     m_manualPath = folder + QStringLiteral("help/manual.html");
     m_pictureFolder = folder + QStringLiteral("CustomImages/");
-    m_userPictureFolder = CDesignerApp::UserPictureFolder() + QLatin1Char('/');
-    m_pictureFolders = new CPictureFolders({m_pictureFolder, m_userPictureFolder}, this);
-    m_pictureFiles = m_pictureFolders->Names();
+    m_pictureFolders = new CPictureFolders({m_pictureFolder, CDesignerApp::UserPictureFolder()}, this);
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("mainFrame"));
@@ -74,7 +72,7 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
         switch (choice) {
         case FileChoice::OpenPicture:
             return QFileDialog::getOpenFileName(this, tr("New from Picture"), QString(),
-                                                tr("Pictures (*.jpg *.jpeg *.png *.bmp *.gif)"));
+                                                CPictureFolders::DialogFilter());
         case FileChoice::OpenDesign:
             return QFileDialog::getOpenFileName(this, tr("Open Design"), QString(),
                                                 tr("Quillory designs (*.quillory)"));
@@ -100,18 +98,13 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
     UpdateStyleBar();
     UpdateToolButtons();
     m_choosePictures = [this] {
-        QStringList patterns;
-        for (const QString& extension : CPictureFolders::Extensions())
-            patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
         return QFileDialog::getOpenFileNames(this, tr("Add Pictures"), QString(),
-                                             tr("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))));
+                                             CPictureFolders::DialogFilter());
     };
 
     m_gallery->SetPictures(m_pictureFolders->Paths());
-    connect(m_pictureFolders, &CPictureFolders::Changed, this, [this] {
-        m_pictureFiles = m_pictureFolders->Names();
-        m_gallery->UpdatePictures(m_pictureFolders->Paths());
-    });
+    connect(m_pictureFolders, &CPictureFolders::Changed, this,
+            [this] { m_gallery->UpdatePictures(m_pictureFolders->Paths()); });
     RecalcLayout();
 }
 
@@ -127,9 +120,9 @@ void CMainFrame::ScanPictureFolder()
     m_pictureFolders->Rescan();
 }
 
-QStringList CMainFrame::ListPictureFiles(const QString& folder)
+QStringList CMainFrame::PictureFiles() const
 {
-    return CPictureFolders::ListPictureFiles(folder);
+    return m_pictureFolders->Names();
 }
 
 namespace {
@@ -149,14 +142,16 @@ QString FreeName(const QDir& folder, const QFileInfo& picture)
 
 int CMainFrame::AddPictures(const QStringList& paths)
 {
-    const QDir folder(m_userPictureFolder);
+    const QDir folder(CDesignerApp::UserPictureFolder());
+    // Made again if it was taken away since the start.
+    const bool folderMade = CDesignerApp::CreateUserPictureFolder();
     int copied = 0;
     for (const QString& path : paths) {
         const QFileInfo picture(path);
         QString error;
         if (!CPictureFolders::IsPictureName(picture.fileName())) {
             error = tr("Only JPEG, PNG, BMP and GIF pictures can be added.");
-        } else if (!folder.mkpath(QStringLiteral("."))) {
+        } else if (!folderMade) {
             error = tr("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder.path()));
         } else {
             // Opened first for the system's own reason when it cannot be read; copy() never replaces
@@ -220,8 +215,13 @@ std::optional<QColor> CMainFrame::ChooseColor(const QColor& initial)
 
 void CMainFrame::OnPictureChosen(const QString& fileName)
 {
-    const int index = int(m_pictureFiles.indexOf(fileName));
-    const QString path = index >= 0 ? m_pictureFolders->Paths().value(index) : m_pictureFolder + fileName;
+    const int index = int(m_pictureFolders->Names().indexOf(fileName));
+    if (index >= 0)
+        OpenChosenPicture(m_pictureFolders->Paths().at(index));
+}
+
+void CMainFrame::OpenChosenPicture(const QString& path)
+{
     if (MaybeSave())
         StartDesignOnPicture(path);
 }
@@ -271,10 +271,7 @@ QString DroppedFile(const QMimeData* data)
     const QString path = data->urls().first().toLocalFile();
     if (path.endsWith(QLatin1String(".quillory"), Qt::CaseInsensitive))
         return path;
-    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                           QStringLiteral("png"), QStringLiteral("bmp"),
-                                           QStringLiteral("gif")};
-    return extensions.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive) ? path : QString();
+    return CPictureFolders::IsPictureName(path) ? path : QString();
 }
 
 } // namespace

@@ -93,15 +93,14 @@ public:
     // Copies pictures into the user's folder, each under a name not yet taken there, and shows them;
     // says why for each that could not be copied. The number copied.
     int AddPictures(const QStringList& paths);
-    // The picture files of a folder, by name, in listing order.
-    static QStringList ListPictureFiles(const QString& folder);
 
     CDesignWnd* Canvas() const { return m_canvas; }
     CImagesPreview* Gallery() const { return m_gallery; }
     CObjectListBox* ObjectList() const { return m_objectList; }
-    const QStringList& PictureFiles() const { return m_pictureFiles; }
+    // The gallery's pictures by file name, in its order.
+    QStringList PictureFiles() const;
+    // The program's own picture folder, ending with "/".
     const QString& PictureFolder() const { return m_pictureFolder; }
-    const QString& UserPictureFolder() const { return m_userPictureFolder; }
     const QString& TransparentPicturePath() const { return m_transparentPicturePath; }
     // The menu item or toolbar button of a command.
     QAction* MenuAction(int commandId) const { return m_menuActions.value(commandId); }
@@ -132,6 +131,8 @@ private:
     void CreateFileMenu();
     void CreateEditMenu();
     void CreateViewMenu();
+    // A picture chosen in the gallery starts a new design on it, once the open one is dealt with.
+    void OpenChosenPicture(const QString& path);
     void UpdateZoomStates();
     void CreateAccelerators();
     QAction* AddMenuCommand(QMenu* menu, int commandId, const QString& text);
@@ -179,9 +180,7 @@ private:
     CFontCombo* m_fontCombo = nullptr;
     CSizeCombo* m_sizeCombo = nullptr;
     QByteArray m_templateText;
-    QStringList m_pictureFiles;
     QString m_pictureFolder;
-    QString m_userPictureFolder;
     CPictureFolders* m_pictureFolders = nullptr;
     QString m_transparentPicturePath;
     QString m_manualPath;

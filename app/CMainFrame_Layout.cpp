@@ -131,10 +131,8 @@ void CMainFrame::CreatePanels()
 
     m_gallery = new CImagesPreview(m_topPanel);
     m_gallery->setObjectName(QStringLiteral("gallery"));
-    connect(m_gallery, &CImagesPreview::PictureChosen, this, [this](const QString&, const QString& path) {
-        if (MaybeSave())
-            StartDesignOnPicture(path);
-    });
+    connect(m_gallery, &CImagesPreview::PictureChosen, this,
+            [this](const QString&, const QString& path) { OpenChosenPicture(path); });
 }
 
 void CMainFrame::CreateToolbars()

@@ -103,8 +103,6 @@ void CImagesPreview::SetPictureList(const QString& folder, const QStringList& na
     for (const QString& name : names)
         paths.append(JoinPath(folder, name));
     SetPictures(paths);
-    // The names as given, even where a path would spell them otherwise.
-    m_pictureNames = names;
 }
 
 void CImagesPreview::SetPictures(const QStringList& paths)
@@ -130,7 +128,6 @@ void CImagesPreview::UpdatePictures(const QStringList& paths)
     const QRect client = contentsRect();
     if (client.width() <= 0 || client.height() <= 0)
         return;
-    m_strip = QImage();
     RebuildStrip(client.width(), client.height(), 0, m_visibleCount, m_firstVisible, m_firstVisible);
     update();
     if (m_pending.isEmpty())
@@ -345,7 +342,7 @@ void CImagesPreview::paintEvent(QPaintEvent*)
     painter.drawImage(origin, m_strip);
     for (int slot = 0; slot < m_visibleCount; ++slot) {
         const int index = m_firstVisible + slot;
-        if (m_broken.contains(index) && index < m_pictureNames.size())
+        if (m_broken.contains(index))
             DrawBrokenSlot(painter, slot, index);
     }
     const bool selectionVisible =
@@ -436,13 +433,12 @@ void CImagesPreview::keyPressEvent(QKeyEvent* event)
 {
     const int count = int(m_pictureNames.size());
     // Without a selection the first step lands on the leftmost visible picture.
-    const int current = m_selectedIndex >= 0 ? m_selectedIndex : -1;
     switch (event->key()) {
     case Qt::Key_Left:
-        SelectAndShow(current < 0 ? m_firstVisible : std::max(current - 1, 0));
+        SelectAndShow(m_selectedIndex < 0 ? m_firstVisible : std::max(m_selectedIndex - 1, 0));
         break;
     case Qt::Key_Right:
-        SelectAndShow(current < 0 ? m_firstVisible : std::min(current + 1, count - 1));
+        SelectAndShow(m_selectedIndex < 0 ? m_firstVisible : std::min(m_selectedIndex + 1, count - 1));
         break;
     case Qt::Key_Home:
         SelectAndShow(0);
@@ -460,16 +456,4 @@ void CImagesPreview::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-}
-
-void CImagesPreview::focusInEvent(QFocusEvent* event)
-{
-    QFrame::focusInEvent(event);
-    update();
-}
-
-void CImagesPreview::focusOutEvent(QFocusEvent* event)
-{
-    QFrame::focusOutEvent(event);
-    update();
 }

@@ -1,5 +1,7 @@
 #include "gallery/CPictureFolders.h"
 
+#include "platform/PictureLoader.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -28,18 +30,19 @@ CPictureFolders::CPictureFolders(const QStringList& folders, QObject* parent) : 
     Rescan();
 }
 
-const QStringList& CPictureFolders::Extensions()
-{
-    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                           QStringLiteral("png"), QStringLiteral("bmp"),
-                                           QStringLiteral("gif")};
-    return extensions;
-}
-
 bool CPictureFolders::IsPictureName(const QString& fileName)
 {
-    // The part after the last dot; a name without a dot has none.
-    return Extensions().contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
+    return !PictureLoader::FormatForName(fileName).isEmpty();
+}
+
+QString CPictureFolders::DialogFilter()
+{
+    // Both cases: the dialogs match patterns as the file system compares names.
+    QStringList patterns;
+    for (const char* extension : {"jpg", "jpeg", "png", "bmp", "gif"})
+        patterns << QStringLiteral("*.") + QLatin1String(extension)
+                 << QStringLiteral("*.") + QString::fromLatin1(extension).toUpper();
+    return tr("Pictures (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 QFileInfoList CPictureFolders::ListPictures(const QString& folder)

@@ -23,14 +23,13 @@ public:
 
     explicit CPictureFolders(const QStringList& folders, QObject* parent = nullptr);
 
-    // The extensions of the pictures offered, lower case, without the dot.
-    static const QStringList& Extensions();
+    // A name (or path) whose extension is one of the picture formats the program opens.
     static bool IsPictureName(const QString& fileName);
+    // The file dialogs' filter for those pictures.
+    static QString DialogFilter();
     // The picture files of a folder, by name, in listing order.
     static QStringList ListPictureFiles(const QString& folder);
 
-    // Each folder ends with "/".
-    const QStringList& Folders() const { return m_folders; }
     // Folder and name joined, in gallery order.
     const QStringList& Paths() const { return m_paths; }
     QStringList Names() const;

@@ -3,6 +3,7 @@
 #include "canvas/CDesignWnd.h"
 #include "canvas/DesignTool.h"
 #include "gallery/CImagesPreview.h"
+#include "gallery/CPictureFolders.h"
 #include "model/CAreaObject.h"
 #include "model/LinkProperties.h"
 #include "platform/ScreenDpi.h"
@@ -128,10 +129,10 @@ void TestMainFrame::listsPictureFiles()
     }
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("e.png")));
 
-    QStringList names = CMainFrame::ListPictureFiles(folder.path());
+    QStringList names = CPictureFolders::ListPictureFiles(folder.path());
     names.sort();
     QCOMPARE(names, QStringList({".bmp", "a.JPG", "b.jpeg", "f.Gif"}));
-    QVERIFY(CMainFrame::ListPictureFiles(folder.filePath(QStringLiteral("missing"))).isEmpty());
+    QVERIFY(CPictureFolders::ListPictureFiles(folder.filePath(QStringLiteral("missing"))).isEmpty());
 
     QStringList programPictures = m_frame->PictureFiles();
     programPictures.sort();

@@ -123,7 +123,7 @@ void TestUserPictures::listsBothFolders_data()
     QTest::newRow("only the program's") << true << QStringList() << true;
     QTest::newRow("only the user's") << false << QStringList({"Mine.png", "Holiday.jpg"}) << true;
     QTest::newRow("both, one name in each") << true << QStringList({"Blue.png", "Mine.png"}) << true;
-    QTest::newRow("user folder missing, made at start") << true << QStringList() << false;
+    QTest::newRow("user folder missing") << true << QStringList() << false;
 }
 
 void TestUserPictures::listsBothFolders()
@@ -135,8 +135,6 @@ void TestUserPictures::listsBothFolders()
     if (!userFolderThere) {
         QVERIFY(QDir(UserFolder()).removeRecursively());
         QVERIFY(!QFileInfo::exists(UserFolder()));
-        QVERIFY(CDesignerApp::CreateUserPictureFolder());
-        QVERIFY(QFileInfo(UserFolder()).isDir());
     }
     for (const QString& name : userPictures)
         QVERIFY(SavePicture(UserPicture(name), kUserColor));
@@ -162,6 +160,16 @@ void TestUserPictures::listsBothFolders()
     QCOMPARE(Sorted(listed.mid(0, expectedProgram.size())), Sorted(expectedProgram));
     QCOMPARE(Sorted(listed.mid(expectedProgram.size())), Sorted(expectedUser));
     QCOMPARE(window.frame.PictureFiles().size(), listed.size());
+
+    if (!userFolderThere) {
+        // The first picture added makes the folder again.
+        QTemporaryDir elsewhere;
+        const QString picture = elsewhere.filePath(QStringLiteral("New.png"));
+        QVERIFY(SavePicture(picture, kUserColor));
+        QCOMPARE(window.frame.AddPictures({picture}), 1);
+        QVERIFY(QFileInfo(UserPicture(QStringLiteral("New.png"))).isFile());
+        QCOMPARE(gallery->PictureCount(), expectedProgram.size() + 1);
+    }
 }
 
 void TestUserPictures::followsChangesInEitherFolder_data()
@@ -314,24 +322,24 @@ void TestUserPictures::addPicturesNeverOverwrites()
 void TestUserPictures::addPicturesSaysWhy_data()
 {
     QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing file") << "Gone.png"
-                                  << "No such file";
-    QTest::newRow("not a picture name") << "notes.txt"
-                                        << "Only JPEG, PNG, BMP and GIF";
+    QTest::newRow("missing file") << "Gone.png" << false << "No such file";
+    QTest::newRow("not a picture name") << "notes.txt" << true << "Only JPEG, PNG, BMP and GIF";
 }
 
 void TestUserPictures::addPicturesSaysWhy()
 {
     QFETCH(QString, source);
+    QFETCH(bool, exists);
     QFETCH(QString, reason);
 
     DesignerWindow& window = Window();
     QTemporaryDir elsewhere;
     const QString good = elsewhere.filePath("Good.png");
     QVERIFY(SavePicture(good, kUserColor));
-    if (source.endsWith(".txt")) {
+    if (exists) {
         QFile text(elsewhere.filePath(source));
         QVERIFY(text.open(QIODevice::WriteOnly));
     }

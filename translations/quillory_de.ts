@@ -205,10 +205,6 @@ Vertrauen Sie ihm nur, wenn es der ist, den Ihr Anbieter angibt. Ein vertrauensw
         <translation>Neu aus Bild</translation>
     </message>
     <message>
-        <source>Pictures (*.jpg *.jpeg *.png *.bmp *.gif)</source>
-        <translation>Bilder (*.jpg *.jpeg *.png *.bmp *.gif)</translation>
-    </message>
-    <message>
         <source>Open Design</source>
         <translation>Entwurf öffnen</translation>
     </message>
@@ -405,10 +401,6 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <translation>Bilder hinzufügen</translation>
     </message>
     <message>
-        <source>Pictures (%1)</source>
-        <translation>Bilder (%1)</translation>
-    </message>
-    <message>
         <source>Only JPEG, PNG, BMP and GIF pictures can be added.</source>
         <translation>Nur JPEG-, PNG-, BMP- und GIF-Bilder können hinzugefügt werden.</translation>
     </message>
@@ -463,6 +455,13 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
     <message>
         <source>&amp;Redo %1</source>
         <translation>&amp;Wiederherstellen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CPictureFolders</name>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>Bilder (%1)</translation>
     </message>
 </context>
 <context>
