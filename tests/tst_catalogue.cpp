@@ -124,13 +124,9 @@ void TestCatalogue::current()
     QProcess lupdate;
     lupdate.setWorkingDirectory(QStringLiteral(QUILLORY_SOURCE_DIR));
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
-    lupdate.start(QStringLiteral(QUILLORY_LUPDATE),
-                  QStringList{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                              QStringLiteral("-no-obsolete"), QStringLiteral("-extensions"),
-                              QStringLiteral("cpp,h"), QStringLiteral("-I"),
-                              QStringLiteral(QUILLORY_SOURCE_DIR)} +
-                      QStringLiteral(QUILLORY_TRANSLATED_FOLDERS).split(QLatin1Char(',')) +
-                      QStringList{QStringLiteral("-ts"), copy});
+    // The build joins update_translations' arguments with the unit separator.
+    lupdate.start(QStringLiteral(QUILLORY_LUPDATE), QStringLiteral(QUILLORY_LUPDATE_ARGS).split(QChar(0x1f)) +
+                                                        QStringList{QStringLiteral("-ts"), copy});
     QVERIFY(lupdate.waitForFinished(120000));
     const QByteArray output = lupdate.readAll();
     QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, output.constData());
