@@ -6,17 +6,16 @@
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
 #include "res/CommandIds.h"
+#include "tests/Catalogue.h"
 #include "tests/IsolatedSession.h"
 #include "tests/ProgramWindows.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <functional>
@@ -24,20 +23,13 @@
 
 namespace {
 
-// The English source texts of the catalogue, as they read on the screen.
-QStringList SourceTexts()
+// The English source texts of the German catalogue, as they read on the screen.
+QStringList SourceTexts(QString* error)
 {
-    QFile file(QStringLiteral(QUILLORY_SOURCE_DIR "/translations/quillory_de.ts"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("the German catalogue cannot be read");
     QStringList sources;
-    QXmlStreamReader xml(&file);
-    while (xml.readNextStartElement() || !xml.atEnd()) {
-        if (xml.isStartElement() && xml.name() == QLatin1String("source"))
-            sources << Plain(xml.readElementText());
-        else
-            xml.readNext();
-    }
+    for (const Message& message :
+         ReadCatalogue(QStringLiteral(QUILLORY_SOURCE_DIR "/translations/quillory_de.ts"), error))
+        sources << Plain(message.source);
     return sources;
 }
 
@@ -332,7 +324,9 @@ void TestTranslations::germanTexts()
 
 void TestTranslations::noEnglishTextLeft()
 {
-    const QStringList sources = SourceTexts();
+    QString error;
+    const QStringList sources = SourceTexts(&error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(sources.size() > 100);
     QList<QWidget*> windows = m_windows->Dialogs();
     windows << &m_windows->frame;
