@@ -1,57 +1,17 @@
 // Each translation catalogue is complete and current: every message translated, with the same
 // placeholders and mnemonics as its source, and lupdate finds no text in the sources it lacks.
 
+#include "tests/Catalogue.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
-
-struct Message
-{
-    QString context;
-    QString source;
-    QString translation;
-    QString type; // "unfinished", "vanished", "obsolete", or empty when done
-};
-
-QList<Message> ReadCatalogue(const QString& path, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return {};
-    }
-    QList<Message> messages;
-    QXmlStreamReader xml(&file);
-    QString context;
-    Message message;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == QLatin1String("name"))
-                context = xml.readElementText();
-            else if (xml.name() == QLatin1String("message"))
-                message = Message{context, {}, {}, {}};
-            else if (xml.name() == QLatin1String("source"))
-                message.source = xml.readElementText();
-            else if (xml.name() == QLatin1String("translation")) {
-                message.type = xml.attributes().value(QLatin1String("type")).toString();
-                message.translation = xml.readElementText();
-            }
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
-            messages.append(message);
-        }
-    }
-    if (xml.hasError())
-        *error = xml.errorString();
-    return messages;
-}
 
 QStringList Placeholders(const QString& text)
 {
@@ -124,13 +84,9 @@ void TestCatalogue::current()
     QProcess lupdate;
     lupdate.setWorkingDirectory(QStringLiteral(QUILLORY_SOURCE_DIR));
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
-    lupdate.start(QStringLiteral(QUILLORY_LUPDATE),
-                  QStringList{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                              QStringLiteral("-no-obsolete"), QStringLiteral("-extensions"),
-                              QStringLiteral("cpp,h"), QStringLiteral("-I"),
-                              QStringLiteral(QUILLORY_SOURCE_DIR)} +
-                      QStringLiteral(QUILLORY_TRANSLATED_FOLDERS).split(QLatin1Char(',')) +
-                      QStringList{QStringLiteral("-ts"), copy});
+    // The build joins update_translations' arguments with the unit separator.
+    lupdate.start(QStringLiteral(QUILLORY_LUPDATE), QStringLiteral(QUILLORY_LUPDATE_ARGS).split(QChar(0x1f)) +
+                                                        QStringList{QStringLiteral("-ts"), copy});
     QVERIFY(lupdate.waitForFinished(120000));
     const QByteArray output = lupdate.readAll();
     QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0, output.constData());

@@ -429,29 +429,17 @@ void TestCommandLine::version()
 void TestCommandLine::languageFromLocale_data()
 {
     QTest::addColumn<QString>("variables");
-    QTest::addColumn<QString>("help");    // the program's own text
-    QTest::addColumn<QString>("qtsHelp"); // from Qt's catalogue
-    QTest::addColumn<QString>("reason");
-    const QString german = QStringLiteral("Entwirft Popups für Webseiten.");
-    const QString germanQt = QStringLiteral("Zeigt Versionsinformation an.");
-    const QString germanReason = QStringLiteral("quillory: --export braucht --to <ordner>");
-    const QString english = QStringLiteral("Designs web-page popups.");
-    const QString englishQt = QStringLiteral("Displays version information.");
-    const QString englishReason = QStringLiteral("quillory: --export needs --to <folder>");
-    QTest::newRow("LANG German") << "LANG=de_DE.UTF-8" << german << germanQt << germanReason;
-    QTest::newRow("LANG German, no country") << "LANG=de" << german << germanQt << germanReason;
-    QTest::newRow("LANG Austrian") << "LANG=de_AT.UTF-8" << german << germanQt << germanReason;
-    QTest::newRow("LC_ALL over LANG") << "LANG=C LC_ALL=de_DE.UTF-8" << german << germanQt << germanReason;
-    QTest::newRow("LC_MESSAGES over LANG")
-        << "LANG=en_US.UTF-8 LC_MESSAGES=de_DE.UTF-8" << german << germanQt << germanReason;
-    QTest::newRow("LANGUAGE, first one translated")
-        << "LANG=fr_FR.UTF-8 LANGUAGE=fr:de" << german << germanQt << germanReason;
-    QTest::newRow("LC_ALL English over German LANG")
-        << "LANG=de_DE.UTF-8 LC_ALL=C" << english << englishQt << englishReason;
-    QTest::newRow("LANG=C") << "LANG=C" << english << englishQt << englishReason;
-    QTest::newRow("LANG US English") << "LANG=en_US.UTF-8" << english << englishQt << englishReason;
-    QTest::newRow("LANG French, not translated")
-        << "LANG=fr_FR.UTF-8" << english << englishQt << englishReason;
+    QTest::addColumn<bool>("german");
+    QTest::newRow("LANG German") << "LANG=de_DE.UTF-8" << true;
+    QTest::newRow("LANG German, no country") << "LANG=de" << true;
+    QTest::newRow("LANG Austrian") << "LANG=de_AT.UTF-8" << true;
+    QTest::newRow("LC_ALL over LANG") << "LANG=C LC_ALL=de_DE.UTF-8" << true;
+    QTest::newRow("LC_MESSAGES over LANG") << "LANG=en_US.UTF-8 LC_MESSAGES=de_DE.UTF-8" << true;
+    QTest::newRow("LANGUAGE, first one translated") << "LANG=fr_FR.UTF-8 LANGUAGE=fr:de" << true;
+    QTest::newRow("LC_ALL English over German LANG") << "LANG=de_DE.UTF-8 LC_ALL=C" << false;
+    QTest::newRow("LANG=C") << "LANG=C" << false;
+    QTest::newRow("LANG US English") << "LANG=en_US.UTF-8" << false;
+    QTest::newRow("LANG French, not translated") << "LANG=fr_FR.UTF-8" << false;
 }
 
 // The language comes from the environment as for every program of the desktop, with Qt's own texts
@@ -459,9 +447,14 @@ void TestCommandLine::languageFromLocale_data()
 void TestCommandLine::languageFromLocale()
 {
     QFETCH(QString, variables);
-    QFETCH(QString, help);
-    QFETCH(QString, qtsHelp);
-    QFETCH(QString, reason);
+    QFETCH(bool, german);
+    // The program's own text, one from Qt's catalogue, and a refusal.
+    const QString help = german ? QStringLiteral("Entwirft Popups für Webseiten.")
+                                : QStringLiteral("Designs web-page popups.");
+    const QString qtsHelp = german ? QStringLiteral("Zeigt Versionsinformation an.")
+                                   : QStringLiteral("Displays version information.");
+    const QString reason = german ? QStringLiteral("quillory: --export braucht --to <ordner>")
+                                  : QStringLiteral("quillory: --export needs --to <folder>");
     QProcessEnvironment environment = HeadlessEnvironment();
     environment.remove(QStringLiteral("LANG"));
     for (const QString& variable : variables.split(QLatin1Char(' ')))

@@ -2,9 +2,11 @@
 // one menu or dialog, in English and in German; the standard commands answer to the platform's keys
 // and keep the program's extra ones.
 
+#include "app/CMainFrame.h"
 #include "app/Translations.h"
 #include "res/CommandIds.h"
 #include "tests/IsolatedSession.h"
+#include "tests/ProgramFolder.h"
 #include "tests/ProgramWindows.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -99,12 +103,32 @@ class TestKeyboard : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanupTestCase() { Translations::Install(QLocale::c()); }
+    void initTestCase();
+    void cleanupTestCase();
     void mnemonics_data();
     void mnemonics();
     void standardKeys_data();
     void standardKeys();
+
+private:
+    // The keys do not depend on the language: one main window serves every row.
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<CMainFrame> m_frame;
 };
+
+void TestKeyboard::initTestCase()
+{
+    m_folder = std::make_unique<ProgramFolder>(QList<std::pair<QString, QColor>>{}, QSize(10, 10));
+    m_frame = std::make_unique<CMainFrame>(nullptr, m_folder->root.path());
+    m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void TestKeyboard::cleanupTestCase()
+{
+    m_frame.reset();
+    m_folder.reset();
+    Translations::Install(QLocale::c());
+}
 
 void TestKeyboard::mnemonics_data()
 {
@@ -168,8 +192,7 @@ void TestKeyboard::standardKeys()
     QFETCH(int, command);
     QFETCH(int, standard);
     QFETCH(QList<QKeySequence>, extra);
-    ProgramWindows windows;
-    const QList<QKeySequence> keys = windows.frame.MenuAction(command)->shortcuts();
+    const QList<QKeySequence> keys = m_frame->MenuAction(command)->shortcuts();
     QList<QKeySequence> expected = QKeySequence::keyBindings(QKeySequence::StandardKey(standard));
     for (const QKeySequence& key : extra)
         if (!expected.contains(key))

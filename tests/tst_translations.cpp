@@ -6,38 +6,30 @@
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
 #include "res/CommandIds.h"
+#include "tests/Catalogue.h"
 #include "tests/IsolatedSession.h"
 #include "tests/ProgramWindows.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
-#include <QXmlStreamReader>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
-// The English source texts of the catalogue, as they read on the screen.
-QStringList SourceTexts()
+// The English source texts of the German catalogue, as they read on the screen.
+QStringList SourceTexts(QString* error)
 {
-    QFile file(QStringLiteral(QUILLORY_SOURCE_DIR "/translations/quillory_de.ts"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("the German catalogue cannot be read");
     QStringList sources;
-    QXmlStreamReader xml(&file);
-    while (xml.readNextStartElement() || !xml.atEnd()) {
-        if (xml.isStartElement() && xml.name() == QLatin1String("source"))
-            sources << Plain(xml.readElementText());
-        else
-            xml.readNext();
-    }
+    for (const Message& message :
+         ReadCatalogue(QStringLiteral(QUILLORY_SOURCE_DIR "/translations/quillory_de.ts"), error))
+        sources << Plain(message.source);
     return sources;
 }
 
@@ -46,19 +38,12 @@ const QStringList kSameInGerman = {QStringLiteral("OK"), QStringLiteral("Quillor
                                    QStringLiteral("Quillory Version 1.0"), QStringLiteral("Text"),
                                    QStringLiteral("NUM")};
 
-QString MenuTitles(const ProgramWindows& windows)
-{
-    QStringList titles;
-    for (const QAction* menu : windows.frame.menuBar()->actions())
-        titles << menu->text();
-    return titles.join(QLatin1Char('|'));
-}
-
-QString MenuTexts(const QMenu* menu)
+// The texts of the menu bar's titles or of a menu's items.
+QString ActionTexts(const QWidget* menus)
 {
     QStringList texts;
-    for (const QAction* item : menu->actions())
-        texts << item->text();
+    for (const QAction* action : menus->actions())
+        texts << action->text();
     return texts.join(QLatin1Char('|'));
 }
 
@@ -89,6 +74,20 @@ QString ErrorOfNonDesign()
     return error;
 }
 
+// The Undo and Redo items with a step to undo, with one to redo, and with none.
+QString UndoTexts(CMainFrame& frame)
+{
+    QUndoStack& stack = frame.Canvas()->UndoStack();
+    auto* step = new QUndoCommand;
+    step->setText(QStringLiteral("Link #1 verschieben"));
+    stack.push(step);
+    const QString undo = frame.MenuAction(Id::EditUndo)->text();
+    stack.undo();
+    const QString redo = frame.MenuAction(Id::EditRedo)->text();
+    stack.clear();
+    return undo + QLatin1Char('|') + redo + QLatin1Char('|') + frame.MenuAction(Id::EditUndo)->text();
+}
+
 } // namespace
 
 class TestTranslations : public QObject
@@ -106,165 +105,12 @@ private slots:
 
 private:
     std::unique_ptr<ProgramWindows> m_windows;
-    QHash<QString, std::function<QString()>> m_where;
 };
 
 void TestTranslations::initTestCase()
 {
     QVERIFY(Translations::Install(QLocale(QStringLiteral("de_DE"))));
     m_windows = std::make_unique<ProgramWindows>();
-    ProgramWindows& w = *m_windows;
-    QWidget& wizard = w.wizard;
-    m_where = {
-        {"menu bar",
-         [&w] {
-             return MenuTitles(w);
-         }},
-        {"File menu",
-         [&w] {
-             return MenuTexts(w.Menu(0));
-         }},
-        {"Edit menu",
-         [&w] {
-             return MenuTexts(w.Menu(1));
-         }},
-        {"View menu",
-         [&w] {
-             return MenuTexts(w.Menu(2));
-         }},
-        {"Draw menu",
-         [&w] {
-             return MenuTexts(w.Menu(3));
-         }},
-        {"Help menu",
-         [&w] {
-             return MenuTexts(w.Menu(4));
-         }},
-        {"Undo with its step",
-         [&w] {
-             QUndoStack& stack = w.frame.Canvas()->UndoStack();
-             auto* step = new QUndoCommand;
-             step->setText(QStringLiteral("Link #1 verschieben"));
-             stack.push(step);
-             const QString undo = w.frame.MenuAction(Id::EditUndo)->text();
-             stack.undo();
-             const QString redo = w.frame.MenuAction(Id::EditRedo)->text();
-             stack.clear();
-             return undo + QLatin1Char('|') + redo + QLatin1Char('|') +
-                    w.frame.MenuAction(Id::EditUndo)->text();
-         }},
-        {"Save status prompt",
-         [&w] {
-             return w.frame.MenuAction(Id::FileSave)->statusTip();
-         }},
-        {"link area tool tip",
-         [&w] {
-             return w.frame.ToolbarAction(Id::ToolArea)->toolTip();
-         }},
-        {"idle status",
-         [&w] {
-             return w.frame.MessagePane()->text();
-         }},
-        {"Publish button",
-         [&w] {
-             return TextOf<QPushButton>(w.frame, "publishButton");
-         }},
-        {"About title",
-         [&w] {
-             return w.about.windowTitle();
-         }},
-        {"link dialog title",
-         [&w] {
-             return w.link.windowTitle();
-         }},
-        {"close link",
-         [&w] {
-             return TextOf<QRadioButton>(w.link, "closeLinkRadio");
-         }},
-        {"address label",
-         [&w] {
-             return TextOf<QLabel>(w.link, "urlLabel");
-         }},
-        {"screen reader label",
-         [&w] {
-             return TextOf<QLabel>(w.link, "linkTextLabel");
-         }},
-        {"wizard title",
-         [&w] {
-             return w.wizard.windowTitle();
-         }},
-        {"wizard buttons",
-         [&wizard] {
-             return QStringList{TextOf<QPushButton>(wizard, "cancelButton"),
-                                TextOf<QPushButton>(wizard, "prevButton"),
-                                TextOf<QPushButton>(wizard, "nextButton")}
-                 .join(QLatin1Char('|'));
-         }},
-        {"horizontal group",
-         [&wizard] {
-             return TextOf<QGroupBox>(wizard, "horizontalGroup");
-         }},
-        {"offset unit",
-         [&wizard] {
-             return TextOf<QLabel>(wizard, "horizontalText");
-         }},
-        {"options tabs",
-         [&wizard] {
-             auto* tabs = wizard.findChild<QTabWidget*>(QStringLiteral("optionsTabs"));
-             return tabs->tabText(0) + QLatin1Char('|') + tabs->tabText(1);
-         }},
-        {"no way to close",
-         [&wizard] {
-             return TextOf<QLabel>(wizard, "noWayToCloseText");
-         }},
-        {"exit intent",
-         [&wizard] {
-             return wizard.findChild<QComboBox*>(QStringLiteral("showTriggerList"))->itemText(3);
-         }},
-        {"server label",
-         [&wizard] {
-             return TextOf<QLabel>(wizard, "serverLabel");
-         }},
-        {"folder label",
-         [&wizard] {
-             return TextOf<QLabel>(wizard, "selectDirectoryLabel");
-         }},
-        {"host key question",
-         [&w] {
-             return w.hostKey->text();
-         }},
-        {"trust button",
-         [&w] {
-             return w.hostKey->button(QMessageBox::Yes)->text();
-         }},
-        {"host key Cancel (Qt's own)",
-         [&w] {
-             return w.hostKey->button(QMessageBox::Cancel)->text();
-         }},
-        {"completion heading",
-         [&w] {
-             return TextOf<QLabel>(w.completion, "headingText");
-         }},
-        {"Finish button",
-         [&w] {
-             return TextOf<QPushButton>(w.completion, "finishButton");
-         }},
-        {"Copy button",
-         [&w] {
-             return TextOf<QPushButton>(w.completion, "copyButton");
-         }},
-        {"minutes unit",
-         [&wizard] {
-             return TextOf<QLabel>(wizard, "minutesText");
-         }},
-        {"missing picture", &ErrorOfMissingPicture},
-        {"not a design", &ErrorOfNonDesign},
-        {"Discard (Qt's own)",
-         [] {
-             QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Discard);
-             return box.button(QMessageBox::Discard)->text();
-         }},
-    };
 }
 
 void TestTranslations::cleanupTestCase()
@@ -273,66 +119,108 @@ void TestTranslations::cleanupTestCase()
     Translations::Install(QLocale::c());
 }
 
+// Runs after initTestCase: each row reads its text from the German windows.
 void TestTranslations::germanTexts_data()
 {
-    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("german");
-    const std::pair<const char*, const char*> rows[] = {
-        {"menu bar", "&Datei|&Bearbeiten|&Ansicht|&Zeichnen|&Hilfe"},
+    ProgramWindows& w = *m_windows;
+    QWidget& wizard = w.wizard;
+    QTest::newRow("menu bar") << ActionTexts(w.frame.menuBar())
+                              << QStringLiteral("&Datei|&Bearbeiten|&Ansicht|&Zeichnen|&Hilfe");
+    const std::pair<const char*, QString> menus[] = {
         {"File menu",
-         "&Neu aus Bild…|Ö&ffnen…|Bilder &hinzufügen…|&Zuletzt geöffnet|&Speichern|Speichern &unter…|"
-         "Als neues &Popup speichern…||&Vorschau…|V&eröffentlichen…||&Beenden"},
+         QStringLiteral(
+             "&Neu aus Bild…|Ö&ffnen…|Bilder &hinzufügen…|&Zuletzt geöffnet|&Speichern|"
+             "Speichern &unter…|Als neues &Popup speichern…||&Vorschau…|V&eröffentlichen…||&Beenden")},
         {"Edit menu",
-         "&Rückgängig|&Wiederherstellen||&Ausschneiden|&Kopieren|E&infügen|&Duplizieren|&Löschen"},
-        {"View menu", "Zoom: 100 %||Ver&größern|Ver&kleinern|&Originalgröße|An &Fenster anpassen"},
-        {"Draw menu", "&Pfeil|&Rechteck|&Text"},
-        {"Help menu", "Quillory-&Hilfe|Ü&ber Quillory…"},
-        {"Save status prompt", "Den Entwurf speichern"},
-        {"link area tool tip", "Linkbereich"},
-        {"idle status", "Bereit"},
-        {"Publish button", "Veröffentlichen"},
-        {"About title", "Über Quillory"},
-        {"link dialog title", "Link-Eigenschaften"},
-        {"close link", "Link zum &Schließen"},
-        {"address label", "&Hyperlink-URL:"},
-        {"screen reader label", "&Text für Bildschirmleser"},
-        {"wizard title", "Popup veröffentlichen"},
-        {"wizard buttons", "Abbrechen|<< &Zurück|&Weiter>>"},
-        {"horizontal group", "&Horizontale Ausrichtung "},
-        {"offset unit", "Pixel von der Mitte."},
-        {"options tabs", "Schließen und wie&derholen|&Anzeige"},
-        {"no way to close", "Besucher haben keine Möglichkeit, dieses Popup zu schließen."},
-        {"exit intent", "Wenn der Mauszeiger das Fenster verlässt"},
-        {"server label", "FTP-&Servername:"},
-        {"folder label", "&Ordner auswählen:"},
-        {"host key question", "Dieser Computer war noch nie mit host verbunden."},
-        {"trust button", "&Vertrauen"},
-        {"host key Cancel (Qt's own)", "Abbrechen"},
-        {"completion heading", "Folgende Dateien wurden hochgeladen:"},
-        {"Finish button", "&Fertigstellen"},
-        {"Undo with its step",
-         "&Rückgängig: Link #1 verschieben|&Wiederherstellen: Link #1 verschieben|&Rückgängig"},
-        {"Copy button", "&Kopieren"},
-        {"minutes unit", "(Min.)"},
-        {"missing picture", "Die Datei existiert nicht."},
-        {"not a design", "Die Datei ist kein Quillory-Entwurf."},
-        {"Discard (Qt's own)", "Verwerfen"},
+         QStringLiteral(
+             "&Rückgängig|&Wiederherstellen||&Ausschneiden|&Kopieren|E&infügen|&Duplizieren|&Löschen")},
+        {"View menu",
+         QStringLiteral("Zoom: 100 %||Ver&größern|Ver&kleinern|&Originalgröße|An &Fenster anpassen")},
+        {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Text")},
+        {"Help menu", QStringLiteral("Quillory-&Hilfe|Ü&ber Quillory…")},
     };
-    for (const auto& [where, german] : rows)
-        QTest::newRow(where) << QString::fromUtf8(where) << QString::fromUtf8(german);
+    int position = 0;
+    for (const auto& [name, german] : menus)
+        QTest::newRow(name) << ActionTexts(w.Menu(position++)) << german;
+    QTest::newRow("Save status prompt")
+        << w.frame.MenuAction(Id::FileSave)->statusTip() << QStringLiteral("Den Entwurf speichern");
+    QTest::newRow("link area tool tip")
+        << w.frame.ToolbarAction(Id::ToolArea)->toolTip() << QStringLiteral("Linkbereich");
+    QTest::newRow("idle status") << w.frame.MessagePane()->text() << QStringLiteral("Bereit");
+    QTest::newRow("Publish button") << TextOf<QPushButton>(w.frame, "publishButton")
+                                    << QStringLiteral("Veröffentlichen");
+    QTest::newRow("About title") << w.about.windowTitle() << QStringLiteral("Über Quillory");
+    QTest::newRow("link dialog title") << w.link.windowTitle() << QStringLiteral("Link-Eigenschaften");
+    QTest::newRow("close link") << TextOf<QRadioButton>(w.link, "closeLinkRadio")
+                                << QStringLiteral("Link zum &Schließen");
+    QTest::newRow("address label") << TextOf<QLabel>(w.link, "urlLabel") << QStringLiteral("&Hyperlink-URL:");
+    QTest::newRow("screen reader label")
+        << TextOf<QLabel>(w.link, "linkTextLabel") << QStringLiteral("&Text für Bildschirmleser");
+    QTest::newRow("wizard title") << wizard.windowTitle() << QStringLiteral("Popup veröffentlichen");
+    QTest::newRow("wizard buttons") << QStringList{TextOf<QPushButton>(wizard, "cancelButton"),
+                                                   TextOf<QPushButton>(wizard, "prevButton"),
+                                                   TextOf<QPushButton>(wizard, "nextButton")}
+                                           .join(QLatin1Char('|'))
+                                    << QStringLiteral("Abbrechen|<< &Zurück|&Weiter>>");
+    QTest::newRow("horizontal group")
+        << TextOf<QGroupBox>(wizard, "horizontalGroup") << QStringLiteral("&Horizontale Ausrichtung ");
+    QTest::newRow("offset unit") << TextOf<QLabel>(wizard, "horizontalText")
+                                 << QStringLiteral("Pixel von der Mitte.");
+    const auto* tabs = wizard.findChild<QTabWidget*>(QStringLiteral("optionsTabs"));
+    QVERIFY(tabs);
+    QTest::newRow("options tabs") << tabs->tabText(0) + QLatin1Char('|') + tabs->tabText(1)
+                                  << QStringLiteral("Schließen und wie&derholen|&Anzeige");
+    QTest::newRow("no way to close") << TextOf<QLabel>(wizard, "noWayToCloseText")
+                                     << QStringLiteral(
+                                            "Besucher haben keine Möglichkeit, dieses Popup zu schließen.");
+    const auto* triggers = wizard.findChild<QComboBox*>(QStringLiteral("showTriggerList"));
+    QVERIFY(triggers);
+    QTest::newRow("exit intent") << triggers->itemText(3)
+                                 << QStringLiteral("Wenn der Mauszeiger das Fenster verlässt");
+    QTest::newRow("server label") << TextOf<QLabel>(wizard, "serverLabel")
+                                  << QStringLiteral("FTP-&Servername:");
+    QTest::newRow("folder label") << TextOf<QLabel>(wizard, "selectDirectoryLabel")
+                                  << QStringLiteral("&Ordner auswählen:");
+    QTest::newRow("host key question")
+        << w.hostKey->text() << QStringLiteral("Dieser Computer war noch nie mit host verbunden.");
+    QTest::newRow("trust button") << w.hostKey->button(QMessageBox::Yes)->text()
+                                  << QStringLiteral("&Vertrauen");
+    QTest::newRow("host key Cancel (Qt's own)")
+        << w.hostKey->button(QMessageBox::Cancel)->text() << QStringLiteral("Abbrechen");
+    QTest::newRow("completion heading") << TextOf<QLabel>(w.completion, "headingText")
+                                        << QStringLiteral("Folgende Dateien wurden hochgeladen:");
+    QTest::newRow("Finish button") << TextOf<QPushButton>(w.completion, "finishButton")
+                                   << QStringLiteral("&Fertigstellen");
+    QTest::newRow("Undo with its step")
+        << UndoTexts(w.frame)
+        << QStringLiteral(
+               "&Rückgängig: Link #1 verschieben|&Wiederherstellen: Link #1 verschieben|&Rückgängig");
+    QTest::newRow("Copy button") << TextOf<QPushButton>(w.completion, "copyButton")
+                                 << QStringLiteral("&Kopieren");
+    QTest::newRow("minutes unit") << TextOf<QLabel>(wizard, "minutesText") << QStringLiteral("(Min.)");
+    QTest::newRow("missing picture") << ErrorOfMissingPicture()
+                                     << QStringLiteral("Die Datei existiert nicht.");
+    QTest::newRow("not a design") << ErrorOfNonDesign()
+                                  << QStringLiteral("Die Datei ist kein Quillory-Entwurf.");
+    const QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Discard);
+    QTest::newRow("Discard (Qt's own)")
+        << box.button(QMessageBox::Discard)->text() << QStringLiteral("Verwerfen");
 }
 
 void TestTranslations::germanTexts()
 {
-    QFETCH(QString, where);
+    QFETCH(QString, shown);
     QFETCH(QString, german);
-    QVERIFY2(m_where.contains(where), qPrintable(where));
-    QCOMPARE(m_where.value(where)(), german);
+    QCOMPARE(shown, german);
 }
 
 void TestTranslations::noEnglishTextLeft()
 {
-    const QStringList sources = SourceTexts();
+    QString error;
+    const QStringList sources = SourceTexts(&error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(sources.size() > 100);
     QList<QWidget*> windows = m_windows->Dialogs();
     windows << &m_windows->frame;
@@ -381,7 +269,7 @@ void TestTranslations::englishStays()
     QFETCH(QString, locale);
     QVERIFY(!Translations::Install(QLocale(locale)));
     ProgramWindows windows;
-    QCOMPARE(MenuTitles(windows), QStringLiteral("&File|&Edit|&View|&Draw|&Help"));
+    QCOMPARE(ActionTexts(windows.frame.menuBar()), QStringLiteral("&File|&Edit|&View|&Draw|&Help"));
     QCOMPARE(windows.wizard.windowTitle(), QStringLiteral("Publish Popup"));
     QCOMPARE(windows.hostKey->button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
     QCOMPARE(ErrorOfMissingPicture(), QStringLiteral("The file does not exist."));

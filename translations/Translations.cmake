@@ -6,8 +6,11 @@ find_program(QUILLORY_LUPDATE NAMES lupdate lupdate-qt6 HINTS /usr/lib/qt6/bin R
 
 file(GLOB QUILLORY_TS_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/translations/quillory_*.ts)
 # Every folder whose files show text to the user.
-set(QUILLORY_TRANSLATED_FOLDERS app canvas gallery model output platform properties publish res CACHE INTERNAL
-    "Folders whose texts are translated")
+set(QUILLORY_TRANSLATED_FOLDERS app canvas gallery model output platform properties publish res)
+# lupdate's arguments but the catalogues', run from the source folder. Without line numbers, a catalogue
+# changes only where a text does. The test that the catalogues are current runs the same.
+set(QUILLORY_LUPDATE_ARGS -silent -locations none -no-obsolete -extensions cpp,h -I ${PROJECT_SOURCE_DIR}
+    ${QUILLORY_TRANSLATED_FOLDERS} CACHE INTERNAL "lupdate's arguments but -ts <catalogues>")
 
 set(QUILLORY_QM_FILES)
 foreach(ts IN LISTS QUILLORY_TS_FILES)
@@ -26,8 +29,8 @@ qt_add_resources(quillory_res "quillory_translations"
     FILES ${QUILLORY_QM_FILES})
 
 # cmake --build build --target update_translations: brings every catalogue up to the sources' texts
-# (new ones come in unfinished, gone ones go). Without line numbers, a catalogue changes only where
-# a text does. -DQUILLORY_ADD_LANGUAGES=fr starts translations/quillory_fr.ts, all unfinished.
+# (new ones come in unfinished, gone ones go). -DQUILLORY_ADD_LANGUAGES=fr starts
+# translations/quillory_fr.ts, all unfinished.
 set(QUILLORY_ADD_LANGUAGES "" CACHE STRING "Languages to start a catalogue for with update_translations")
 set(QUILLORY_UPDATED_TS_FILES ${QUILLORY_TS_FILES})
 foreach(language IN LISTS QUILLORY_ADD_LANGUAGES)
@@ -35,7 +38,6 @@ foreach(language IN LISTS QUILLORY_ADD_LANGUAGES)
 endforeach()
 list(REMOVE_DUPLICATES QUILLORY_UPDATED_TS_FILES)
 add_custom_target(update_translations
-    COMMAND ${QUILLORY_LUPDATE} -silent -locations none -no-obsolete -extensions cpp,h -I ${PROJECT_SOURCE_DIR}
-            ${QUILLORY_TRANSLATED_FOLDERS} -ts ${QUILLORY_UPDATED_TS_FILES}
+    COMMAND ${QUILLORY_LUPDATE} ${QUILLORY_LUPDATE_ARGS} -ts ${QUILLORY_UPDATED_TS_FILES}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     VERBATIM)
