@@ -4,8 +4,14 @@
 // every format compresses it as it would a camera's picture. Posterized, it has a palette's worth of
 // colours, as a GIF does.
 
+#include "platform/GifWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QSize>
+#include <QString>
 #include <QtGlobal>
 
 #include <cmath>
@@ -37,4 +43,18 @@ inline QImage MakePhoto(QSize size, bool posterize = false)
         }
     }
     return photo;
+}
+
+// Writes the photograph in the format its file name says: jpg, png, bmp, or gif through the program's
+// own writer (Qt reads GIF but cannot write it). False when it could not be written.
+inline bool WritePhoto(const QImage& photo, const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (extension == QLatin1String("gif"))
+        return GifWriter::Write(photo, file);
+    const QByteArray format = extension == QLatin1String("jpg") ? QByteArray("jpeg") : extension.toLatin1();
+    return QImageWriter(&file, format).write(photo);
 }

@@ -1,4 +1,6 @@
-// Listing a folder of 3 000 pictures for the gallery, watches included, against listing it with QDir.
+// Listing a folder of 3 000 pictures for the gallery against listing it with QDir: the first listing
+// (with the first batch of watches), the watches the event loop then adds, and a listing again once
+// every picture is watched.
 //
 // Filling the gallery's eight slots from eight 24-megapixel pictures of one format, for each of the
 // four formats, against decoding the same files with QImageReader at thumbnail size. The anchor is
@@ -11,7 +13,6 @@
 #include "bench/BenchPhoto.h"
 #include "gallery/CImagesPreview.h"
 #include "gallery/CPictureFolders.h"
-#include "platform/GifWriter.h"
 #include "platform/ThumbnailLoader.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
@@ -35,12 +35,7 @@ namespace {
 constexpr int kSlots = 8;
 constexpr QSize kPhotoSize(6000, 4000);
 
-struct Format
-{
-    const char* extension;
-    const char* qtFormat;
-};
-constexpr Format kFormats[] = {{"jpg", "jpeg"}, {"png", "png"}, {"bmp", "bmp"}, {"gif", "gif"}};
+constexpr const char* kExtensions[] = {"jpg", "png", "bmp", "gif"};
 
 // One file per format, listed eight times under eight names (hard links): every decode reads a file
 // of its own name from the page cache, as a warm folder would.
@@ -52,18 +47,11 @@ struct Photos
     Photos()
     {
         for (int f = 0; f < 4; ++f) {
-            const QString first = folder.filePath(QStringLiteral("photo0.%1").arg(kFormats[f].extension));
-            QFile file(first);
-            if (!file.open(QIODevice::WriteOnly))
+            const QString first = folder.filePath(QStringLiteral("photo0.%1").arg(kExtensions[f]));
+            if (!WritePhoto(MakePhoto(kPhotoSize, f == 3), first))
                 qFatal("cannot write %s", qPrintable(first));
-            const QImage photo = MakePhoto(kPhotoSize, f == 3);
-            const bool written = f == 3 ? GifWriter::Write(photo, file)
-                                        : QImageWriter(&file, kFormats[f].qtFormat).write(photo);
-            if (!written)
-                qFatal("cannot write %s", qPrintable(first));
-            file.close();
             for (int i = 0; i < kSlots; ++i) {
-                const QString name = QStringLiteral("photo%1.%2").arg(i).arg(kFormats[f].extension);
+                const QString name = QStringLiteral("photo%1.%2").arg(i).arg(kExtensions[f]);
                 if (i > 0 && !QFile::link(first, folder.filePath(name)) &&
                     !QFile::copy(first, folder.filePath(name)))
                     qFatal("cannot list %s", qPrintable(name));
@@ -109,7 +97,7 @@ bool FillSlots(const Photos& photos, int format)
 void GalleryAgainstReader(benchmark::State& state)
 {
     const int format = int(state.range(0));
-    state.SetLabel(kFormats[format].extension);
+    state.SetLabel(kExtensions[format]);
     const Photos& photos = ThePhotos();
     QStringList paths;
     for (const QString& name : photos.names[format])
@@ -194,12 +182,18 @@ const QTemporaryDir& ManyPictures()
 void ListingAgainstDirectory(benchmark::State& state)
 {
     const QString folder = ManyPictures().path();
-    double firstTotal = 0, againTotal = 0, directoryTotal = 0;
+    double firstTotal = 0, watchTotal = 0, againTotal = 0, directoryTotal = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         CPictureFolders folders({folder});
-        firstTotal += Seconds(start);
-        state.SetIterationTime(Seconds(start));
+        const double first = Seconds(start);
+        firstTotal += first;
+        state.SetIterationTime(first);
+        // One batch of watches a pass of the event loop.
+        start = std::chrono::steady_clock::now();
+        for (int pass = 0; pass <= kListedPictures / CPictureFolders::kWatchBatch; ++pass)
+            QCoreApplication::processEvents();
+        watchTotal += Seconds(start);
         start = std::chrono::steady_clock::now();
         folders.Rescan();
         againTotal += Seconds(start);
@@ -215,6 +209,7 @@ void ListingAgainstDirectory(benchmark::State& state)
     }
     using benchmark::Counter;
     state.counters["first_ms"] = Counter(1000 * firstTotal, Counter::kAvgIterations);
+    state.counters["watch_ms"] = Counter(1000 * watchTotal, Counter::kAvgIterations);
     state.counters["again_ms"] = Counter(1000 * againTotal, Counter::kAvgIterations);
     state.counters["qdir_ms"] = Counter(1000 * directoryTotal, Counter::kAvgIterations);
     state.counters["first_times_qdir"] = firstTotal / directoryTotal;

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -20,7 +19,6 @@
 #include <cmath>
 
 #include "bench/BenchPhoto.h"
-#include "platform/GifWriter.h"
 
 namespace {
 
@@ -66,13 +64,7 @@ public:
         const char* formats[] = {"jpg", "png", "bmp", "gif"};
         for (int f = 0; f < 4 && m_ok; ++f) {
             const QString first = QStringLiteral("%1/picture0.%2").arg(pictures, formats[f]);
-            QFile file(first);
-            const QImage photo = MakePhoto(QSize(6000, 4000), f == 3);
-            m_ok = file.open(QIODevice::WriteOnly) &&
-                   (f == 3 ? GifWriter::Write(photo, file)
-                           : QImageWriter(&file, formats[f] == QByteArray("jpg") ? "jpeg" : formats[f])
-                                 .write(photo));
-            file.close();
+            m_ok = WritePhoto(MakePhoto(QSize(6000, 4000), f == 3), first);
             for (int i = 1; i < 50 && m_ok; ++i)
                 m_ok = QFile::link(first,
                                    QStringLiteral("%1/picture%2.%3").arg(pictures).arg(i).arg(formats[f]));
