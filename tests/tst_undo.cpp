@@ -110,11 +110,7 @@ void TestUndo::initTestCase()
 void TestUndo::init()
 {
     m_window = std::make_unique<DesignerWindow>();
-    QTRY_VERIFY(m_window->frame.FontList()->count() > 1);
-    m_window->frame.OnPictureChosen(QStringLiteral("Blue.png"));
-    m_window->linkAccepted = true;
-    m_window->link.kind = LinkKind::Web;
-    m_window->link.webAddress = QStringLiteral("https://example.com/a");
+    QVERIFY(m_window->StartOnBlue());
     m_area = m_window->NewArea(QPoint(300, 200));
     m_text = m_window->NewText(QPoint(40, 40), QStringLiteral("Hello"));
     m_window->Canvas()->CommitEditing();
@@ -145,17 +141,13 @@ void TestUndo::Perform(Edit edit)
         break;
     case Edit::Move:
         Select(m_area);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(340, 210));
-        QTest::mouseMove(viewport, QPoint(360, 240));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(360, 240));
+        m_window->Drag(QPoint(340, 210), QPoint(360, 240));
         break;
     case Edit::Resize: {
         Select(m_area);
         const QRect rect = m_area->GetRect();
         const QPoint corner = rect.bottomRight() + QPoint(3, 3);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, corner);
-        QTest::mouseMove(viewport, corner + QPoint(30, 20));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, corner + QPoint(30, 20));
+        m_window->Drag(corner, corner + QPoint(30, 20));
         break;
     }
     case Edit::ArrowKeys:
