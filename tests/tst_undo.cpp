@@ -1,22 +1,18 @@
 // Every change of a design is one step: undone, the canvas and the output are exactly as before it;
 // redone, exactly as after it.
 
-#include "output/OutputFileSet.h"
-#include "output/PopupPicture.h"
-#include "output/ScriptTemplate.h"
 #include "platform/ScreenDpi.h"
 #include "properties/CFontCombo.h"
 #include "properties/CSizeCombo.h"
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
-#include "tests/TestFiles.h"
+#include "tests/PublishedOutputs.h"
 #include "tests/UserActions.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -62,15 +58,7 @@ Snapshot Take(DesignerWindow& window)
     snapshot.canvas = window.Document().GetCanvasBitmap().copy();
     for (int row = 0; row < window.frame.ObjectList()->count(); ++row)
         snapshot.list.append(window.frame.ObjectList()->item(row)->text());
-    const QByteArray templateText = ReadAll(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"));
-    QTemporaryDir folder;
-    const OutputFileSet files(window.Document());
-    QString picture;
-    WriteOutputFiles(window.Document(), folder.path(), &picture);
-    WriteScriptFile(files.ScriptPath(folder.path()), templateText, picture, files.TransparentName(),
-                    window.Document(), PublishOptions(), FillOrder::Publish);
-    for (const QString& name : Entries(folder.path()))
-        snapshot.files.insert(name, ReadAll(folder.filePath(name)));
+    snapshot.files = PublishedOutputs(window.Document());
     return snapshot;
 }
 

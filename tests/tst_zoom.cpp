@@ -2,13 +2,10 @@
 // zoom, and nothing that is written depends on it.
 
 #include "canvas/ViewZoom.h"
-#include "output/OutputFileSet.h"
-#include "output/PopupPicture.h"
-#include "output/ScriptTemplate.h"
 #include "platform/ScreenDpi.h"
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
-#include "tests/TestFiles.h"
+#include "tests/PublishedOutputs.h"
 
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -18,22 +15,6 @@
 #include <memory>
 
 namespace {
-
-// What Publish would write.
-QMap<QString, QByteArray> OutputFiles(CPopupDocument& document)
-{
-    const QByteArray templateText = ReadAll(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"));
-    QTemporaryDir folder;
-    const OutputFileSet files(document);
-    QString picture;
-    WriteOutputFiles(document, folder.path(), &picture);
-    WriteScriptFile(files.ScriptPath(folder.path()), templateText, picture, files.TransparentName(), document,
-                    PublishOptions(), FillOrder::Publish);
-    QMap<QString, QByteArray> written;
-    for (const QString& name : Entries(folder.path()))
-        written.insert(name, ReadAll(folder.filePath(name)));
-    return written;
-}
 
 void SendWheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers)
 {
@@ -352,25 +333,25 @@ void TestZoom::outputDoesNotDependOnZoom()
     m_window->Canvas()->EditObject(area, QStringLiteral("Place"),
                                    [area] { area->SetRect(QRect(100, 60, 80, 50)); });
     QTest::keyClick(m_window->Viewport(), Qt::Key_Escape);
-    const QMap<QString, QByteArray> before = OutputFiles(m_window->Document());
+    const QMap<QString, QByteArray> before = PublishedOutputs(m_window->Document());
     QUndoStack& stack = m_window->Canvas()->UndoStack();
     const int start = stack.index();
 
     MoveResizeAndNudge(100);
     QCOMPARE(area->GetRect(), QRect(111, 70, 100, 60));
     QCOMPARE(stack.index(), start + 3);
-    const QMap<QString, QByteArray> atActualSize = OutputFiles(m_window->Document());
+    const QMap<QString, QByteArray> atActualSize = PublishedOutputs(m_window->Document());
     QVERIFY(atActualSize != before);
 
     ZoomAtCorner(200);
     while (stack.index() > start)
         m_window->Canvas()->Undo();
     QCOMPARE(area->GetRect(), QRect(100, 60, 80, 50));
-    QCOMPARE(OutputFiles(m_window->Document()), before);
+    QCOMPARE(PublishedOutputs(m_window->Document()), before);
 
     MoveResizeAndNudge(200);
     QCOMPARE(area->GetRect(), QRect(111, 70, 100, 60));
-    QCOMPARE(OutputFiles(m_window->Document()), atActualSize);
+    QCOMPARE(PublishedOutputs(m_window->Document()), atActualSize);
 }
 
 void TestZoom::textEditorLiesOverTheObject()
