@@ -10,8 +10,10 @@
 #include "model/CAreaObject.h"
 #include "model/CTextObject.h"
 #include "model/LinkProperties.h"
+#include "properties/CFontCombo.h"
 #include "tests/IsolatedSession.h"
 #include "tests/ProgramFolder.h"
+#include "tests/UserActions.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -58,7 +60,25 @@ struct DesignerWindow
     CDesignWnd* Canvas() const { return frame.Canvas(); }
     QWidget* Viewport() const { return frame.Canvas()->viewport(); }
     CPopupDocument& Document() const { return frame.Canvas()->GetDocument(); }
-    QString PicturePath(const QString& name) const { return folder.root.filePath(QStringLiteral("CustomImages/") + name); }
+    QString PicturePath(const QString& name) const
+    {
+        return folder.root.filePath(QStringLiteral("CustomImages/") + name);
+    }
+
+    // Blue.png open once the font list is filled, and the link dialog answering OK with a web address.
+    [[nodiscard]] bool StartOnBlue()
+    {
+        if (!QTest::qWaitFor([this] { return frame.FontList()->count() > 1; }))
+            return false;
+        frame.OnPictureChosen(QStringLiteral("Blue.png"));
+        linkAccepted = true;
+        link.kind = LinkKind::Web;
+        link.webAddress = QStringLiteral("https://example.com/a");
+        return true;
+    }
+
+    // On the canvas, in window coordinates.
+    void Drag(QPoint from, QPoint to, int steps = 1) const { ::Drag(Viewport(), from, to, steps); }
 
     CAreaObject* NewArea(QPoint at)
     {

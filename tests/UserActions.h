@@ -1,6 +1,7 @@
 #pragma once
 
-// Finding a dialog's controls by object name and using them as the user does, so their handlers run.
+// Finding a dialog's controls by object name and using them as the user does, so their handlers run;
+// dragging with the mouse.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -35,17 +36,31 @@ inline bool Click(QWidget& parent, const char* name)
     return true;
 }
 
-// Replaces the field's text by typing; a number field's unit stays.
+// Replaces the field's text by typing, after emptying it with Delete: text the field refuses, or none,
+// leaves it empty. A number field's unit stays.
 inline void Type(QWidget& parent, const char* edit, const QString& text)
 {
-    if (auto* number = parent.findChild<QAbstractSpinBox*>(QLatin1String(edit))) {
+    auto* number = parent.findChild<QAbstractSpinBox*>(QLatin1String(edit));
+    QWidget* field = number;
+    if (number) {
         number->selectAll();
-        QTest::keyClicks(number, text);
-        return;
+    } else {
+        auto* line = Child<QLineEdit>(parent, edit);
+        line->selectAll();
+        field = line;
     }
-    auto* line = Child<QLineEdit>(parent, edit);
-    line->selectAll();
-    QTest::keyClicks(line, text);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+// Presses the left button at from and releases it at to, after moving there in steps equal moves; with
+// no moves and to at from, it is a click.
+inline void Drag(QWidget* widget, QPoint from, QPoint to, int steps = 1)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(widget, from + (to - from) * step / steps);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
 }
 
 // Chooses an entry as the user does: the list drops down, the entry is picked, Enter confirms it.

@@ -6,11 +6,9 @@
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
-#include "output/OutputFileSet.h"
-#include "output/PopupPicture.h"
-#include "output/ScriptTemplate.h"
 #include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
+#include "tests/PublishedOutputs.h"
 #include "tests/TestFiles.h"
 
 #include <QBuffer>
@@ -38,7 +36,8 @@ QImage Picture(QSize size, bool alpha)
         for (int x = 0; x < size.width(); ++x) {
             const int noise = (x * 7919 + y * 104729) % 17;
             const int a = alpha ? (x < size.width() / 3 ? 0 : 255 - (y % 64)) : 255;
-            picture.setPixel(x, y, qRgba((x * 255) / size.width(), (y * 255) / size.height(), (x + y + noise) % 256, a));
+            picture.setPixel(
+                x, y, qRgba((x * 255) / size.width(), (y * 255) / size.height(), (x + y + noise) % 256, a));
         }
     }
     return picture;
@@ -55,24 +54,6 @@ QByteArray Encoded(const QImage& picture, const char* format)
     else
         QImageWriter(&buffer, format).write(picture);
     return bytes;
-}
-
-// The three published files and the page, by name, as the wizard writes them.
-QMap<QString, QByteArray> Outputs(CPopupDocument& document, const PublishOptions& options)
-{
-    const QByteArray templateText = ReadAll(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"));
-    QTemporaryDir folder;
-    QString pictureName;
-    QString pageName;
-    const OutputFileSet files(document);
-    QMap<QString, QByteArray> contents;
-    if (!WriteOutputFiles(document, folder.path(), &pictureName, &pageName) ||
-        !WriteScriptFile(files.ScriptPath(folder.path()), templateText, pictureName, files.TransparentName(), document,
-                         options, FillOrder::Publish))
-        return contents;
-    for (const QString& name : Entries(folder.path()))
-        contents.insert(name, ReadAll(folder.filePath(name)));
-    return contents;
 }
 
 // Every kind of object with every style, unicode in texts and addresses.
@@ -157,9 +138,9 @@ QByteArray Archive(const QList<std::pair<QByteArray, QByteArray>>& entries)
 
 QJsonObject TextObjectJson()
 {
-    return QJsonObject{{"kind", "text"},   {"name", "Text #4"},   {"rect", QJsonArray{1, 2, 30, 20}},
-                       {"text", "hi"},     {"face", "Arial"},     {"height", -13},
-                       {"weight", 400},    {"italic", false},     {"underline", false},
+    return QJsonObject{{"kind", "text"},     {"name", "Text #4"}, {"rect", QJsonArray{1, 2, 30, 20}},
+                       {"text", "hi"},       {"face", "Arial"},   {"height", -13},
+                       {"weight", 400},      {"italic", false},   {"underline", false},
                        {"strikeout", false}, {"color", "#000000"}};
 }
 
@@ -220,7 +201,7 @@ void TestDesignFile::roundTripGivesSameOutput()
     QString error;
     QVERIFY2(original.SetBackgroundData(pictureBytes, fileName, &error), qPrintable(error));
     AddObjects(original);
-    const QMap<QString, QByteArray> before = Outputs(original, SomeOptions());
+    const QMap<QString, QByteArray> before = PublishedOutputs(original, SomeOptions());
     QCOMPARE(before.size(), 3); // the picture, the page and the script
 
     QTemporaryDir folder;
@@ -241,7 +222,7 @@ void TestDesignFile::roundTripGivesSameOutput()
     for (int i = 0; i < original.m_objects.GetCount(); ++i)
         QCOMPARE(reopened.m_objects.GetAt(i)->GetName(), original.m_objects.GetAt(i)->GetName());
 
-    const QMap<QString, QByteArray> after = Outputs(reopened, design.options);
+    const QMap<QString, QByteArray> after = PublishedOutputs(reopened, design.options);
     QCOMPARE(after.keys(), before.keys());
     for (const QString& name : before.keys())
         QVERIFY2(after.value(name) == before.value(name), qPrintable(name));
@@ -257,7 +238,8 @@ void TestDesignFile::handMadeDesignReads()
     // their defaults, and numbering goes on after "Text #4".
     DesignData design;
     QString error;
-    QVERIFY2(DesignFile::Read(DesignArchive(DesignJson(), Encoded(Picture(QSize(40, 30), false), "png")), design, &error),
+    QVERIFY2(DesignFile::Read(DesignArchive(DesignJson(), Encoded(Picture(QSize(40, 30), false), "png")),
+                              design, &error),
              qPrintable(error));
     QCOMPARE(design.name, QStringLiteral("KV_77"));
     QCOMPARE(design.pictureFileName, QStringLiteral("Sky.png"));
@@ -297,35 +279,48 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     QByteArray flipped = whole;
     flipped[whole.indexOf("IDAT") + 8] = char(flipped[whole.indexOf("IDAT") + 8] ^ 0x55);
     QTest::newRow("picture bytes changed") << flipped << "damaged or incomplete";
-    QTest::newRow("document not JSON")
-        << Archive({{"mimetype", "application/x-quillory-design"}, {"design.json", "{\"objects\": ["}, {"picture.png", picture}})
-        << "damaged or incomplete";
-    QTest::newRow("newer format") << DesignArchive(with("version", 2), picture) << "newer version of Quillory";
-    QTest::newRow("no picture entry")
-        << Archive({{"mimetype", "application/x-quillory-design"}, {"design.json", QJsonDocument(DesignJson()).toJson()}})
-        << "holds no picture";
-    QTest::newRow("picture refused") << DesignArchive(DesignJson(), "GIF89a not really") << "picture could not be opened";
+    QTest::newRow("document not JSON") << Archive({{"mimetype", "application/x-quillory-design"},
+                                                   {"design.json", "{\"objects\": ["},
+                                                   {"picture.png", picture}})
+                                       << "damaged or incomplete";
+    QTest::newRow("newer format") << DesignArchive(with("version", 2), picture)
+                                  << "newer version of Quillory";
+    QTest::newRow("no picture entry") << Archive({{"mimetype", "application/x-quillory-design"},
+                                                  {"design.json", QJsonDocument(DesignJson()).toJson()}})
+                                      << "holds no picture";
+    QTest::newRow("picture refused") << DesignArchive(DesignJson(), "GIF89a not really")
+                                     << "picture could not be opened";
     QTest::newRow("name that is a path") << DesignArchive(with("name", "KV_1/../../x"), picture) << "damaged";
     QJsonArray many;
     for (int i = 0; i <= DesignFile::kMaxObjects; ++i)
         many.append(TextObjectJson());
-    QTest::newRow("too many objects") << DesignArchive(with("objects", many), picture) << "more than 100000 objects";
-    QTest::newRow("font size out of range") << DesignArchive(withObject("height", -5000), picture) << "damaged";
+    QTest::newRow("too many objects")
+        << DesignArchive(with("objects", many), picture) << "more than 100000 objects";
+    QTest::newRow("font size out of range")
+        << DesignArchive(withObject("height", -5000), picture) << "damaged";
     QTest::newRow("weight not a number") << DesignArchive(withObject("weight", "bold"), picture) << "damaged";
     QTest::newRow("unknown kind") << DesignArchive(withObject("kind", "circle"), picture) << "damaged";
     QTest::newRow("colour not a colour") << DesignArchive(withObject("color", "red"), picture) << "damaged";
-    QTest::newRow("negative size") << DesignArchive(withObject("rect", QJsonArray{1, 2, -30, 20}), picture) << "damaged";
-    QJsonObject area{{"kind", "area"}, {"name", "Link #1"}, {"rect", QJsonArray{1, 2, 30, 20}}, {"link", "web"},
-                     {"address", "https://example.com"}, {"target", "_blank"}};
-    QTest::newRow("a whole design with a web link") << DesignArchive(with("objects", QJsonArray{area}), picture) << "";
+    QTest::newRow("negative size") << DesignArchive(withObject("rect", QJsonArray{1, 2, -30, 20}), picture)
+                                   << "damaged";
+    QJsonObject area{{"kind", "area"},
+                     {"name", "Link #1"},
+                     {"rect", QJsonArray{1, 2, 30, 20}},
+                     {"link", "web"},
+                     {"address", "https://example.com"},
+                     {"target", "_blank"}};
+    QTest::newRow("a whole design with a web link")
+        << DesignArchive(with("objects", QJsonArray{area}), picture) << "";
     area[QLatin1String("target")] = QStringLiteral("x onClick=alert(1)");
-    QTest::newRow("target that is markup") << DesignArchive(with("objects", QJsonArray{area}), picture) << "damaged";
+    QTest::newRow("target that is markup")
+        << DesignArchive(with("objects", QJsonArray{area}), picture) << "damaged";
     QTest::newRow("unknown show trigger")
         << DesignArchive(with("publish", QJsonObject{{"showTrigger", "sometimes"}}), picture) << "damaged";
     QTest::newRow("scroll depth over 100 %")
         << DesignArchive(with("publish", QJsonObject{{"showScrollPercent", 101}}), picture) << "damaged";
     QTest::newRow("outside the picture")
-        << DesignArchive(withObject("rect", QJsonArray{500, 400, 30, 20}), picture) << "lies outside the picture";
+        << DesignArchive(withObject("rect", QJsonArray{500, 400, 30, 20}), picture)
+        << "lies outside the picture";
 }
 
 void TestDesignFile::refusesWhatIsNotAWholeDesign()
@@ -347,7 +342,8 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign()
 void TestDesignFile::failedSaveKeepsEarlierFile()
 {
     CPopupDocument document;
-    QVERIFY(document.SetBackgroundData(Encoded(Picture(QSize(300, 200), false), "bmp"), QStringLiteral("big.bmp")));
+    QVERIFY(document.SetBackgroundData(Encoded(Picture(QSize(300, 200), false), "bmp"),
+                                       QStringLiteral("big.bmp")));
     AddObjects(document);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("design.quillory"));

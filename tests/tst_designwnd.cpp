@@ -7,6 +7,7 @@
 #include "model/LinkProperties.h"
 #include "platform/DrawingSurface.h"
 #include "platform/ScreenDpi.h"
+#include "tests/UserActions.h"
 
 #include <QApplication>
 #include <QImage>
@@ -131,12 +132,7 @@ struct Canvas
     void Press(QPoint at) { QTest::mousePress(Viewport(), Qt::LeftButton, {}, at); }
     void MoveTo(QPoint at) { QTest::mouseMove(Viewport(), at); }
     void Release(QPoint at) { QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, at); }
-    void Drag(QPoint from, QPoint to)
-    {
-        Press(from);
-        MoveTo(to);
-        Release(to);
-    }
+    void Drag(QPoint from, QPoint to) { ::Drag(Viewport(), from, to); }
     // Creates with tool by a drag in window coordinates.
     CDesignObject* Create(DesignTool tool, QPoint from, QPoint to)
     {

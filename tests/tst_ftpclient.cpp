@@ -1,4 +1,5 @@
 #include "platform/FtpClient.h"
+#include "tests/EnvironmentOverride.h"
 #include "tests/FtpTestServer.h"
 #include "tests/SshTestServer.h"
 
@@ -86,17 +87,6 @@ bool ChangeFolder(FtpClient& client, const QString& path)
 {
     return client.ChangeFolder(path.toUtf8());
 }
-
-// HOME for as long as it lives: where the client finds ~/.ssh.
-struct HomeFolder
-{
-    explicit HomeFolder(const QString& path) : old(qgetenv("HOME"))
-    {
-        qputenv("HOME", QFile::encodeName(path));
-    }
-    ~HomeFolder() { qputenv("HOME", old); }
-    QByteArray old;
-};
 
 bool WriteKnownHosts(const QString& path, const QList<QByteArray>& lines)
 {
@@ -1195,7 +1185,7 @@ void TestFtpClient::sftpHostKeys()
     QFETCH(QString, error);
     SshTestServer server;
     QVERIFY(server.Start());
-    const HomeFolder home(server.Home());
+    const EnvironmentOverride home("HOME", server.Home()); // where the client finds ~/.ssh
     const QByteArray host = server.KnownHostName();
     QList<QByteArray> known;
     for (const QString& line : lines) {
@@ -1257,7 +1247,7 @@ void TestFtpClient::sftpSession()
     SshTestServer server;
     QVERIFY(QDir(server.Jail()).mkpath("site/www/js"));
     QVERIFY(server.Start());
-    const HomeFolder home(server.Home());
+    const EnvironmentOverride home("HOME", server.Home());
     QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
     const QString local = m_local.filePath("sftp.bin");
     QVERIFY(WriteFile(local, Payload(70000)));
@@ -1307,7 +1297,7 @@ void TestFtpClient::sftpStoreChecksTheSize()
     options.givesNoSizes = givesNoSizes;
     SshTestServer server(options);
     QVERIFY(server.Start());
-    const HomeFolder home(server.Home());
+    const EnvironmentOverride home("HOME", server.Home());
     QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
     const QString local = m_local.filePath("checked.bin");
     QVERIFY(WriteFile(local, Payload(size)));

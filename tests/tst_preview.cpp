@@ -3,6 +3,7 @@
 #include "output/Preview.h"
 #include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
+#include "tests/EnvironmentOverride.h"
 #include "tests/TestFiles.h"
 
 #include <QDir>
@@ -26,20 +27,6 @@ QString PrivateName()
 {
     return QStringLiteral("quillory-%1").arg(geteuid());
 }
-
-// The temporary folder is taken from TMPDIR for as long as an object lives.
-class TempDirectory
-{
-public:
-    explicit TempDirectory(const QString& path) : m_old(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(path));
-    }
-    ~TempDirectory() { qputenv("TMPDIR", m_old); }
-
-private:
-    QByteArray m_old;
-};
 
 struct Opened
 {
@@ -108,7 +95,7 @@ private slots:
             QVERIFY(QFile::link(root + "/real", root + "/link"));
             tmpdir = root + "/link";
         }
-        const TempDirectory useTemp(tmpdir);
+        const EnvironmentOverride useTemp("TMPDIR", tmpdir);
         const QString folder = (tempThroughLink ? root + "/real/" : root + "/") + PrivateName();
 
         CPopupDocument document;
@@ -144,7 +131,7 @@ private slots:
     void withoutPicture()
     {
         QTemporaryDir temp;
-        const TempDirectory useTemp(temp.path());
+        const EnvironmentOverride useTemp("TMPDIR", temp.path());
         CPopupDocument document;
         Opened opened;
         QVERIFY(!Preview::Run(document, kTemplate, kTransparentPicture, opened.opener()));
@@ -156,7 +143,7 @@ private slots:
     void missingTransparentPicture()
     {
         QTemporaryDir temp;
-        const TempDirectory useTemp(temp.path());
+        const EnvironmentOverride useTemp("TMPDIR", temp.path());
         CPopupDocument document;
         QVERIFY(document.SetBackgroundPicture(Picture("plain.bmp", "bmp")));
         Opened opened;
@@ -206,7 +193,7 @@ private slots:
         }
         const QStringList before = Entries(root);
 
-        const TempDirectory useTemp(root);
+        const EnvironmentOverride useTemp("TMPDIR", root);
         CPopupDocument document;
         QVERIFY(document.SetBackgroundPicture(Picture("sky.png", "png")));
         Opened opened;

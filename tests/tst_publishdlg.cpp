@@ -7,6 +7,7 @@
 #include "output/ScriptTemplate.h"
 #include "platform/GifWriter.h"
 #include "publish/CPublishDlg.h"
+#include "tests/EnvironmentOverride.h"
 #include "tests/IsolatedSession.h"
 #include "tests/TestFiles.h"
 #include "tests/UserActions.h"
@@ -156,29 +157,6 @@ struct Fixture
     // Each with the page on screen when it was told.
     QStringList notices;
     CPublishDlg wizard;
-};
-
-// The system's temporary folder for as long as it lives.
-class TempFolderOverride
-{
-public:
-    explicit TempFolderOverride(const QString& path)
-        : m_old(qgetenv("TMPDIR")), m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        Set(path);
-    }
-    ~TempFolderOverride()
-    {
-        if (m_wasSet)
-            qputenv("TMPDIR", m_old);
-        else
-            qunsetenv("TMPDIR");
-    }
-    void Set(const QString& path) { qputenv("TMPDIR", QFile::encodeName(path)); }
-
-private:
-    QByteArray m_old;
-    bool m_wasSet;
 };
 
 } // namespace
@@ -581,8 +559,7 @@ void TestPublishDlg::exportFailureIsReported()
 void TestPublishDlg::uploadPreparation()
 {
     QTemporaryDir temp;
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const EnvironmentOverride tempFolder("TMPDIR", temp.path());
     const QString privateFolder = PrivateTempFolder::Path();
     QVERIFY(!privateFolder.isEmpty());
 
@@ -591,7 +568,6 @@ void TestPublishDlg::uploadPreparation()
     const OutputFileSet files(document);
     Fixture f(document);
     f.Steps(QStringLiteral("NNSUNN"));
-    qputenv("TMPDIR", oldTemp);
 
     const QString upload = QStringList{privateFolder, files.PictureName(), files.PageName(),
                                        files.ScriptName(), files.TransparentName()}
@@ -633,7 +609,7 @@ void TestPublishDlg::uploadPreparationStops()
     QFETCH(QString, obstacle);
 
     QTemporaryDir temp;
-    TempFolderOverride tempFolder(temp.path());
+    EnvironmentOverride tempFolder("TMPDIR", temp.path());
     const QString privateFolder = PrivateTempFolder::Path();
     QVERIFY(!privateFolder.isEmpty());
 

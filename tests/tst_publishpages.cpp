@@ -35,16 +35,6 @@ void Perform(CSettingsDlg& page, const QStringList& steps)
     }
 }
 
-// Types into a number field as the user does, after emptying it.
-void TypeNumber(QWidget& page, const char* name, const QString& text)
-{
-    auto* field = Child<QSpinBox>(page, name);
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-}
-
 bool WarningShown(CSettingsDlg& page)
 {
     const bool text = Child<QLabel>(page, "noWayToCloseText")->isVisible();
@@ -210,8 +200,8 @@ void TestPublishPages::optionsGiveMilliseconds()
         Click(page, "closeAfterRadio");
         Click(page, "showEveryRadio");
     }
-    TypeNumber(page, "closeSecondsEdit", seconds);
-    TypeNumber(page, "repeatMinutesEdit", minutes);
+    Type(page, "closeSecondsEdit", seconds);
+    Type(page, "repeatMinutesEdit", minutes);
     if (off) {
         Click(page, qPrintable(closeRadio));
         Click(page, qPrintable(repeatRadio));
@@ -250,8 +240,8 @@ void TestPublishPages::positionRadioChangesOnlyTheLabel()
 
     CPositionDlg page;
     page.show();
-    TypeNumber(page, "horizontalOffsetEdit", QStringLiteral("25"));
-    TypeNumber(page, "topOffsetEdit", QStringLiteral("40"));
+    Type(page, "horizontalOffsetEdit", QStringLiteral("25"));
+    Type(page, "topOffsetEdit", QStringLiteral("40"));
     for (const QString& name : clicks)
         Click(page, qPrintable(name));
 
@@ -288,8 +278,8 @@ void TestPublishPages::offsetsReadTheEditsNumber()
 
     CPositionDlg page;
     page.show();
-    TypeNumber(page, "horizontalOffsetEdit", text);
-    TypeNumber(page, "topOffsetEdit", text);
+    Type(page, "horizontalOffsetEdit", text);
+    Type(page, "topOffsetEdit", text);
     QTEST(page.HorizontalOffset(), "number");
     QTEST(page.TopOffset(), "number");
 }
@@ -299,13 +289,13 @@ void TestPublishPages::numberFieldsRefuseTypedNonDigits()
     CSettingsDlg options;
     options.show();
     Click(options, "closeAfterRadio");
-    TypeNumber(options, "closeSecondsEdit", QStringLiteral("-1a 2.5"));
+    Type(options, "closeSecondsEdit", QStringLiteral("-1a 2.5"));
     QCOMPARE(Child<QSpinBox>(options, "closeSecondsEdit")->text(), QStringLiteral("125"));
     QCOMPARE(options.CloseAfterMs(), 125000);
 
     CPositionDlg position;
     position.show();
-    TypeNumber(position, "topOffsetEdit", QStringLiteral("+3x0"));
+    Type(position, "topOffsetEdit", QStringLiteral("+3x0"));
     QCOMPARE(Child<QSpinBox>(position, "topOffsetEdit")->text(), QStringLiteral("30"));
     QCOMPARE(position.TopOffset(), 30);
 }
@@ -363,7 +353,8 @@ void TestPublishPages::numberFieldsHaveRange()
     page.show();
     QVERIFY(QTest::qWaitForWindowActive(&page));
     box->setValue(42);
-    TypeNumber(page, qPrintable(field), QString());
+    box->setFocus();
+    Type(page, qPrintable(field), QString());
     QTest::keyClick(box, Qt::Key_Tab);
     QVERIFY(!box->hasFocus());
     QCOMPARE(box->value(), 0);
@@ -494,8 +485,10 @@ void TestPublishPages::triggerShowsItsNumber()
     while (list->currentIndex() < index)
         QTest::keyClick(list, Qt::Key_Down);
     // The hidden field keeps its number; nothing typed leaves the default.
-    Type(page, "showDelayEdit", delay);
-    Type(page, "showScrollEdit", percent);
+    if (!delay.isEmpty())
+        Type(page, "showDelayEdit", delay);
+    if (!percent.isEmpty())
+        Type(page, "showScrollEdit", percent);
 
     QTEST(page.Trigger(), "trigger");
     QTEST(Child<QWidget>(page, "showDelayEdit")->isVisible(), "delayShown");

@@ -27,6 +27,9 @@ public:
     QMessageBox::StandardButton answer = QMessageBox::No;
     QStringList questions;
     QStringList warnings;
+    // Right after the user's steps: whether they had closed the dialog, and which control had the focus.
+    bool closedByUser = false;
+    QString focusAfterUser;
 
     bool RunLinkDialog(LinkProperties& properties) override
     {
@@ -41,6 +44,9 @@ public:
             });
             dialog->SetMessageReporter([this](const QString& text) { warnings << text; });
             user(*dialog);
+            closedByUser = !dialog->isVisible();
+            focusAfterUser =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             // A user who left it open: the test fails on what it finds, and does not hang.
             if (dialog->isVisible())
                 dialog->reject();
@@ -504,12 +510,8 @@ void TestRectAreaDlg::webAddressWithoutScheme()
     auto area = MakeArea(LinkKind::Web, QStringLiteral("old.html"), QStringLiteral("_blank"));
     DialogHost host;
     host.answer = QMessageBox::StandardButton(answer);
-    bool closedByOk = false;
-    QString focusAfter;
     host.user = [&](CRectAreaDlg& dialog) {
         Perform(dialog, {"url=" + typed, "ok"});
-        closedByOk = !dialog.isVisible();
-        focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     };
     area->Edit(host, QPoint());
 
@@ -517,9 +519,9 @@ void TestRectAreaDlg::webAddressWithoutScheme()
     if (asked)
         QVERIFY2(host.questions[0].contains(typed) && host.questions[0].contains(QLatin1String("https://")),
                  qPrintable(host.questions[0]));
-    QCOMPARE(closedByOk, closed);
+    QCOMPARE(host.closedByUser, closed);
     if (!closed)
-        QCOMPARE(focusAfter, QStringLiteral("urlEdit"));
+        QCOMPARE(host.focusAfterUser, QStringLiteral("urlEdit"));
     QCOMPARE(area->GetAddress(), stored);
     QCOMPARE(CRectAreaDlg::LacksScheme(typed), asked);
     QVERIFY(host.warnings.isEmpty());
@@ -559,21 +561,17 @@ void TestRectAreaDlg::mailAddressWithoutAt()
         MakeArea(kind, kind == LinkKind::Mail ? QStringLiteral("old.html") : QStringLiteral("https://x.org/"),
                  QString());
     DialogHost host;
-    bool closedByOk = false;
-    QString focusAfter;
     host.user = [&](CRectAreaDlg& dialog) {
         Perform(dialog, steps);
-        closedByOk = !dialog.isVisible();
-        focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     };
     area->Edit(host, QPoint());
 
     QCOMPARE(host.warnings.size(), warnings);
     for (const QString& warning : host.warnings)
         QCOMPARE(warning, QStringLiteral("A mail address needs an @, as in name@example.com."));
-    QCOMPARE(closedByOk, closed);
+    QCOMPARE(host.closedByUser, closed);
     if (!closed)
-        QCOMPARE(focusAfter, QStringLiteral("mailEdit"));
+        QCOMPARE(host.focusAfterUser, QStringLiteral("mailEdit"));
     QCOMPARE(area->GetAddress(), address);
     QVERIFY(host.questions.isEmpty());
 }

@@ -1,22 +1,18 @@
 // Every change of a design is one step: undone, the canvas and the output are exactly as before it;
 // redone, exactly as after it.
 
-#include "output/OutputFileSet.h"
-#include "output/PopupPicture.h"
-#include "output/ScriptTemplate.h"
 #include "platform/ScreenDpi.h"
 #include "properties/CFontCombo.h"
 #include "properties/CSizeCombo.h"
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
-#include "tests/TestFiles.h"
+#include "tests/PublishedOutputs.h"
 #include "tests/UserActions.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -62,15 +58,7 @@ Snapshot Take(DesignerWindow& window)
     snapshot.canvas = window.Document().GetCanvasBitmap().copy();
     for (int row = 0; row < window.frame.ObjectList()->count(); ++row)
         snapshot.list.append(window.frame.ObjectList()->item(row)->text());
-    const QByteArray templateText = ReadAll(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"));
-    QTemporaryDir folder;
-    const OutputFileSet files(window.Document());
-    QString picture;
-    WriteOutputFiles(window.Document(), folder.path(), &picture);
-    WriteScriptFile(files.ScriptPath(folder.path()), templateText, picture, files.TransparentName(),
-                    window.Document(), PublishOptions(), FillOrder::Publish);
-    for (const QString& name : Entries(folder.path()))
-        snapshot.files.insert(name, ReadAll(folder.filePath(name)));
+    snapshot.files = PublishedOutputs(window.Document());
     return snapshot;
 }
 
@@ -110,11 +98,7 @@ void TestUndo::initTestCase()
 void TestUndo::init()
 {
     m_window = std::make_unique<DesignerWindow>();
-    QTRY_VERIFY(m_window->frame.FontList()->count() > 1);
-    m_window->frame.OnPictureChosen(QStringLiteral("Blue.png"));
-    m_window->linkAccepted = true;
-    m_window->link.kind = LinkKind::Web;
-    m_window->link.webAddress = QStringLiteral("https://example.com/a");
+    QVERIFY(m_window->StartOnBlue());
     m_area = m_window->NewArea(QPoint(300, 200));
     m_text = m_window->NewText(QPoint(40, 40), QStringLiteral("Hello"));
     m_window->Canvas()->CommitEditing();
@@ -145,17 +129,13 @@ void TestUndo::Perform(Edit edit)
         break;
     case Edit::Move:
         Select(m_area);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(340, 210));
-        QTest::mouseMove(viewport, QPoint(360, 240));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(360, 240));
+        m_window->Drag(QPoint(340, 210), QPoint(360, 240));
         break;
     case Edit::Resize: {
         Select(m_area);
         const QRect rect = m_area->GetRect();
         const QPoint corner = rect.bottomRight() + QPoint(3, 3);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, corner);
-        QTest::mouseMove(viewport, corner + QPoint(30, 20));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, corner + QPoint(30, 20));
+        m_window->Drag(corner, corner + QPoint(30, 20));
         break;
     }
     case Edit::ArrowKeys:

@@ -43,6 +43,7 @@
 #include "tests/IsolatedSession.h"
 #include "tests/ProgramFolder.h"
 #include "tests/TestFiles.h"
+#include "tests/UserActions.h"
 
 namespace {
 
@@ -354,11 +355,7 @@ void TestWholeRoad::ChooseTool(int commandId, DesignTool tool)
 // A press, a move and a release on the canvas; a click when from and to are the same point.
 void TestWholeRoad::DrawOnCanvas(QPoint from, QPoint to)
 {
-    QWidget* viewport = Canvas()->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    if (to != from)
-        QTest::mouseMove(viewport, to);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    Drag(Canvas()->viewport(), from, to, to == from ? 0 : 1);
 }
 
 // Types into the widget with the keyboard focus, which must be the text editor on the canvas.

@@ -2,14 +2,10 @@
 // zoom, and nothing that is written depends on it.
 
 #include "canvas/ViewZoom.h"
-#include "output/OutputFileSet.h"
-#include "output/PopupPicture.h"
-#include "output/ScriptTemplate.h"
 #include "platform/ScreenDpi.h"
-#include "properties/CFontCombo.h"
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
-#include "tests/TestFiles.h"
+#include "tests/PublishedOutputs.h"
 
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -19,22 +15,6 @@
 #include <memory>
 
 namespace {
-
-// What Publish would write.
-QMap<QString, QByteArray> OutputFiles(CPopupDocument& document)
-{
-    const QByteArray templateText = ReadAll(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"));
-    QTemporaryDir folder;
-    const OutputFileSet files(document);
-    QString picture;
-    WriteOutputFiles(document, folder.path(), &picture);
-    WriteScriptFile(files.ScriptPath(folder.path()), templateText, picture, files.TransparentName(), document,
-                    PublishOptions(), FillOrder::Publish);
-    QMap<QString, QByteArray> written;
-    for (const QString& name : Entries(folder.path()))
-        written.insert(name, ReadAll(folder.filePath(name)));
-    return written;
-}
 
 void SendWheel(QWidget* widget, QPoint at, int notches, Qt::KeyboardModifiers modifiers)
 {
@@ -74,9 +54,12 @@ private:
     void ZoomAtCorner(int percent);
     // The same edits at any zoom, as screen points scaled from the picture points.
     void MoveResizeAndNudge(int percent);
+    // The canvas on picture, saved in this test's own folder.
+    [[nodiscard]] bool ShowPicture(const QImage& picture);
 
     std::unique_ptr<IsolatedSession> m_session;
     std::unique_ptr<DesignerWindow> m_window;
+    std::unique_ptr<QTemporaryDir> m_pictures;
 };
 
 void TestZoom::initTestCase()
@@ -88,16 +71,20 @@ void TestZoom::initTestCase()
 void TestZoom::init()
 {
     m_window = std::make_unique<DesignerWindow>();
-    QTRY_VERIFY(m_window->frame.FontList()->count() > 1);
-    m_window->frame.OnPictureChosen(QStringLiteral("Blue.png"));
-    m_window->linkAccepted = true;
-    m_window->link.kind = LinkKind::Web;
-    m_window->link.webAddress = QStringLiteral("https://example.com/a");
+    QVERIFY(m_window->StartOnBlue());
+    m_pictures = std::make_unique<QTemporaryDir>();
 }
 
 void TestZoom::cleanup()
 {
     m_window.reset();
+    m_pictures.reset();
+}
+
+bool TestZoom::ShowPicture(const QImage& picture)
+{
+    const QString path = m_pictures->filePath(QStringLiteral("picture.png"));
+    return picture.save(path) && m_window->Canvas()->ChangePicture(path);
 }
 
 void TestZoom::ZoomAtCorner(int percent)
@@ -146,9 +133,7 @@ void TestZoom::drawsAtPictureCoordinates()
     ZoomAtCorner(percent);
     CDesignWnd* canvas = m_window->Canvas();
     canvas->SetTool(tool);
-    QTest::mousePress(m_window->Viewport(), Qt::LeftButton, {}, QPoint(60, 30));
-    QTest::mouseMove(m_window->Viewport(), QPoint(180, 150));
-    QTest::mouseRelease(m_window->Viewport(), Qt::LeftButton, {}, QPoint(180, 150));
+    m_window->Drag(QPoint(60, 30), QPoint(180, 150));
     canvas->CommitEditing();
     QVERIFY(canvas->GetSelectedObject());
     QCOMPARE(canvas->GetSelectedObject()->GetRect(), expected);
@@ -216,11 +201,7 @@ void TestZoom::dragsMoveAndResizeByPicturePixels()
     m_window->Canvas()->EditObject(area, QStringLiteral("Place"),
                                    [area] { area->SetRect(QRect(100, 60, 80, 50)); });
     ZoomAtCorner(200);
-    QWidget* viewport = m_window->Viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, press);
-    QTest::mouseMove(viewport, press + drag / 2);
-    QTest::mouseMove(viewport, press + drag);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, press + drag);
+    m_window->Drag(press, press + drag, 2);
     QCOMPARE(area->GetRect(), expected);
 
     m_window->Canvas()->Undo();
@@ -310,13 +291,10 @@ void TestZoom::keysAndWheelChangeTheZoom()
 
 void TestZoom::fitShowsTheWholePicture()
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("large.png"));
     QImage large(3000, 1400, QImage::Format_RGB32);
     large.fill(QColor(90, 90, 90));
-    QVERIFY(large.save(path));
+    QVERIFY(ShowPicture(large));
     CDesignWnd* canvas = m_window->Canvas();
-    QVERIFY(canvas->ChangePicture(path));
     QVERIFY(canvas->horizontalScrollBar()->isEnabled());
 
     m_window->Trigger(Id::ViewFitToWindow);
@@ -343,14 +321,8 @@ void TestZoom::MoveResizeAndNudge(int percent)
     // (grabbed at the rectangle's corner) dragged by 20,10, and it goes one pixel right by key.
     ZoomAtCorner(percent);
     const ViewZoom zoom(percent);
-    QWidget* viewport = m_window->Viewport();
-    auto drag = [&](QPoint from, QPoint to) {
-        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-        QTest::mouseMove(viewport, to);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
-    };
-    drag(zoom.ToView(QPoint(140, 85)), zoom.ToView(QPoint(150, 95)));
-    drag(zoom.ToView(QPoint(190, 120)), zoom.ToView(QPoint(210, 130)));
+    m_window->Drag(zoom.ToView(QPoint(140, 85)), zoom.ToView(QPoint(150, 95)));
+    m_window->Drag(zoom.ToView(QPoint(190, 120)), zoom.ToView(QPoint(210, 130)));
     QTest::keyClick(m_window->Canvas(), Qt::Key_Right);
 }
 
@@ -361,25 +333,25 @@ void TestZoom::outputDoesNotDependOnZoom()
     m_window->Canvas()->EditObject(area, QStringLiteral("Place"),
                                    [area] { area->SetRect(QRect(100, 60, 80, 50)); });
     QTest::keyClick(m_window->Viewport(), Qt::Key_Escape);
-    const QMap<QString, QByteArray> before = OutputFiles(m_window->Document());
+    const QMap<QString, QByteArray> before = PublishedOutputs(m_window->Document());
     QUndoStack& stack = m_window->Canvas()->UndoStack();
     const int start = stack.index();
 
     MoveResizeAndNudge(100);
     QCOMPARE(area->GetRect(), QRect(111, 70, 100, 60));
     QCOMPARE(stack.index(), start + 3);
-    const QMap<QString, QByteArray> atActualSize = OutputFiles(m_window->Document());
+    const QMap<QString, QByteArray> atActualSize = PublishedOutputs(m_window->Document());
     QVERIFY(atActualSize != before);
 
     ZoomAtCorner(200);
     while (stack.index() > start)
         m_window->Canvas()->Undo();
     QCOMPARE(area->GetRect(), QRect(100, 60, 80, 50));
-    QCOMPARE(OutputFiles(m_window->Document()), before);
+    QCOMPARE(PublishedOutputs(m_window->Document()), before);
 
     MoveResizeAndNudge(200);
     QCOMPARE(area->GetRect(), QRect(111, 70, 100, 60));
-    QCOMPARE(OutputFiles(m_window->Document()), atActualSize);
+    QCOMPARE(PublishedOutputs(m_window->Document()), atActualSize);
 }
 
 void TestZoom::textEditorLiesOverTheObject()
@@ -423,15 +395,12 @@ void TestZoom::textEditorLiesOverTheObject()
 
 void TestZoom::paintsThePictureScaled()
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("squares.png"));
     QImage squares(64, 48, QImage::Format_RGB32);
     for (int y = 0; y < squares.height(); ++y)
         for (int x = 0; x < squares.width(); ++x)
             squares.setPixel(x, y, qRgb(x * 4, y * 5, (x + y) & 1 ? 255 : 0));
-    QVERIFY(squares.save(path));
+    QVERIFY(ShowPicture(squares));
     CDesignWnd* canvas = m_window->Canvas();
-    QVERIFY(canvas->ChangePicture(path));
     ZoomAtCorner(300);
     const QImage shown = canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // Each picture pixel is a 3 x 3 square of its own colour; beyond the picture is the window.
@@ -459,13 +428,10 @@ void TestZoom::outlinesShowWhenSmaller()
 {
     QFETCH(int, percent);
     QFETCH(QRect, outline);
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("grey.png"));
     QImage grey(200, 120, QImage::Format_RGB32);
     grey.fill(QColor(128, 128, 128));
-    QVERIFY(grey.save(path));
+    QVERIFY(ShowPicture(grey));
     CDesignWnd* canvas = m_window->Canvas();
-    QVERIFY(canvas->ChangePicture(path));
     CDesignObject* area = m_window->NewArea(QPoint(20, 10));
     QVERIFY(area);
     canvas->EditObject(area, QStringLiteral("Place"), [area] { area->SetRect(QRect(20, 10, 60, 40)); });
