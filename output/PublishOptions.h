@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 
 // When the popup appears on the page that loads it.
@@ -11,6 +13,14 @@ enum class ShowTrigger
     AfterDelay,    // showDelaySeconds after the page loaded the script
     AtScrollDepth, // once the visitor has scrolled showScrollPercent of the page
     OnExitIntent,  // when the pointer leaves the window towards the top; never on touch screens
+};
+
+// Which edge of the viewport the popup keeps its vertical offset from.
+enum class VerticalAlign
+{
+    Top,    // topOffset pixels below the viewport's top edge
+    Middle, // centred in the viewport, shifted down by topOffset
+    Bottom, // topOffset pixels above the viewport's bottom edge
 };
 
 // The display options of one script file. A default record is what a new design starts with: the
@@ -26,7 +36,7 @@ struct PublishOptions
     bool doNotPublish = false;
     QString horizontalAlign = QStringLiteral("center"); // "left", "center" or "right" or empty
     std::int32_t horizontalOffset = 0;                  // pixels from the horizontal reference
-    std::int32_t topOffset = 0;                         // pixels from the top
+    std::int32_t topOffset = 0;                         // pixels from the vertical reference
 
     bool closeButton = true; // a button the script draws in the popup's top right corner
     bool backdrop = false;   // dims the page; a click outside closes; focus stays inside
@@ -36,5 +46,30 @@ struct PublishOptions
     // The popup's accessible name; empty means the text objects' texts in reading order.
     QString description;
 
+    // New designs sit in the middle of the viewport; a design saved before this setting existed reads as
+    // Top, where every popup used to sit.
+    VerticalAlign verticalAlign = VerticalAlign::Middle;
+    // The popup's width on the page in CSS pixels, its height in proportion; 0 is the default size
+    // (PopupPageSize). The published pictures are written at this size and at twice it.
+    std::int32_t pageWidth = 0;
+    // The script is published as <name>.dat, as every design was before .js: kept for a design
+    // published so, whose line on the site's pages names the .dat file.
+    bool scriptAsDat = false;
+
     friend bool operator==(const PublishOptions&, const PublishOptions&) = default;
 };
+
+// The widest a popup is shown by default: wider pictures are made smaller on the page.
+inline constexpr std::int32_t kDefaultMaxPageWidth = 800;
+
+// The size on the page of a popup on a picture of pictureSize, in CSS pixels: pageWidth wide (or the
+// picture's own width, at most kDefaultMaxPageWidth, when pageWidth is 0), the height in proportion,
+// at least 1 by 1. An empty picture gives an empty size.
+inline QSize PopupPageSize(const QSize& pictureSize, std::int32_t pageWidth)
+{
+    if (pictureSize.isEmpty())
+        return {};
+    const qint64 width = pageWidth > 0 ? pageWidth : std::min(pictureSize.width(), kDefaultMaxPageWidth);
+    const qint64 height = (qint64(pictureSize.height()) * width + pictureSize.width() / 2) / pictureSize.width();
+    return {int(width), int(std::max<qint64>(1, height))};
+}

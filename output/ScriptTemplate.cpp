@@ -86,6 +86,18 @@ QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
                         const QString& transparentSource, const CPopupDocument& document,
                         const PublishOptions& options, FillOrder order)
 {
+    ScriptPictures pictures;
+    pictures.picture = imageUrl;
+    pictures.transparent = transparentSource;
+    pictures.pageSize = document.GetPictureSize();
+    return FillTemplate(templateText, pictures, document, options, order);
+}
+
+QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pictures,
+                        const CPopupDocument& document, const PublishOptions& options, FillOrder order)
+{
+    const QString& imageUrl = pictures.picture;
+    const QString& transparentSource = pictures.transparent;
     const QSize size = document.GetPictureSize();
     using Replacement = std::pair<QByteArrayView, QByteArray>;
     const Replacement cookieTimeout{"COOKIE_TIMEOUT", QByteArray::number(options.repeatIntervalMs)};

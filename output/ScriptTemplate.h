@@ -8,6 +8,19 @@
 
 class CPopupDocument;
 
+// The published pictures a script names, as bare file names beside the script. An empty name is a
+// file that was not written (no 2x copy when the background lacks the pixels, no WebP copy where
+// none was made); the script then leaves it out.
+struct ScriptPictures
+{
+    QString picture;     // at the size on the page, in the background's own format: "KV_1.jpg"
+    QString picture2x;   // at twice that size, same format: "KV_1_2x.jpg"
+    QString webp;        // WebP at the size on the page: "KV_1.webp"
+    QString webp2x;      // WebP at twice the size: "KV_1_2x.webp"
+    QString transparent; // the transparent map layer: "KV_1.gif"
+    QSize pageSize;      // the popup's size on the page in CSS pixels (PopupPageSize)
+};
+
 // Which order the four timing placeholders are replaced in. The orders differ only for a template
 // in which their names run into each other.
 enum class FillOrder
@@ -21,6 +34,9 @@ enum class FillOrder
 // order; the display settings added later are replaced before them and the description after them, so
 // that no text the user typed (an address, a link text, the description) is ever rewritten by one of
 // the later words. A template without the later words is filled exactly as before they existed.
+QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pictures,
+                        const CPopupDocument& document, const PublishOptions& options, FillOrder order);
+// The same with the picture and the transparent layer alone, shown at the picture's own size.
 QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
                         const QString& transparentSource, const CPopupDocument& document,
                         const PublishOptions& options, FillOrder order);
