@@ -65,6 +65,13 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
 
     m_doNotPublish = new QCheckBox(tr("&Do not publish to web server"), closeTab);
     m_doNotPublish->setObjectName(QStringLiteral("doNotPublishCheck"));
+    m_publishAsJs = new QCheckBox(tr("Publish as .&js"), closeTab);
+    m_publishAsJs->setObjectName(QStringLiteral("publishAsJsCheck"));
+    m_replaceLine = new QLabel(tr("Replace the line on every page that shows this popup: it will load the "
+                                  ".js script."),
+                               closeTab);
+    m_replaceLine->setObjectName(QStringLiteral("replaceLineText"));
+    m_replaceLine->setWordWrap(true);
 
     // Two separate choices: each pair is its own exclusive group.
     auto* closeGroup = new QButtonGroup(this);
@@ -99,6 +106,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     closeTabLayout->addWidget(closeBox);
     closeTabLayout->addWidget(repeatBox);
     closeTabLayout->addWidget(m_doNotPublish);
+    closeTabLayout->addWidget(m_publishAsJs);
+    closeTabLayout->addWidget(m_replaceLine);
     closeTabLayout->addStretch();
     tabs->addTab(closeTab, tr("&Close and repeat"));
     tabs->addTab(CreateDisplayTab(), tr("Di&splay"));
@@ -125,6 +134,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     setTabOrder(m_showAlways, m_showEvery);
     setTabOrder(m_showEvery, m_repeatMinutes);
     setTabOrder(m_repeatMinutes, m_doNotPublish);
+    setTabOrder(m_doNotPublish, m_publishAsJs);
 
     for (QRadioButton* radio : {m_neverClose, m_closeAfter, m_showAlways, m_showEvery})
         connect(radio, &QRadioButton::clicked, this, &CSettingsDlg::UpdateControls);
@@ -134,12 +144,14 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     connect(m_backdrop, &QCheckBox::toggled, this, &CSettingsDlg::UpdateWarning);
     connect(m_trigger, &QComboBox::currentIndexChanged, this, &CSettingsDlg::UpdateControls);
     connect(m_turnOnCloseButton, &QPushButton::clicked, this, [this] { m_closeButton->setChecked(true); });
+    connect(m_publishAsJs, &QCheckBox::toggled, this, &CSettingsDlg::UpdateScriptName);
 
     m_neverClose->setChecked(true);
     m_showAlways->setChecked(true);
     m_closeSeconds->setValue(60);
     m_repeatMinutes->setValue(5);
     SetDisplayOptions(PublishOptions());
+    SetScriptAsDat(false);
 }
 
 CSettingsDlg::~CSettingsDlg()
@@ -167,7 +179,26 @@ void CSettingsDlg::SetTimingOptions(const PublishOptions& options)
     (options.repeatEnabled ? m_showEvery : m_showAlways)->setChecked(true);
     if (options.repeatEnabled)
         m_repeatMinutes->setValue(options.repeatIntervalMs / kMsPerMinute);
+    m_doNotPublish->setChecked(options.doNotPublish);
     UpdateControls();
+}
+
+void CSettingsDlg::SetScriptAsDat(bool publishedAsDat)
+{
+    m_publishedAsDat = publishedAsDat;
+    m_publishAsJs->setChecked(false);
+    UpdateScriptName();
+}
+
+bool CSettingsDlg::IsScriptAsDat() const
+{
+    return m_publishedAsDat && !m_publishAsJs->isChecked();
+}
+
+void CSettingsDlg::UpdateScriptName()
+{
+    m_publishAsJs->setVisible(m_publishedAsDat);
+    m_replaceLine->setVisible(m_publishedAsDat && m_publishAsJs->isChecked());
 }
 
 QWidget* CSettingsDlg::CreateDisplayTab()

@@ -102,6 +102,7 @@ struct Completion
 {
     bool saved = false;
     QStringList files;
+    CPublishDlg::Completion shown;
 };
 
 // A wizard with every dialog of its own replaced by a record of what it would have shown.
@@ -115,10 +116,9 @@ struct Fixture
             ++folderRequests;
             return folder;
         });
-        wizard.SetCompletionRunner(
-            [this](bool saved, const QString& script, const QString& picture, const QString& transparent) {
-                completions.append({saved, {script, picture, transparent}});
-            });
+        wizard.SetCompletionRunner([this](const CPublishDlg::Completion& completion) {
+            completions.append({completion.saved, completion.Names(), completion});
+        });
         wizard.SetErrorReporter([this](const QString& text) { errors << text; });
         wizard.SetNoticeReporter(
             [this](const QString& text) { notices << VisiblePage(wizard) + ": " + text; });

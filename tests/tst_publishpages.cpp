@@ -103,10 +103,18 @@ void TestPublishPages::positionPageStartsWithDefaults()
     QCOMPARE(Child<QSpinBox>(page, "horizontalOffsetEdit")->text(), QStringLiteral("0"));
     QCOMPARE(Child<QSpinBox>(page, "topOffsetEdit")->text(), QStringLiteral("0"));
     QCOMPARE(Child<QLabel>(page, "horizontalText")->text(), QStringLiteral("pixels from center."));
-    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels from top."));
+    // New designs sit in the middle of the window.
+    QVERIFY(Child<QRadioButton>(page, "middleRadio")->isChecked());
+    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels below the middle."));
     QCOMPARE(page.HorizontalAlign(), QStringLiteral("center"));
     QCOMPARE(page.HorizontalOffset(), 0);
+    QCOMPARE(page.VerticalPlacement(), VerticalAlign::Middle);
     QCOMPARE(page.TopOffset(), 0);
+    QCOMPARE(page.PageWidth(), 0);
+    // Without a picture there is no size to choose.
+    QVERIFY(!Child<QWidget>(page, "pageWidthEdit")->isEnabled());
+    QVERIFY(!Child<QWidget>(page, "defaultSizeButton")->isEnabled());
+    QVERIFY(!Child<QWidget>(page, "pageWidthMessage")->isVisible());
 }
 
 void TestPublishPages::timeFieldsFollowTheirRadio_data()
@@ -248,7 +256,7 @@ void TestPublishPages::positionRadioChangesOnlyTheLabel()
     QTEST(Child<QLabel>(page, "horizontalText")->text(), "label");
     QTEST(page.HorizontalAlign(), "align");
     QCOMPARE(Child<QSpinBox>(page, "horizontalOffsetEdit")->value(), 25);
-    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels from top."));
+    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels below the middle."));
     QCOMPARE(page.HorizontalOffset(), 25);
     QCOMPARE(page.TopOffset(), 40);
 }
