@@ -65,13 +65,6 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
 
     m_doNotPublish = new QCheckBox(tr("&Do not publish to web server"), closeTab);
     m_doNotPublish->setObjectName(QStringLiteral("doNotPublishCheck"));
-    m_publishAsJs = new QCheckBox(tr("Publish as .&js"), closeTab);
-    m_publishAsJs->setObjectName(QStringLiteral("publishAsJsCheck"));
-    m_replaceLine = new QLabel(tr("Replace the line on every page that shows this popup: it will load the "
-                                  ".js script."),
-                               closeTab);
-    m_replaceLine->setObjectName(QStringLiteral("replaceLineText"));
-    m_replaceLine->setWordWrap(true);
 
     // Two separate choices: each pair is its own exclusive group.
     auto* closeGroup = new QButtonGroup(this);
@@ -106,8 +99,6 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     closeTabLayout->addWidget(closeBox);
     closeTabLayout->addWidget(repeatBox);
     closeTabLayout->addWidget(m_doNotPublish);
-    closeTabLayout->addWidget(m_publishAsJs);
-    closeTabLayout->addWidget(m_replaceLine);
     closeTabLayout->addStretch();
     tabs->addTab(closeTab, tr("&Close and repeat"));
     tabs->addTab(CreateDisplayTab(), tr("Di&splay"));
@@ -134,7 +125,6 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     setTabOrder(m_showAlways, m_showEvery);
     setTabOrder(m_showEvery, m_repeatMinutes);
     setTabOrder(m_repeatMinutes, m_doNotPublish);
-    setTabOrder(m_doNotPublish, m_publishAsJs);
 
     for (QRadioButton* radio : {m_neverClose, m_closeAfter, m_showAlways, m_showEvery})
         connect(radio, &QRadioButton::clicked, this, &CSettingsDlg::UpdateControls);
@@ -240,7 +230,8 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     m_description->setPlaceholderText(tr("The popup's texts"));
 
     auto* form = new QFormLayout(tab);
-    form->setContentsMargins(6, 6, 6, 6);
+    form->setContentsMargins(6, 4, 6, 2);
+    form->setVerticalSpacing(3);
     form->addRow(m_closeButton);
     form->addRow(m_backdrop);
     // Beside the list and a number, "When to show:" would be cut short: the row goes under it, whichever
@@ -250,6 +241,15 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     form->addRow(whenLabel);
     form->addRow(whenRow);
     form->addRow(tr("Desc&ription:"), m_description);
+
+    // The close tab has no room left; the script's name goes with what the visitor's browser loads.
+    m_publishAsJs = new QCheckBox(tr("Publish as .&js"), tab);
+    m_publishAsJs->setObjectName(QStringLiteral("publishAsJsCheck"));
+    m_replaceLine = new QLabel(tr("The line on every page must be replaced."), tab);
+    m_replaceLine->setObjectName(QStringLiteral("replaceLineText"));
+    m_replaceLine->setWordWrap(true);
+    form->addRow(m_publishAsJs);
+    form->addRow(m_replaceLine);
     return tab;
 }
 

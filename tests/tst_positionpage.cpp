@@ -1,6 +1,7 @@
 // The position page: where the popup sits vertically and how wide it is on the page, used with clicks,
 // keys and typing.
 #include "publish/CPositionDlg.h"
+#include "tests/PageFit.h"
 #include "tests/UserActions.h"
 
 #include <QApplication>
@@ -274,18 +275,7 @@ void TestPositionPage::everythingFitsThePage()
     QCoreApplication::processEvents();
 
     QCOMPARE(page.size(), QSize(345, 250));
-    for (QWidget* child : page.findChildren<QWidget*>()) {
-        // The controls, not the parts Qt makes them of.
-        if (!child->isVisible() || child->objectName().isEmpty() || child->objectName().startsWith("qt_"))
-            continue;
-        const QRect shown(child->mapTo(&page, QPoint(0, 0)), child->size());
-        QVERIFY2(page.rect().contains(shown), qPrintable(child->objectName()));
-        QVERIFY2(child->width() >= child->minimumSizeHint().width(), qPrintable(child->objectName()));
-        auto* label = qobject_cast<QLabel*>(child);
-        const int needed = label && label->wordWrap() ? label->heightForWidth(label->width())
-                                                      : child->minimumSizeHint().height();
-        QVERIFY2(child->height() >= needed, qPrintable(child->objectName()));
-    }
+    QCOMPARE(ControlsCut(page), QStringList());
 }
 
 void TestPositionPage::tabOrder_data()

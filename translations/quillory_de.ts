@@ -576,11 +576,11 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
     </message>
     <message>
         <source>A width of at least 1 pixel is needed; without one the popup keeps its default width of %1 pixels.</source>
-        <translation>Nötig ist eine Breite von mindestens 1 Pixel; ohne sie behält das Popup seine Standardbreite von %1 Pixeln.</translation>
+        <translation>Ohne eine Breite von mindestens 1 Pixel behält das Popup seine Standardbreite von %1 Pixeln.</translation>
     </message>
     <message>
         <source>Wider than the picture (%1 pixels): it is enlarged on the page and looks less sharp.</source>
-        <translation>Breiter als das Bild (%1 Pixel): Es wird auf der Seite vergrößert und wirkt weniger scharf.</translation>
+        <translation>Breiter als das Bild (%1 Pixel): Es wird vergrößert und wirkt weniger scharf.</translation>
     </message>
 </context>
 <context>
@@ -721,11 +721,11 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
     <message>
         <source>Visitors will have no way to close this popup.</source>
-        <translation>Besucher haben keine Möglichkeit, dieses Popup zu schließen.</translation>
+        <translation>Besucher können dieses Popup nicht schließen.</translation>
     </message>
     <message>
         <source>Add a c&amp;lose button</source>
-        <translation>Schaltfläche zum Schließen &amp;hinzufügen</translation>
+        <translation>Schaltfläche &amp;hinzufügen</translation>
     </message>
     <message>
         <source>Show a close &amp;button</source>
@@ -768,8 +768,8 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>A&amp;ls .js veröffentlichen</translation>
     </message>
     <message>
-        <source>Replace the line on every page that shows this popup: it will load the .js script.</source>
-        <translation>Ersetzen Sie die Zeile auf jeder Seite, die dieses Popup zeigt: Sie lädt dann das .js-Skript.</translation>
+        <source>The line on every page must be replaced.</source>
+        <translation>Die Zeile auf jeder Seite muss ersetzt werden.</translation>
     </message>
 </context>
 <context>
