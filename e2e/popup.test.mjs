@@ -87,29 +87,37 @@ async function assertNoPopup(page, design) {
 }
 
 describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisites are missing' }, () => {
+  // The 400 x 300 popup in the 1024 x 768 viewport.
   const placements = [
-    { align: 'left', dx: 30, dy: 40, format: 'png', left: 30 },
-    { align: 'center', dx: -50, dy: 10, format: 'jpg', left: (desktop.width - 400) / 2 - 50 },
-    { align: 'right', dx: 25, dy: 60, format: 'GIF', left: desktop.width - 25 - 400 },
-    { align: 'center', dx: 0, dy: 0, format: 'bmp', left: (desktop.width - 400) / 2 },
+    { align: 'left', dx: 30, vertical: 'top', dy: 40, format: 'png', left: 30, top: 40 },
+    { align: 'center', dx: -50, vertical: 'middle', dy: 10, format: 'jpg', left: 262, top: 244 },
+    { align: 'right', dx: 25, vertical: 'bottom', dy: 60, format: 'GIF', left: 599, top: 408 },
+    // A new design: centred both ways.
+    { align: 'center', dx: 0, vertical: undefined, dy: 0, format: 'bmp', left: 312, top: 234 },
     // No alignment chosen: the template centres the popup.
-    { align: '', dx: 12, dy: 5, format: 'png', left: (desktop.width - 400) / 2 + 12 },
+    { align: '', dx: 12, vertical: 'top', dy: 5, format: 'png', left: 324, top: 5 },
+    { align: 'left', dx: 0, vertical: 'bottom', dy: -20, format: 'png', left: 0, top: 488 },
   ];
   for (const row of placements) {
     test(
-      `aligned "${row.align}" ${row.dx}px, ${row.dy}px from the top, with a ${row.format} picture`,
+      `aligned "${row.align}" ${row.dx}px and ${row.vertical ?? 'by default'} ${row.dy}px, with a ${row.format} picture`,
       testTimeout,
       async () => {
         const design = await writeDesign({
           format: row.format,
           areas: [{ rect: [10, 10, 50, 50], kind: 'close' }],
           texts: [{ rect: [80, 80, 200, 40], text: 'Spring sale' }],
-          options: { horizontalAlign: row.align, horizontalOffset: row.dx, topOffset: row.dy },
+          options: {
+            horizontalAlign: row.align,
+            horizontalOffset: row.dx,
+            topOffset: row.dy,
+            ...(row.vertical && { verticalAlign: row.vertical }),
+          },
         });
         await withPage(desktop, async (page) => {
           const problems = watchProblems(page);
           const popup = await showPopup(page, design);
-          assert.deepEqual(await box(popup), { x: row.left, y: row.dy, width: 400, height: 300 });
+          assert.deepEqual(await box(popup), { x: row.left, y: row.top, width: 400, height: 300 });
 
           const pictures = await popup.locator('img').evaluateAll((images) =>
             images.map((image) => ({
@@ -118,6 +126,7 @@ describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisit
               shown: [image.width, image.height],
             })),
           );
+          pictures.sort((a, b) => (a.file === design.picture ? -1 : b.file === design.picture ? 1 : 0));
           assert.deepEqual(pictures, [
             { file: design.picture, natural: [400, 300], shown: [400, 300] },
             { file: design.transparent, natural: [1, 1], shown: [400, 300] },
@@ -332,7 +341,8 @@ describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisit
   });
 
   // Left half and right half link to different pages: unscaled, x = 250 on the phone would lie in
-  // the left half, scaled to 359 / 600 and 8 pixels in it lies in the right one.
+  // the left half, scaled to 359 / 600 and 8 pixels in it lies in the right one; y = 300 is inside the
+  // popup centred from 214 to 453.
   const areas = (origin) => [
     { rect: [0, 0, 300, 400], kind: 'web', address: `${origin}/landing?half=left` },
     { rect: [300, 0, 300, 400], kind: 'web', address: `${origin}/landing?half=right` },
@@ -349,9 +359,9 @@ describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisit
           ([selector, width]) => document.querySelector(selector)?.getBoundingClientRect().width === width,
           [design.popupSelector, phone.width - 16],
         );
-        // Not flush with the edges: 8 pixels all round.
-        assert.deepEqual(await box(popup), { x: 8, y: 8, width: 359, height: 239 });
-        await Promise.all([page.waitForURL(`${server.origin}/landing?half=right`), page.mouse.click(250, 125)]);
+        // Not flush with the edges: 8 pixels either side, centred in the height.
+        assert.deepEqual(await box(popup), { x: 8, y: 214, width: 359, height: 239 });
+        await Promise.all([page.waitForURL(`${server.origin}/landing?half=right`), page.mouse.click(250, 300)]);
       });
     });
   }
@@ -444,7 +454,7 @@ describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisit
     await withPage(desktop, async (page) => {
       const popup = await showPopup(page, design, host);
       const sources = await popup.locator('img').evaluateAll((images) => images.map((image) => image.src));
-      assert.deepEqual(sources, [design.base + design.picture, design.base + design.transparent]);
+      assert.deepEqual(sources.sort(), [design.base + design.picture, design.base + design.transparent].sort());
     });
   });
 

@@ -141,7 +141,10 @@ async function accessibleNames(page) {
 
 async function focusedControl(page) {
   return page.evaluate(() => {
-    const element = document.activeElement;
+    let element = document.activeElement;
+    while (element.shadowRoot?.activeElement) {
+      element = element.shadowRoot.activeElement;
+    }
     return (
       element.getAttribute('aria-label') || element.getAttribute('alt') || element.textContent.trim() || element.tagName
     );
@@ -300,18 +303,23 @@ for (const policy of [null, strictPolicy]) {
       }
 
       const closeButtonRows = [
-        { width: 600, height: 400, popup: { x: 8, y: 8, width: 374, height: 249 } },
-        // Scaled to a fifth, the button keeps its size.
-        { width: 1870, height: 300, popup: { x: 8, y: 8, width: 374, height: 60 } },
+        // Centred in the height, a new design's placement.
+        { width: 600, height: 400, popup: { x: 8, y: 298, width: 374, height: 249 } },
+        // Scaled to a fifth, the button keeps its size; at the top the margin holds there too.
+        { width: 1870, height: 300, vertical: 'top', popup: { x: 8, y: 8, width: 374, height: 60 } },
         // Room enough: placed as on a desktop.
-        { width: 300, height: 200, popup: { x: 45, y: 0, width: 300, height: 200 } },
+        { width: 300, height: 200, vertical: 'bottom', popup: { x: 45, y: 644, width: 300, height: 200 } },
       ];
       for (const row of closeButtonRows) {
         test(
           `on a phone a ${row.width} x ${row.height} popup fits with margins and a 44 px close button${where}`,
           testTimeout,
           async () => {
-            const design = await writeDesign({ width: row.width, height: row.height });
+            const design = await writeDesign({
+              width: row.width,
+              height: row.height,
+              options: row.vertical ? { verticalAlign: row.vertical } : {},
+            });
             await withPage(phone, async (page) => {
               const problems = await watch(page);
               const popup = await showPopup(page, design, demoPage(design, policy));

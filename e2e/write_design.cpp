@@ -12,7 +12,8 @@
 //                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
 //                "topOffset": 0, "closeButton": true, "backdrop": false,
 //                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent",
-//                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "..."}}
+//                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "...",
+//                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0}}
 // Everything but the picture's size (or file) may be left out. The template defaults to QUILLORY_TEMPLATE,
 // the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside the template.
 // On success the names of the written files go to standard output as one JSON object.
@@ -171,7 +172,7 @@ PublishOptions OptionsOf(const QJsonObject& description)
     CheckKeys(description,
               {"closeAfterEnabled", "closeAfterMs", "repeatEnabled", "repeatIntervalMs", "horizontalAlign",
                "horizontalOffset", "topOffset", "closeButton", "backdrop", "showTrigger", "showDelaySeconds",
-               "showScrollPercent", "description"},
+               "showScrollPercent", "description", "verticalAlign", "pageWidth"},
               QStringLiteral("options"));
     PublishOptions options;
     options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
@@ -193,6 +194,19 @@ PublishOptions OptionsOf(const QJsonObject& description)
     if (!knownTrigger)
         throw DesignError(
             QStringLiteral("options.showTrigger \"%1\" is not a trigger").arg(trigger).toStdString());
+    const QString vertical = description.value("verticalAlign")
+                                 .toString(QString::fromLatin1(VerticalAlignName(options.verticalAlign)));
+    bool knownVertical = false;
+    for (VerticalAlign candidate : {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom}) {
+        if (vertical == QLatin1String(VerticalAlignName(candidate))) {
+            options.verticalAlign = candidate;
+            knownVertical = true;
+        }
+    }
+    if (!knownVertical)
+        throw DesignError(QStringLiteral("options.verticalAlign \"%1\" is not top, middle or bottom")
+                              .arg(vertical)
+                              .toStdString());
     const auto integer = [&](const char* key, std::int32_t fallback) {
         const QJsonValue value = description.value(QLatin1String(key));
         return value.isUndefined() ? fallback : IntegerOf(value, QStringLiteral("options.") + key);
@@ -203,6 +217,7 @@ PublishOptions OptionsOf(const QJsonObject& description)
     options.topOffset = integer("topOffset", options.topOffset);
     options.showDelaySeconds = integer("showDelaySeconds", options.showDelaySeconds);
     options.showScrollPercent = integer("showScrollPercent", options.showScrollPercent);
+    options.pageWidth = integer("pageWidth", options.pageWidth);
     return options;
 }
 
@@ -239,8 +254,12 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
     const OutputFileSet files(document);
     if (!CopyFileAtomically(transparentPicture, files.TransparentPath(folder)))
         throw DesignError("cannot copy the transparent picture");
-    if (!WriteScriptFile(files.ScriptPath(folder), templateText, pictureName, files.TransparentName(),
-                         document, options, FillOrder::Publish))
+    ScriptPictures pictures;
+    pictures.picture = pictureName;
+    pictures.transparent = files.TransparentName();
+    pictures.pageSize = PopupPageSize(document.GetPictureSize(), options.pageWidth);
+    if (!WriteFileAtomically(files.ScriptPath(folder),
+                             FillTemplate(templateText, pictures, document, options, FillOrder::Publish)))
         throw DesignError("cannot write the script");
 
     return QJsonObject{
@@ -249,6 +268,8 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
         {"page", pageName},
         {"transparent", files.TransparentName()},
         {"script", files.ScriptName()},
+        {"pageWidth", pictures.pageSize.width()},
+        {"pageHeight", pictures.pageSize.height()},
     };
 }
 

@@ -456,7 +456,8 @@ private slots:
         QCOMPARE(filled, Substituted(expected));
     }
 
-    // The template shipped with the program carries every placeholder, and filling leaves none.
+    // The template shipped with the program carries every placeholder but the image map's markup (it
+    // builds its areas from the records), and filling leaves none.
     void shippedTemplate()
     {
         const QByteArray templateText = ReadAll(QString::fromUtf8(kTemplateFile));
@@ -469,10 +470,11 @@ private slots:
         const QByteArray filled =
             FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
         for (const char* name :
-             {"IMAGE_URL", "COOKIE_NAME", "IMAGE_HEIGHT", "IMAGE_WIDTH", "COOKIE_TIMEOUT", "COOKIE_ENABLED",
-              "TIMEOUT_ENABLED", "TIME_OUT", "MAP_PLACEHOLDER", "TRANS_SRC", "AXIS_LEFT", "AXIS_TOP",
-              "AXIS_CENTER", "CLOSE_BUTTON", "BACKDROP_ENABLED", "SHOW_TRIGGER", "SHOW_DELAY",
-              "SCROLL_PERCENT", "POPUP_DESCRIPTION"}) {
+             {"IMAGE_URL",      "COOKIE_NAME",     "IMAGE_HEIGHT",      "IMAGE_WIDTH",      "COOKIE_TIMEOUT",
+              "COOKIE_ENABLED", "TIMEOUT_ENABLED", "TIME_OUT",          "TRANS_SRC",        "AXIS_LEFT",
+              "AXIS_TOP",       "AXIS_CENTER",     "CLOSE_BUTTON",      "BACKDROP_ENABLED", "SHOW_TRIGGER",
+              "SHOW_DELAY",     "SCROLL_PERCENT",  "POPUP_DESCRIPTION", "PAGE_WIDTH",       "PAGE_HEIGHT",
+              "PICTURE_2X",     "WEBP_1X",         "WEBP_2X",           "VERTICAL_ALIGN",   "MAP_AREAS"}) {
             QVERIFY2(templateText.contains(name), name);
             QVERIFY2(!filled.contains(name), name);
         }
