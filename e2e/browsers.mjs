@@ -4,26 +4,26 @@
 //   availableBrowsers()     -> [{ kind: 'chromium' | 'firefox' | 'webkit', problem?: why it cannot run here }]
 //   openBrowser(kind)       -> { kind, newPage({ width, height, touch, reducedMotion }), close() }
 //   page.goto(url)          navigates and waits for the load event; page.reload() likewise
-//   page.url()              the address the page shows
+//   page.url()              the address the page shows (a promise, as every call here)
 //   page.evaluate(f, arg)   runs f(arg) in the page (a string is an expression) and returns its JSON value
 //   page.waitFor(f, arg, { timeout })  polls f(arg) until it is truthy and returns that value
 //   page.addInitScript(f, arg)         runs f(arg) before the page's own scripts on every navigation
 //   page.click(x, y)        a mouse click, or a tap on a touch page; page.mouseMove(x, y)
 //   page.press(key, { shift })  'Tab', 'Escape', 'Enter' or a character
 //   page.screenshot()       a PNG Buffer of the viewport
-//   page.problems           what the page's console would show as errors and warnings, and uncaught errors
+//   page.problems()         what the page's console would show as errors and warnings, and uncaught errors
 //   page.close()
 import { existsSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { findFirefox, openFirefox } from './firefox.mjs';
+import { findMiniBrowser, findWebKitDriver, findXvfb, openWebKit } from './webkit.mjs';
+import { navigationTimeoutMs, waitTimeoutMs } from './pagecalls.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 export const browserKinds = ['chromium', 'firefox', 'webkit'];
-
-// How long a navigation or a wait may take before the page API gives up.
-const navigationTimeoutMs = 15_000;
-const waitTimeoutMs = 5_000;
 
 export function onPath(name) {
   for (const folder of (process.env.PATH || '').split(path.delimiter)) {
@@ -77,15 +77,46 @@ function chromiumProblem() {
   return undefined;
 }
 
+function firefoxProblem() {
+  if (!moduleInstalled('ws')) {
+    return `ws is not installed in ${path.join(here, 'node_modules')}: run "npm ci --prefix e2e".`;
+  }
+  try {
+    const binary = findFirefox(onPath);
+    if (!existsSync(binary)) {
+      return `QUILLORY_FIREFOX names ${binary}, which does not exist.`;
+    }
+  } catch (error) {
+    return error.message;
+  }
+  return undefined;
+}
+
+function webkitTools() {
+  return { driver: findWebKitDriver(onPath), miniBrowser: findMiniBrowser(), xvfb: findXvfb(onPath) };
+}
+
+function webkitProblem() {
+  try {
+    const tools = webkitTools();
+    const gone = Object.values(tools).find((file) => !existsSync(file));
+    return gone ? `${gone} does not exist.` : undefined;
+  } catch (error) {
+    return error.message;
+  }
+}
+
 const problemOf = {
   chromium: chromiumProblem,
+  firefox: firefoxProblem,
+  webkit: webkitProblem,
 };
 
 // Every kind with what keeps it from running here, if anything.
 export function availableBrowsers() {
   return browserKinds.map((kind) => {
     const check = problemOf[kind];
-    const problem = check ? check() : `the ${kind} driver is not written yet`;
+    const problem = check();
     return problem ? { kind, problem } : { kind };
   });
 }
@@ -116,15 +147,13 @@ export async function openBrowser(kind) {
   if (kind === 'chromium') {
     return openChromium();
   }
-  throw new Error(`unknown browser ${kind}`);
-}
-
-// A function and its argument as one expression, for engines that take only source text.
-export function callExpression(fnOrString, arg) {
-  if (typeof fnOrString === 'string') {
-    return `(${fnOrString})`;
+  if (kind === 'firefox') {
+    return openFirefox(findFirefox(onPath));
   }
-  return `(${fnOrString.toString()})(${arg === undefined ? '' : JSON.stringify(arg)})`;
+  if (kind === 'webkit') {
+    return openWebKit(webkitTools());
+  }
+  throw new Error(`unknown browser ${kind}`);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -158,7 +187,7 @@ class ChromiumPage {
   #context;
   #page;
   #touch;
-  problems = [];
+  #problems = [];
 
   constructor(context, page, touch) {
     this.#context = context;
@@ -166,10 +195,10 @@ class ChromiumPage {
     this.#touch = touch;
     page.on('console', (message) => {
       if (message.type() === 'error' || message.type() === 'warning') {
-        this.problems.push(`console ${message.type()}: ${message.text()}`);
+        this.#problems.push(`console ${message.type()}: ${message.text()}`);
       }
     });
-    page.on('pageerror', (error) => this.problems.push(`page error: ${error.message}`));
+    page.on('pageerror', (error) => this.#problems.push(`page error: ${error.message}`));
   }
 
   // The Playwright page, for the tests that need what only Chromium offers (a fake clock, new tabs).
@@ -185,8 +214,12 @@ class ChromiumPage {
     await this.#page.reload({ waitUntil: 'load' });
   }
 
-  url() {
+  async url() {
     return this.#page.url();
+  }
+
+  async problems() {
+    return [...this.#problems];
   }
 
   evaluate(fnOrString, arg) {
