@@ -126,8 +126,12 @@ function runDriver(folder, design) {
   });
 }
 
+// What a typical web server sends for each extension.
 const contentTypes = {
   '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.webp': 'image/webp',
   '.png': 'image/png',
   '.gif': 'image/gif',
   '.jpg': 'image/jpeg',
@@ -140,11 +144,18 @@ const contentTypes = {
 // Serves the folders the designs are written into, plus pages that a test adds, on 127.0.0.1.
 // Cookies need a real origin: a file: page has none.
 export class TestServer {
+  #nosniff;
   #server = null;
   #root = null;
   #pages = new Map();
   #headers = new Map();
   requests = [];
+
+  // With nosniff the server sends the hardening header that makes browsers refuse a script of any
+  // other type than JavaScript.
+  constructor({ nosniff = false } = {}) {
+    this.#nosniff = nosniff;
+  }
 
   async start() {
     this.#root = await mkdtemp(path.join(tmpdir(), 'quillory-e2e-'));
@@ -201,6 +212,9 @@ export class TestServer {
   async #handle(request, response) {
     const url = new URL(request.url, this.origin);
     this.requests.push(url.pathname + url.search);
+    if (this.#nosniff) {
+      response.setHeader('X-Content-Type-Options', 'nosniff');
+    }
     const page = this.#pages.get(url.pathname);
     if (page) {
       response.writeHead(200, { 'Content-Type': 'text/html', ...page.headers });
