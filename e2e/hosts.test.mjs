@@ -404,12 +404,17 @@ for (const { kind, problem } of browsers) {
       { clientY: 4, shows: false },
     ];
     for (const row of exitRows) {
-      test(`leaving the window at clientY ${row.clientY} ${row.shows ? 'shows' : 'does not show'} the exit popup`, testTimeout, async () => {
+      test(`leaving the window at clientY ${row.clientY} ${row.shows ? 'shows' : 'does not show'} the exit popup`, testTimeout, async (t) => {
         const design = await writeDesign({ showTrigger: 'exit-intent' });
         const id = `${design.name}-popup`;
         const url = await hostPage(hosts[0], [design]);
         await withPage(desktop, async (page) => {
           await page.goto(url);
+          // A headless browser may report a pointer that cannot hover, for which the popup never waits.
+          if (!(await page.evaluate(() => matchMedia('(hover: hover)').matches))) {
+            t.skip(`${kind} reports no pointer that hovers`);
+            return;
+          }
           // What the browser sends as the pointer leaves the window: a mouseout with nowhere to go.
           await page.evaluate((clientY) => {
             document.documentElement.dispatchEvent(
