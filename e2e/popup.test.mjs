@@ -261,15 +261,17 @@ describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisit
   });
 
   const closeAfter = [
-    { enabled: true, closes: true },
-    { enabled: false, closes: false },
+    { enabled: true, ms: 3000, closes: true },
+    { enabled: false, ms: 0, closes: false },
+    // A design file may keep the time of an option switched off; off is off.
+    { enabled: false, ms: 3000, closes: false },
   ];
-  for (const { enabled, closes } of closeAfter) {
+  for (const { enabled, ms, closes } of closeAfter) {
     test(
-      `with "Close after" ${enabled ? 'on' : 'off'} the popup ${closes ? 'closes after 3 s' : 'stays'}`,
+      `with "Close after" ${enabled ? 'on' : 'off'} and ${ms} ms the popup ${closes ? 'closes after 3 s' : 'stays'}`,
       testTimeout,
       async () => {
-        const design = await writeDesign({ options: { closeAfterEnabled: enabled, closeAfterMs: enabled ? 3000 : 0 } });
+        const design = await writeDesign({ options: { closeAfterEnabled: enabled, closeAfterMs: ms } });
         await withPage(desktop, async (page) => {
           // Time stands still from before the page loads, so the timer starts when the popup shows.
           const start = Date.parse('2030-01-01T12:00:00Z');
@@ -328,6 +330,25 @@ describe('popup script', { concurrency, skip: missing.length > 0 && 'prerequisit
       await page.reload();
       await showPopup(page, design);
       assert.deepEqual(await context.cookies(), []);
+    });
+  });
+
+  // Nothing of the popup is fetched before its moment: on a delay it can be no part of the page's loading.
+  test('a delayed popup asks for its pictures only when its moment has come', testTimeout, async () => {
+    const design = await writeDesign({ options: { showTrigger: 'after-delay', showDelaySeconds: 3 } });
+    await withPage(desktop, async (page) => {
+      const start = Date.parse('2030-01-01T12:00:00Z');
+      await page.clock.install({ time: start });
+      await page.clock.pauseAt(start + 1000);
+      const pictures = [design.picture, design.transparent].map((file) => design.basePath + file).sort();
+      const asked = () => server.requests.filter((request) => pictures.includes(request)).sort();
+      await page.goto(design.pageUrl);
+      await page.waitForLoadState('load');
+      await page.clock.runFor(2900);
+      assert.deepEqual(asked(), []);
+      await page.clock.runFor(200);
+      await page.locator(design.popupSelector).waitFor({ state: 'visible' });
+      assert.deepEqual(asked(), pictures);
     });
   });
 

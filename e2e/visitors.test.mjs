@@ -199,11 +199,11 @@ for (const policy of [null, strictPolicy]) {
           links: ['No, thanks', 'See the sale'],
         },
         {
-          label: 'its own description, "Close" and the address',
-          areas: spring.areas,
+          label: 'its own description, "Close", the address and the mail address without its query',
+          areas: [...spring.areas, { rect: [10, 200, 120, 40], kind: 'mail', address: 'sales@example.com?subject=Hi' }],
           options: { description: 'Spring sale: "20 %" off & more' },
           dialog: 'Spring sale: "20 %" off & more',
-          links: ['Close', '/landing?from=popup'],
+          links: ['Close', '/landing?from=popup', 'E-mail sales@example.com'],
         },
       ];
       for (const row of nameRows) {
