@@ -58,7 +58,7 @@ export function findChromium() {
   return found;
 }
 
-const chromiumArguments = [
+export const chromiumArguments = [
   '--disable-background-networking',
   '--disable-component-update',
   '--no-first-run',
@@ -183,6 +183,11 @@ async function openChromium() {
   };
 }
 
+// The value as the other engines give it, which send it as JSON text: no undefined members.
+function asJson(value) {
+  return value === undefined ? undefined : JSON.parse(JSON.stringify(value));
+}
+
 class ChromiumPage {
   #context;
   #page;
@@ -222,14 +227,22 @@ class ChromiumPage {
     return [...this.#problems];
   }
 
-  evaluate(fnOrString, arg) {
-    return typeof fnOrString === 'string' ? this.#page.evaluate(fnOrString) : this.#page.evaluate(fnOrString, arg);
+  async evaluate(fnOrString, arg) {
+    const value = await (typeof fnOrString === 'string'
+      ? this.#page.evaluate(fnOrString)
+      : this.#page.evaluate(fnOrString, arg));
+    return asJson(value);
   }
 
   async waitFor(fnOrString, arg, { timeout = waitTimeoutMs } = {}) {
-    const handle = await this.#page.waitForFunction(fnOrString, arg, { timeout });
+    let handle;
     try {
-      return await handle.jsonValue();
+      handle = await this.#page.waitForFunction(fnOrString, arg, { timeout });
+    } catch (error) {
+      throw new Error(`waitFor timed out after ${timeout} ms: ${fnOrString}`, { cause: error });
+    }
+    try {
+      return asJson(await handle.jsonValue());
     } finally {
       await handle.dispose();
     }

@@ -24,6 +24,8 @@ const closeTimeoutMs = 5_000;
 const basePreferences = {
   'app.update.disabledForTesting': true,
   'browser.shell.checkDefaultBrowser': false,
+  // The browser's own request for a site icon would show up among the page's problems.
+  'browser.chrome.site_icons': false,
   'browser.startup.page': 0,
   'browser.startup.homepage_override.mstone': 'ignore',
   'browser.aboutwelcome.enabled': false,

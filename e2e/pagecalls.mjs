@@ -76,7 +76,7 @@ export function waitCallSource(fnOrString, arg, timeout) {
     '; for (;;) {' +
     ` const value = await ${callExpression(fnOrString, arg)};` +
     ' if (value) { return JSON.stringify(value); }' +
-    " if (performance.now() > deadline) { return undefined; }" +
+    ' if (performance.now() > deadline) { return undefined; }' +
     ' await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))); } }'
   );
 }

@@ -259,8 +259,9 @@ class WebKitPage {
     await this.#client.request('POST', `${this.#path}/refresh`, {});
   }
 
+  // The document's own address: the driver's would name a mailto: link the page never left for.
   url() {
-    return this.#client.request('GET', `${this.#path}/url`);
+    return this.evaluate(() => location.href);
   }
 
   async problems() {
@@ -304,11 +305,21 @@ class WebKitPage {
 
   // WebKitGTK has no touch input here: a tap arrives as a click, and the page keeps a hovering pointer.
   click(x, y) {
-    return this.#actions({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: clickActions(x, y) });
+    return this.#actions({
+      type: 'pointer',
+      id: 'mouse',
+      parameters: { pointerType: 'mouse' },
+      actions: clickActions(x, y),
+    });
   }
 
   mouseMove(x, y) {
-    return this.#actions({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: moveActions(x, y) });
+    return this.#actions({
+      type: 'pointer',
+      id: 'mouse',
+      parameters: { pointerType: 'mouse' },
+      actions: moveActions(x, y),
+    });
   }
 
   press(key, { shift = false } = {}) {
@@ -331,6 +342,7 @@ class WebKitPage {
     }
     await stopChild(this.#driver);
     await this.#proxy.stop();
-    await rm(this.#folder, { recursive: true, force: true });
+    // The browser's last processes may still be writing their caches.
+    await rm(this.#folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
