@@ -146,10 +146,12 @@ for (const { kind, problem } of browsers) {
           const click = events.find((event) => event.type === 'click');
           assert.deepEqual(click, { type: 'click', target: 'button', x: 140, y: 70, shift: false });
           // WebKitGTK has no touch input without a touch screen: its taps are clicks.
-          if (touch && kind !== 'webkit') {
-            assert.equal(events[0].type, 'touchstart');
-            assert.equal(await page.evaluate(() => matchMedia('(hover: hover)').matches), false);
-          }
+          const asTouch = touch && kind !== 'webkit';
+          assert.equal(events[0].type, asTouch ? 'touchstart' : 'click');
+          const pointer = await page.evaluate(() =>
+            ['(hover: hover)', '(pointer: fine)'].map((q) => matchMedia(q).matches),
+          );
+          assert.deepEqual(pointer, asTouch ? [false, false] : [true, true]);
         });
       });
     }

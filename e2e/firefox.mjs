@@ -46,17 +46,21 @@ const basePreferences = {
   'widget.windows.window_occlusion_tracking.enabled': false,
 };
 
-// What a phone's screen and a visitor's settings change, which Firefox reads only at start.
+// Bits of Firefox's pointer capabilities; headless it would report no pointer at all.
+const coarsePointer = 1;
+const finePointer = 2;
+const hoveringPointer = 4;
+
+// What a phone's screen, a desktop's mouse and a visitor's settings change, which Firefox reads at start.
 function preferencesFor({ touch, reducedMotion }) {
-  const preferences = { ...basePreferences };
-  if (touch) {
-    const coarsePointer = 1;
-    preferences['dom.w3c_touch_events.enabled'] = 1;
-    preferences['ui.primaryPointerCapabilities'] = coarsePointer;
-    preferences['ui.allPointerCapabilities'] = coarsePointer;
-  }
-  preferences['ui.prefersReducedMotion'] = reducedMotion ? 1 : 0;
-  return preferences;
+  const pointer = touch ? coarsePointer : finePointer | hoveringPointer;
+  return {
+    ...basePreferences,
+    'dom.w3c_touch_events.enabled': touch ? 1 : 0,
+    'ui.primaryPointerCapabilities': pointer,
+    'ui.allPointerCapabilities': pointer,
+    'ui.prefersReducedMotion': reducedMotion ? 1 : 0,
+  };
 }
 
 export function findFirefox(onPath) {

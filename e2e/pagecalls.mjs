@@ -94,11 +94,14 @@ export async function waitAcrossNavigations(runWait, timeout, what) {
     }
     try {
       const text = await runWait(left);
-      if (text !== undefined && text !== null) {
-        return JSON.parse(text);
+      if (text === undefined || text === null) {
+        throw new Error(`waitFor timed out after ${timeout} ms: ${what}`);
       }
-      lastError = null;
+      return JSON.parse(text);
     } catch (error) {
+      if (error.message.startsWith('waitFor timed out')) {
+        throw error;
+      }
       lastError = error;
       await new Promise((resolve) => setTimeout(resolve, retryDelayMs));
     }

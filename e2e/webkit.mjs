@@ -270,29 +270,25 @@ class WebKitPage {
   }
 
   async evaluate(fnOrString, arg) {
-    const text = await this.#client.request('POST', `${this.#path}/execute/async`, {
-      script: `const done = arguments[arguments.length - 1]; (${jsonCallSource(fnOrString, arg)})().then(done,
-        (error) => done({ quilloryError: String(error && error.stack || error) }));`,
-      args: [],
-    });
-    if (text && typeof text === 'object' && text.quilloryError) {
-      throw new Error(`evaluate: ${text.quilloryError}`);
-    }
-    return parseJsonResult(text);
+    return parseJsonResult(await this.#executeAsync(jsonCallSource(fnOrString, arg)));
   }
 
   waitFor(fnOrString, arg, { timeout = waitTimeoutMs } = {}) {
     const what = typeof fnOrString === 'string' ? fnOrString : fnOrString.toString();
-    return waitAcrossNavigations(
-      (left) =>
-        this.#client.request('POST', `${this.#path}/execute/async`, {
-          script: `const done = arguments[arguments.length - 1]; (${waitCallSource(fnOrString, arg, left)})().then(done,
-            () => done(undefined));`,
-          args: [],
-        }),
-      timeout,
-      what,
-    );
+    return waitAcrossNavigations((left) => this.#executeAsync(waitCallSource(fnOrString, arg, left)), timeout, what);
+  }
+
+  // Runs an async page function; what it throws comes back as a value, as the driver passes no errors on.
+  async #executeAsync(functionSource) {
+    const value = await this.#client.request('POST', `${this.#path}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1]; (${functionSource})().then(done,
+        (error) => done({ quilloryError: String((error && error.stack) || error) }));`,
+      args: [],
+    });
+    if (value && typeof value === 'object' && value.quilloryError) {
+      throw new Error(`evaluate: ${value.quilloryError}`);
+    }
+    return value;
   }
 
   async addInitScript(fnOrString, arg) {
