@@ -8,6 +8,7 @@ import {
   clickActions,
   initScriptBody,
   jsonCallSource,
+  killOnExit,
   keyActions,
   moveActions,
   navigationTimeoutMs,
@@ -162,10 +163,12 @@ class FirefoxInstance {
       ([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});`,
     );
     await writeFile(path.join(this.#profile, 'user.js'), lines.join('\n') + '\n');
-    const child = spawn(
-      binary,
-      ['--headless', '--no-remote', '--profile', this.#profile, '--remote-debugging-port', '0', 'about:blank'],
-      { env: { ...process.env, MOZ_HEADLESS: '1', HOME: this.#profile }, stdio: ['ignore', 'ignore', 'pipe'] },
+    const child = killOnExit(
+      spawn(
+        binary,
+        ['--headless', '--no-remote', '--profile', this.#profile, '--remote-debugging-port', '0', 'about:blank'],
+        { env: { ...process.env, MOZ_HEADLESS: '1', HOME: this.#profile }, stdio: ['ignore', 'ignore', 'pipe'] },
+      ),
     );
     this.#process = child;
     this.#exited = new Promise((resolve) => child.once('exit', resolve));

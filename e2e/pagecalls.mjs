@@ -1,4 +1,5 @@
-// What the WebDriver-driven pages share: page functions as source text, and keys as WebDriver codes.
+// What the WebDriver-driven pages share: page functions as source text, keys as WebDriver codes, and
+// the browser processes a test run must not leave behind.
 
 // How long a navigation or a wait may take before the page API gives up.
 export const navigationTimeoutMs = 15_000;
@@ -106,4 +107,18 @@ export async function waitAcrossNavigations(runWait, timeout, what) {
       await new Promise((resolve) => setTimeout(resolve, retryDelayMs));
     }
   }
+}
+
+const children = new Set();
+// A test run that ends abruptly must not leave displays and browsers behind.
+process.once('exit', () => {
+  for (const child of children) {
+    child.kill('SIGKILL');
+  }
+});
+
+export function killOnExit(child) {
+  children.add(child);
+  child.once('exit', () => children.delete(child));
+  return child;
 }

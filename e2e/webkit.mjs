@@ -12,6 +12,7 @@ import {
   clickActions,
   initScriptBody,
   jsonCallSource,
+  killOnExit,
   keyActions,
   moveActions,
   navigationTimeoutMs,
@@ -66,20 +67,6 @@ export function findXvfb(onPath) {
   return found;
 }
 
-const children = new Set();
-// A test run that ends abruptly must not leave displays and browsers behind.
-process.once('exit', () => {
-  for (const child of children) {
-    child.kill('SIGKILL');
-  }
-});
-
-function track(child) {
-  children.add(child);
-  child.once('exit', () => children.delete(child));
-  return child;
-}
-
 function stopChild(child) {
   if (child.exitCode !== null || child.signalCode !== null) {
     return Promise.resolve();
@@ -92,7 +79,7 @@ function stopChild(child) {
 // Xvfb picks a free display itself and writes its number to the descriptor it is given.
 function startXvfb(binary) {
   return new Promise((resolve, reject) => {
-    const child = track(
+    const child = killOnExit(
       spawn(binary, ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp'], {
         stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
       }),
@@ -209,7 +196,7 @@ class WebKitPage {
   async #start(driver, miniBrowser, display, reducedMotion) {
     this.#folder = await mkdtemp(path.join(tmpdir(), 'quillory-webkit-'));
     const port = await freePort();
-    this.#driver = track(
+    this.#driver = killOnExit(
       spawn(driver, [`--port=${port}`], {
         env: {
           ...process.env,
