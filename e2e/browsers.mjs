@@ -2,7 +2,8 @@
 // playwright-core), Firefox ESR (WebDriver BiDi) and WebKitGTK (WebKitWebDriver, classic WebDriver).
 //
 //   availableBrowsers()     -> [{ kind: 'chromium' | 'firefox' | 'webkit', problem?: why it cannot run here }]
-//   openBrowser(kind)       -> { kind, newPage({ width, height, touch, reducedMotion }), close() }
+//   openBrowser(kind)       -> { kind, newPage({ width, height, touch, reducedMotion, scale }), close() }
+//                              (scale: device pixels per CSS pixel, 1 unless given)
 //   page.goto(url)          navigates and waits for the load event; page.reload() likewise
 //   page.url()              the address the page shows (a promise, as every call here)
 //   page.evaluate(f, arg)   runs f(arg) in the page (a string is an expression) and returns its JSON value
@@ -169,9 +170,10 @@ async function openChromium() {
   });
   return {
     kind: 'chromium',
-    async newPage({ width, height, touch = false, reducedMotion = false } = {}) {
+    async newPage({ width, height, touch = false, reducedMotion = false, scale = 1 } = {}) {
       const context = await browser.newContext({
         viewport: { width, height },
+        deviceScaleFactor: scale,
         hasTouch: touch,
         reducedMotion: reducedMotion ? 'reduce' : 'no-preference',
       });

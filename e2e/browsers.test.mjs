@@ -78,16 +78,21 @@ for (const { kind, problem } of browsers) {
     }
 
     const viewports = [
-      { width: 1280, height: 900 },
-      { width: 390, height: 844 },
+      { width: 1280, height: 900, scale: 1 },
+      { width: 390, height: 844, scale: 1 },
+      { width: 390, height: 844, scale: 2 },
     ];
-    for (const viewport of viewports) {
-      test(`a ${viewport.width} x ${viewport.height} page has that viewport and screenshot`, testTimeout, async () => {
-        await withPage(viewport, async (page) => {
+    for (const { width, height, scale } of viewports) {
+      test(`a ${width} x ${height} page at scale ${scale} has that viewport and screenshot`, testTimeout, async () => {
+        await withPage({ width, height, scale }, async (page) => {
           await page.goto(`${server.origin}/fixture.html`);
           assert.equal(await page.evaluate(() => document.readyState), 'complete');
-          assert.deepEqual(await page.evaluate(() => [innerWidth, innerHeight]), [viewport.width, viewport.height]);
-          assert.deepEqual(pngSize(await page.screenshot()), viewport);
+          assert.deepEqual(await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]), [
+            width,
+            height,
+            scale,
+          ]);
+          assert.deepEqual(pngSize(await page.screenshot()), { width: width * scale, height: height * scale });
         });
       });
     }

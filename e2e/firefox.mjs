@@ -250,12 +250,12 @@ export async function openFirefox(binary) {
   }
   return {
     kind: 'firefox',
-    async newPage({ width, height, touch = false, reducedMotion = false } = {}) {
+    async newPage({ width, height, touch = false, reducedMotion = false, scale = 1 } = {}) {
       const instance = await instanceFor({ touch: Boolean(touch), reducedMotion: Boolean(reducedMotion) });
       const bidi = instance.connection;
       const { userContext } = await bidi.send('browser.createUserContext');
       const { context } = await bidi.send('browsingContext.create', { type: 'window', userContext });
-      await bidi.send('browsingContext.setViewport', { context, viewport: { width, height } });
+      await bidi.send('browsingContext.setViewport', { context, viewport: { width, height }, devicePixelRatio: scale });
       const page = new BidiPage(bidi, context, touch, async () => {
         instance.pages.delete(context);
         await bidi.send('browsingContext.close', { context });

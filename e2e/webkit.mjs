@@ -182,9 +182,9 @@ class WebKitPage {
   #problems = [];
   onClose = () => {};
 
-  static async open({ driver, miniBrowser, display, width, height, reducedMotion = false }) {
+  static async open({ driver, miniBrowser, display, width, height, reducedMotion = false, scale = 1 }) {
     const page = new WebKitPage();
-    await page.#start(driver, miniBrowser, display, reducedMotion);
+    await page.#start(driver, miniBrowser, display, { reducedMotion, scale });
     await page.#client.request('POST', `${page.#path}/window/rect`, { x: 0, y: 0, width, height });
     return page;
   }
@@ -193,7 +193,7 @@ class WebKitPage {
     return `/session/${this.#session}`;
   }
 
-  async #start(driver, miniBrowser, display, reducedMotion) {
+  async #start(driver, miniBrowser, display, { reducedMotion, scale }) {
     this.#folder = await mkdtemp(path.join(tmpdir(), 'quillory-webkit-'));
     const port = await freePort();
     this.#driver = killOnExit(
@@ -206,6 +206,8 @@ class WebKitPage {
           XDG_CACHE_HOME: path.join(this.#folder, 'cache'),
           XDG_DATA_HOME: path.join(this.#folder, 'data'),
           NO_AT_BRIDGE: '1',
+          // GTK scales whole device pixels only.
+          GDK_SCALE: String(Math.round(scale)),
         },
         stdio: 'ignore',
       }),
