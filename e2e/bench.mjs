@@ -29,6 +29,7 @@ if (problems.length > 0) {
 
 const server = await new TestServer().start();
 const browser = await openBrowser('chromium');
+let hero;
 
 async function throttledPage() {
   const page = await browser.newPage(phone);
@@ -53,7 +54,8 @@ async function throttledPage() {
   return page;
 }
 
-// A shop page of the site's own; the line is pasted where a site owner would put it.
+// A shop page of the site's own, led by a picture wider than the popup (so that on a page like this the
+// popup is not the largest paint); the line is pasted where a site owner would put it.
 function hostPage(name, { head = '', body = '' } = {}) {
   const paragraphs = Array.from(
     { length: 8 },
@@ -66,8 +68,10 @@ function hostPage(name, { head = '', body = '' } = {}) {
     url,
     '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">' +
       '<meta name="viewport" content="width=device-width, initial-scale=1"><title>Flower shop</title>' +
-      `<style>body { font: 16px/1.5 sans-serif; margin: 0 16px }</style>${head}</head>` +
-      `<body><h1>Flower shop</h1>${paragraphs}${body}</body></html>`,
+      '<style>body { font: 16px/1.5 sans-serif; margin: 0 } h1, p { margin: 16px }' +
+      ` .hero { display: block; width: 100%; height: auto }</style>${head}</head>` +
+      `<body><img class="hero" src="${hero.url}" width="${hero.width}" height="${hero.height}" alt="">` +
+      `<h1>Flower shop</h1>${paragraphs}${body}</body></html>`,
   );
   return server.origin + url;
 }
@@ -175,6 +179,8 @@ try {
       `CPU x${throttling.cpuRate}; median of ${runs} runs each`,
   );
 
+  const heroDesign = await writeDesign(1200, 900);
+  hero = { url: heroDesign.base + heroDesign.picture, width: 1200, height: 900 };
   const small = await writeDesign(600, 400);
   const large = await writeDesign(6000, 4000);
   const smallPage = hostPage('small', { body: `<script src="${small.scriptUrl}"></script>` });
