@@ -97,7 +97,7 @@ function popupShown(selector) {
 async function timeToPopup(design, url) {
   const page = await throttledPage();
   try {
-    await page.goto(url);
+    await navigate(page, url);
     return await page.waitFor(popupShown, design.popupSelector, { timeout: slowestMs });
   } finally {
     await page.close();
@@ -108,7 +108,7 @@ async function timeToPopup(design, url) {
 async function largestPaint(url, until) {
   const page = await throttledPage();
   try {
-    await page.goto(url);
+    await navigate(page, url);
     await page.waitFor((moment) => performance.now() >= moment, until, { timeout: slowestMs });
     await page.evaluate(twoFrames);
     return await page.waitFor(() => window.__largestPaint, undefined, { timeout: slowestMs });
@@ -121,7 +121,7 @@ async function largestPaint(url, until) {
 async function largestPaintWithPopup(url, design) {
   const page = await throttledPage();
   try {
-    await page.goto(url);
+    await navigate(page, url);
     const shownAt = await page.waitFor(popupShown, design.popupSelector, { timeout: slowestMs });
     // Two frames, so that a paint of the popup has been reported.
     await page.evaluate(twoFrames);
@@ -136,13 +136,18 @@ const twoFrames = () => new Promise((resolve) => requestAnimationFrame(() => req
 async function firstPaint(url) {
   const page = await throttledPage();
   try {
-    await page.goto(url);
+    await navigate(page, url);
     return await page.waitFor(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime, undefined, {
       timeout: slowestMs,
     });
   } finally {
     await page.close();
   }
+}
+
+// The figures count from the navigation's start; the load event may come long after what is measured.
+function navigate(page, url) {
+  return page.playwright.goto(url, { waitUntil: 'commit', timeout: slowestMs });
 }
 
 function median(values) {
