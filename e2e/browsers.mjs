@@ -2,7 +2,8 @@
 // playwright-core), Firefox ESR (WebDriver BiDi) and WebKitGTK (WebKitWebDriver, classic WebDriver).
 //
 //   availableBrowsers()     -> [{ kind: 'chromium' | 'firefox' | 'webkit', problem?: why it cannot run here }]
-//   openBrowser(kind)       -> { kind, newPage({ width, height, touch, reducedMotion }), close() }
+//   openBrowser(kind)       -> { kind, newPage({ width, height, touch, reducedMotion, scale }), close() }
+//                              (scale: device pixels per CSS pixel, 1 unless given)
 //   page.goto(url)          navigates and waits for the load event; page.reload() likewise
 //   page.url()              the address the page shows (a promise, as every call here)
 //   page.evaluate(f, arg)   runs f(arg) in the page (a string is an expression) and returns its JSON value
@@ -58,7 +59,7 @@ export function findChromium() {
   return found;
 }
 
-const chromiumArguments = [
+export const chromiumArguments = [
   '--disable-background-networking',
   '--disable-component-update',
   '--no-first-run',
@@ -169,9 +170,10 @@ async function openChromium() {
   });
   return {
     kind: 'chromium',
-    async newPage({ width, height, touch = false, reducedMotion = false } = {}) {
+    async newPage({ width, height, touch = false, reducedMotion = false, scale = 1 } = {}) {
       const context = await browser.newContext({
         viewport: { width, height },
+        deviceScaleFactor: scale,
         hasTouch: touch,
         reducedMotion: reducedMotion ? 'reduce' : 'no-preference',
       });
@@ -181,6 +183,11 @@ async function openChromium() {
     },
     close: () => browser.close(),
   };
+}
+
+// The value as the other engines give it, which send it as JSON text: no undefined members.
+function asJson(value) {
+  return value === undefined ? undefined : JSON.parse(JSON.stringify(value));
 }
 
 class ChromiumPage {
@@ -222,14 +229,22 @@ class ChromiumPage {
     return [...this.#problems];
   }
 
-  evaluate(fnOrString, arg) {
-    return typeof fnOrString === 'string' ? this.#page.evaluate(fnOrString) : this.#page.evaluate(fnOrString, arg);
+  async evaluate(fnOrString, arg) {
+    const value = await (typeof fnOrString === 'string'
+      ? this.#page.evaluate(fnOrString)
+      : this.#page.evaluate(fnOrString, arg));
+    return asJson(value);
   }
 
   async waitFor(fnOrString, arg, { timeout = waitTimeoutMs } = {}) {
-    const handle = await this.#page.waitForFunction(fnOrString, arg, { timeout });
+    let handle;
     try {
-      return await handle.jsonValue();
+      handle = await this.#page.waitForFunction(fnOrString, arg, { timeout });
+    } catch (error) {
+      throw new Error(`waitFor timed out after ${timeout} ms: ${fnOrString}`, { cause: error });
+    }
+    try {
+      return asJson(await handle.jsonValue());
     } finally {
       await handle.dispose();
     }

@@ -8,6 +8,7 @@ import {
   clickActions,
   initScriptBody,
   jsonCallSource,
+  killOnExit,
   keyActions,
   moveActions,
   navigationTimeoutMs,
@@ -24,6 +25,8 @@ const closeTimeoutMs = 5_000;
 const basePreferences = {
   'app.update.disabledForTesting': true,
   'browser.shell.checkDefaultBrowser': false,
+  // The browser's own request for a site icon would show up among the page's problems.
+  'browser.chrome.site_icons': false,
   'browser.startup.page': 0,
   'browser.startup.homepage_override.mstone': 'ignore',
   'browser.aboutwelcome.enabled': false,
@@ -44,17 +47,21 @@ const basePreferences = {
   'widget.windows.window_occlusion_tracking.enabled': false,
 };
 
-// What a phone's screen and a visitor's settings change, which Firefox reads only at start.
+// Bits of Firefox's pointer capabilities; headless it would report no pointer at all.
+const coarsePointer = 1;
+const finePointer = 2;
+const hoveringPointer = 4;
+
+// What a phone's screen, a desktop's mouse and a visitor's settings change, which Firefox reads at start.
 function preferencesFor({ touch, reducedMotion }) {
-  const preferences = { ...basePreferences };
-  if (touch) {
-    const coarsePointer = 1;
-    preferences['dom.w3c_touch_events.enabled'] = 1;
-    preferences['ui.primaryPointerCapabilities'] = coarsePointer;
-    preferences['ui.allPointerCapabilities'] = coarsePointer;
-  }
-  preferences['ui.prefersReducedMotion'] = reducedMotion ? 1 : 0;
-  return preferences;
+  const pointer = touch ? coarsePointer : finePointer | hoveringPointer;
+  return {
+    ...basePreferences,
+    'dom.w3c_touch_events.enabled': touch ? 1 : 0,
+    'ui.primaryPointerCapabilities': pointer,
+    'ui.allPointerCapabilities': pointer,
+    'ui.prefersReducedMotion': reducedMotion ? 1 : 0,
+  };
 }
 
 export function findFirefox(onPath) {
@@ -156,10 +163,12 @@ class FirefoxInstance {
       ([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});`,
     );
     await writeFile(path.join(this.#profile, 'user.js'), lines.join('\n') + '\n');
-    const child = spawn(
-      binary,
-      ['--headless', '--no-remote', '--profile', this.#profile, '--remote-debugging-port', '0', 'about:blank'],
-      { env: { ...process.env, MOZ_HEADLESS: '1', HOME: this.#profile }, stdio: ['ignore', 'ignore', 'pipe'] },
+    const child = killOnExit(
+      spawn(
+        binary,
+        ['--headless', '--no-remote', '--profile', this.#profile, '--remote-debugging-port', '0', 'about:blank'],
+        { env: { ...process.env, MOZ_HEADLESS: '1', HOME: this.#profile }, stdio: ['ignore', 'ignore', 'pipe'] },
+      ),
     );
     this.#process = child;
     this.#exited = new Promise((resolve) => child.once('exit', resolve));
@@ -241,12 +250,12 @@ export async function openFirefox(binary) {
   }
   return {
     kind: 'firefox',
-    async newPage({ width, height, touch = false, reducedMotion = false } = {}) {
+    async newPage({ width, height, touch = false, reducedMotion = false, scale = 1 } = {}) {
       const instance = await instanceFor({ touch: Boolean(touch), reducedMotion: Boolean(reducedMotion) });
       const bidi = instance.connection;
       const { userContext } = await bidi.send('browser.createUserContext');
       const { context } = await bidi.send('browsingContext.create', { type: 'window', userContext });
-      await bidi.send('browsingContext.setViewport', { context, viewport: { width, height } });
+      await bidi.send('browsingContext.setViewport', { context, viewport: { width, height }, devicePixelRatio: scale });
       const page = new BidiPage(bidi, context, touch, async () => {
         instance.pages.delete(context);
         await bidi.send('browsingContext.close', { context });

@@ -1,4 +1,5 @@
-// What the WebDriver-driven pages share: page functions as source text, and keys as WebDriver codes.
+// What the WebDriver-driven pages share: page functions as source text, keys as WebDriver codes, and
+// the browser processes a test run must not leave behind.
 
 // How long a navigation or a wait may take before the page API gives up.
 export const navigationTimeoutMs = 15_000;
@@ -76,7 +77,7 @@ export function waitCallSource(fnOrString, arg, timeout) {
     '; for (;;) {' +
     ` const value = await ${callExpression(fnOrString, arg)};` +
     ' if (value) { return JSON.stringify(value); }' +
-    " if (performance.now() > deadline) { return undefined; }" +
+    ' if (performance.now() > deadline) { return undefined; }' +
     ' await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))); } }'
   );
 }
@@ -94,13 +95,30 @@ export async function waitAcrossNavigations(runWait, timeout, what) {
     }
     try {
       const text = await runWait(left);
-      if (text !== undefined && text !== null) {
-        return JSON.parse(text);
+      if (text === undefined || text === null) {
+        throw new Error(`waitFor timed out after ${timeout} ms: ${what}`);
       }
-      lastError = null;
+      return JSON.parse(text);
     } catch (error) {
+      if (error.message.startsWith('waitFor timed out')) {
+        throw error;
+      }
       lastError = error;
       await new Promise((resolve) => setTimeout(resolve, retryDelayMs));
     }
   }
+}
+
+const children = new Set();
+// A test run that ends abruptly must not leave displays and browsers behind.
+process.once('exit', () => {
+  for (const child of children) {
+    child.kill('SIGKILL');
+  }
+});
+
+export function killOnExit(child) {
+  children.add(child);
+  child.once('exit', () => children.delete(child));
+  return child;
 }

@@ -12,6 +12,7 @@ import {
   clickActions,
   initScriptBody,
   jsonCallSource,
+  killOnExit,
   keyActions,
   moveActions,
   navigationTimeoutMs,
@@ -66,20 +67,6 @@ export function findXvfb(onPath) {
   return found;
 }
 
-const children = new Set();
-// A test run that ends abruptly must not leave displays and browsers behind.
-process.once('exit', () => {
-  for (const child of children) {
-    child.kill('SIGKILL');
-  }
-});
-
-function track(child) {
-  children.add(child);
-  child.once('exit', () => children.delete(child));
-  return child;
-}
-
 function stopChild(child) {
   if (child.exitCode !== null || child.signalCode !== null) {
     return Promise.resolve();
@@ -92,7 +79,7 @@ function stopChild(child) {
 // Xvfb picks a free display itself and writes its number to the descriptor it is given.
 function startXvfb(binary) {
   return new Promise((resolve, reject) => {
-    const child = track(
+    const child = killOnExit(
       spawn(binary, ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp'], {
         stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
       }),
@@ -195,9 +182,9 @@ class WebKitPage {
   #problems = [];
   onClose = () => {};
 
-  static async open({ driver, miniBrowser, display, width, height, reducedMotion = false }) {
+  static async open({ driver, miniBrowser, display, width, height, reducedMotion = false, scale = 1 }) {
     const page = new WebKitPage();
-    await page.#start(driver, miniBrowser, display, reducedMotion);
+    await page.#start(driver, miniBrowser, display, { reducedMotion, scale });
     await page.#client.request('POST', `${page.#path}/window/rect`, { x: 0, y: 0, width, height });
     return page;
   }
@@ -206,10 +193,10 @@ class WebKitPage {
     return `/session/${this.#session}`;
   }
 
-  async #start(driver, miniBrowser, display, reducedMotion) {
+  async #start(driver, miniBrowser, display, { reducedMotion, scale }) {
     this.#folder = await mkdtemp(path.join(tmpdir(), 'quillory-webkit-'));
     const port = await freePort();
-    this.#driver = track(
+    this.#driver = killOnExit(
       spawn(driver, [`--port=${port}`], {
         env: {
           ...process.env,
@@ -219,6 +206,8 @@ class WebKitPage {
           XDG_CACHE_HOME: path.join(this.#folder, 'cache'),
           XDG_DATA_HOME: path.join(this.#folder, 'data'),
           NO_AT_BRIDGE: '1',
+          // GTK scales whole device pixels only.
+          GDK_SCALE: String(Math.round(scale)),
         },
         stdio: 'ignore',
       }),
@@ -259,8 +248,9 @@ class WebKitPage {
     await this.#client.request('POST', `${this.#path}/refresh`, {});
   }
 
+  // The document's own address: the driver's would name a mailto: link the page never left for.
   url() {
-    return this.#client.request('GET', `${this.#path}/url`);
+    return this.evaluate(() => location.href);
   }
 
   async problems() {
@@ -269,29 +259,25 @@ class WebKitPage {
   }
 
   async evaluate(fnOrString, arg) {
-    const text = await this.#client.request('POST', `${this.#path}/execute/async`, {
-      script: `const done = arguments[arguments.length - 1]; (${jsonCallSource(fnOrString, arg)})().then(done,
-        (error) => done({ quilloryError: String(error && error.stack || error) }));`,
-      args: [],
-    });
-    if (text && typeof text === 'object' && text.quilloryError) {
-      throw new Error(`evaluate: ${text.quilloryError}`);
-    }
-    return parseJsonResult(text);
+    return parseJsonResult(await this.#executeAsync(jsonCallSource(fnOrString, arg)));
   }
 
   waitFor(fnOrString, arg, { timeout = waitTimeoutMs } = {}) {
     const what = typeof fnOrString === 'string' ? fnOrString : fnOrString.toString();
-    return waitAcrossNavigations(
-      (left) =>
-        this.#client.request('POST', `${this.#path}/execute/async`, {
-          script: `const done = arguments[arguments.length - 1]; (${waitCallSource(fnOrString, arg, left)})().then(done,
-            () => done(undefined));`,
-          args: [],
-        }),
-      timeout,
-      what,
-    );
+    return waitAcrossNavigations((left) => this.#executeAsync(waitCallSource(fnOrString, arg, left)), timeout, what);
+  }
+
+  // Runs an async page function; what it throws comes back as a value, as the driver passes no errors on.
+  async #executeAsync(functionSource) {
+    const value = await this.#client.request('POST', `${this.#path}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1]; (${functionSource})().then(done,
+        (error) => done({ quilloryError: String((error && error.stack) || error) }));`,
+      args: [],
+    });
+    if (value && typeof value === 'object' && value.quilloryError) {
+      throw new Error(`evaluate: ${value.quilloryError}`);
+    }
+    return value;
   }
 
   async addInitScript(fnOrString, arg) {
@@ -304,11 +290,21 @@ class WebKitPage {
 
   // WebKitGTK has no touch input here: a tap arrives as a click, and the page keeps a hovering pointer.
   click(x, y) {
-    return this.#actions({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: clickActions(x, y) });
+    return this.#actions({
+      type: 'pointer',
+      id: 'mouse',
+      parameters: { pointerType: 'mouse' },
+      actions: clickActions(x, y),
+    });
   }
 
   mouseMove(x, y) {
-    return this.#actions({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: moveActions(x, y) });
+    return this.#actions({
+      type: 'pointer',
+      id: 'mouse',
+      parameters: { pointerType: 'mouse' },
+      actions: moveActions(x, y),
+    });
   }
 
   press(key, { shift = false } = {}) {
@@ -331,6 +327,7 @@ class WebKitPage {
     }
     await stopChild(this.#driver);
     await this.#proxy.stop();
-    await rm(this.#folder, { recursive: true, force: true });
+    // The browser's last processes may still be writing their caches.
+    await rm(this.#folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }

@@ -3,7 +3,8 @@
 //   quillory_write_design [--template FILE] [--transparent FILE] FOLDER [DESIGN]
 //
 // DESIGN is a JSON object (read from standard input when it is not given):
-//   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false}
+//   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false,
+//                "photo": false}
 //               or {"file": "path/to/a/picture.png"},
 //    "areas": [{"rect": [x, y, width, height], "kind": "close" | "web" | "mail",
 //               "address": "...", "target": "_blank", "linkText": "..."}],
@@ -14,10 +15,12 @@
 //                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent",
 //                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "...",
 //                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0}}
-// Everything but the picture's size (or file) may be left out. The template defaults to QUILLORY_TEMPLATE,
-// the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside the template.
-// On success the names of the written files go to standard output as one JSON object.
+// "photo" paints a camera-like photograph instead of the coloured field, so that the published picture
+// weighs what a real one would. Everything but the picture's size (or file) may be left out. The template
+// defaults to QUILLORY_TEMPLATE, the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside
+// the template. On success the names of the written files go to standard output as one JSON object.
 
+#include "bench/BenchPhoto.h"
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
@@ -85,14 +88,16 @@ QRect RectOf(const QJsonValue& value, const QString& what)
 // The background picture, written in its own format into scratch and loaded the way the program loads one.
 QString WriteBackground(const QJsonObject& description, const QString& scratch)
 {
-    CheckKeys(description, {"width", "height", "format", "color", "alpha", "file"},
+    CheckKeys(description, {"width", "height", "format", "color", "alpha", "file", "photo"},
               QStringLiteral("picture"));
     if (description.contains("file"))
         return description.value("file").toString();
     const int width = IntegerOf(description.value("width"), QStringLiteral("picture.width"));
     const int height = IntegerOf(description.value("height"), QStringLiteral("picture.height"));
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
-        throw DesignError("the picture must be 1 to 4096 pixels wide and high");
+    // Room for a 24-megapixel camera picture (6000 x 4000).
+    constexpr int largestSide = 8192;
+    if (width <= 0 || height <= 0 || width > largestSide || height > largestSide)
+        throw DesignError("the picture must be 1 to 8192 pixels wide and high");
     const QString format = description.value("format").toString(QStringLiteral("png"));
     // The letters are kept as given: the popup picture takes the background's extension as it is.
     if (!QStringList{"png", "jpg", "jpeg", "bmp", "gif"}.contains(format.toLower()))
@@ -102,9 +107,12 @@ QString WriteBackground(const QJsonObject& description, const QString& scratch)
         throw DesignError("picture.color is not a colour");
     const bool alpha = description.value("alpha").toBool(false);
 
-    QImage picture(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    picture.fill(alpha ? Qt::transparent : Qt::white);
-    {
+    QImage picture;
+    if (description.value("photo").toBool(false)) {
+        picture = MakePhoto(QSize(width, height));
+    } else {
+        picture = QImage(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        picture.fill(alpha ? Qt::transparent : Qt::white);
         // A frame around a coloured field, so that a screenshot shows where the picture lies.
         QPainter painter(&picture);
         painter.fillRect(picture.rect().adjusted(2, 2, -2, -2), color);
