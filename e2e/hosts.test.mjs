@@ -276,7 +276,12 @@ for (const { kind, problem } of browsers) {
         // The web area lies from 150 to 380 across and 250 to 290 down the popup.
         const box = (await page.evaluate(popupState, id)).box;
         await page.click(box.x + 265, box.y + 270);
-        await page.waitFor(() => location.pathname === '/landing' && location.search === '?from=popup');
+        // Asked from outside: a page function could be caught in the navigation itself.
+        const landing = `${server.origin}/landing?from=popup`;
+        for (let tries = 0; (await page.url()) !== landing; ++tries) {
+          assert.ok(tries < 100, `the page went to ${landing}, not ${await page.url()}`);
+          await new Promise((resolve) => setTimeout(resolve, 50));
+        }
       });
     });
 

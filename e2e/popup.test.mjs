@@ -327,7 +327,14 @@ function popupTests(withPage, kind) {
       await showPopup(page, design, url);
       await page.evaluate(nextFrames);
       assert.equal(await count(page, design.popupSelector), 1);
-      assert.equal(await count(page, `img[src$="/${design.picture}"]`), 1);
+      const pictures = await page.evaluate(
+        (file) =>
+          [...document.querySelectorAll('dialog')]
+            .flatMap((dialog) => [...(dialog.firstElementChild?.shadowRoot?.querySelectorAll('img') ?? [])])
+            .filter((image) => image.src.endsWith(`/${file}`)).length,
+        design.picture,
+      );
+      assert.equal(pictures, 1);
       assert.deepEqual(await page.problems(), []);
     });
   });
