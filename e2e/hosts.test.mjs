@@ -2,7 +2,7 @@
 // desktop and a phone size, served the way a typical server serves files (its content types and nosniff).
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
-import { copyFile, readFile } from 'node:fs/promises';
+import { copyFile, readFile, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -98,8 +98,8 @@ async function hostPage(host, designs, how = host.line, file = host.name) {
   return url;
 }
 
-async function writeDesign(options = {}) {
-  return server.writeDesign({ picture, areas, texts, options });
+async function writeDesign(options = {}, copies = []) {
+  return server.writeDesign({ picture, areas, texts, options, copies });
 }
 
 // Page functions: they run in the browser and see only what they are given.
@@ -351,6 +351,39 @@ for (const { kind, problem } of browsers) {
             await page.waitFor((popup) => !document.getElementById(popup), ids[0]);
           }
           assert.equal(await page.evaluate(overflow), 'visible');
+        });
+      });
+    }
+
+    // The browser chooses among the copies that were written; the popup's size stays the page size.
+    const pictureRows = [
+      { copies: [], scale: 1, taken: 'picture' },
+      { copies: ['2x'], scale: 1, taken: 'picture' },
+      { copies: ['2x'], scale: 2, taken: 'picture2x' },
+      { copies: ['webp', 'webp2x'], scale: 1, taken: 'webp' },
+      { copies: ['2x', 'webp', 'webp2x'], scale: 2, taken: 'webp2x' },
+      // A WebP copy the server does not deliver gives way to the picture in its own format.
+      { copies: ['webp'], scale: 1, missing: 'webp', taken: 'picture' },
+    ];
+    for (const row of pictureRows) {
+      const label = `${row.copies.join(', ') || 'no copies'}${row.missing ? `, ${row.missing} missing` : ''}`;
+      test(`with ${label} a screen of scale ${row.scale} shows the ${row.taken}`, testTimeout, async () => {
+        const design = await writeDesign({}, row.copies);
+        if (row.missing) {
+          await rm(path.join(design.folder, design[row.missing]));
+        }
+        const id = `${design.name}-popup`;
+        const url = await hostPage(hosts[0], [design]);
+        await withPage({ ...desktop, scale: row.scale }, async (page) => {
+          await page.goto(url);
+          await page.waitFor(shownPopup, id);
+          const shown = await page.evaluate((popup) => {
+            const dialog = document.getElementById(popup);
+            const image = dialog.firstElementChild.shadowRoot.querySelector('img');
+            const box = dialog.getBoundingClientRect();
+            return { file: new URL(image.currentSrc).pathname.split('/').pop(), size: [box.width, box.height] };
+          }, id);
+          assert.deepEqual(shown, { file: design[row.taken], size: [400, 300] });
         });
       });
     }

@@ -16,9 +16,11 @@
 //                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "...",
 //                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0}}
 // "photo" paints a camera-like photograph instead of the coloured field, so that the published picture
-// weighs what a real one would. Everything but the picture's size (or file) may be left out. The template
-// defaults to QUILLORY_TEMPLATE, the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside
-// the template. On success the names of the written files go to standard output as one JSON object.
+// weighs what a real one would. "copies": ["2x", "webp", "webp2x"] writes those copies of the published
+// picture and names them in the script. Everything but the picture's size (or file) may be left out. The
+// template defaults to QUILLORY_TEMPLATE, the transparent picture to QUILLORY_TRANSPARENT_PICTURE or
+// trans.gif beside the template. On success the names of the written files go to standard output as one JSON
+// object.
 
 #include "bench/BenchPhoto.h"
 #include "model/CAreaObject.h"
@@ -229,6 +231,35 @@ PublishOptions OptionsOf(const QJsonObject& description)
     return options;
 }
 
+// The copies a published picture set may hold besides the picture: "2x" in its own format at twice the
+// page size, "webp" and "webp2x" as WebP at the page size and twice it. Each is the published picture
+// scaled, so a test sees which one the browser took by its name alone.
+void WriteCopies(const QJsonArray& copies, const QString& folder, ScriptPictures& pictures)
+{
+    const QImage picture(QDir(folder).filePath(pictures.picture));
+    if (!copies.isEmpty() && picture.isNull())
+        throw DesignError("cannot read the published picture back");
+    const QFileInfo plain(pictures.picture);
+    for (const QJsonValue& copy : copies) {
+        const QString kind = copy.toString();
+        const bool twice = kind != QLatin1String("webp");
+        const bool webp = kind.startsWith(QLatin1String("webp"));
+        if (kind != QLatin1String("2x") && !webp)
+            throw DesignError(
+                QStringLiteral("copies: \"%1\" is not 2x, webp or webp2x").arg(kind).toStdString());
+        const QString name = plain.completeBaseName() +
+                             (twice ? QStringLiteral("_2x.") : QStringLiteral(".")) +
+                             (webp ? QStringLiteral("webp") : plain.suffix());
+        const QImage scaled = picture.scaled(pictures.pageSize * (twice ? 2 : 1), Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
+        if (!scaled.save(QDir(folder).filePath(name), webp ? "webp" : nullptr))
+            throw DesignError(QStringLiteral("cannot write the copy %1").arg(name).toStdString());
+        (kind == QLatin1String("2x") ? pictures.picture2x
+         : webp && twice             ? pictures.webp2x
+                                     : pictures.webp) = name;
+    }
+}
+
 QByteArray ReadFile(const QString& path, const char* what)
 {
     QFile file(path);
@@ -242,7 +273,7 @@ QByteArray ReadFile(const QString& path, const char* what)
 QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const QByteArray& templateText,
                         const QString& transparentPicture)
 {
-    CheckKeys(design, {"picture", "areas", "texts", "options"}, QStringLiteral("the design"));
+    CheckKeys(design, {"picture", "areas", "texts", "options", "copies"}, QStringLiteral("the design"));
     QTemporaryDir scratch;
     if (!scratch.isValid())
         throw DesignError("cannot make a scratch folder");
@@ -266,6 +297,7 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
     pictures.picture = pictureName;
     pictures.transparent = files.TransparentName();
     pictures.pageSize = PopupPageSize(document.GetPictureSize(), options.pageWidth);
+    WriteCopies(design.value("copies").toArray(), folder, pictures);
     if (!WriteFileAtomically(files.ScriptPath(folder),
                              FillTemplate(templateText, pictures, document, options, FillOrder::Publish)))
         throw DesignError("cannot write the script");
@@ -276,6 +308,9 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
         {"page", pageName},
         {"transparent", files.TransparentName()},
         {"script", files.ScriptName()},
+        {"picture2x", pictures.picture2x},
+        {"webp", pictures.webp},
+        {"webp2x", pictures.webp2x},
         {"pageWidth", pictures.pageSize.width()},
         {"pageHeight", pictures.pageSize.height()},
     };
