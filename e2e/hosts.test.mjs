@@ -355,6 +355,37 @@ for (const { kind, problem } of browsers) {
       });
     }
 
+    // A picture wider than the default page size is shown 800 pixels wide; its areas keep the picture's
+    // coordinates and are scaled with it, on a desktop and on a phone.
+    for (const [device, size] of Object.entries({ desktop, phone })) {
+      test(`a 1600-pixel picture's areas hit where the design put them on a ${device}`, testTimeout, async () => {
+        const design = await server.writeDesign({
+          picture: { width: 1600, height: 1200 },
+          areas: [
+            { rect: [0, 0, 800, 1200], kind: 'web', address: '/landing?half=left' },
+            { rect: [800, 0, 800, 1200], kind: 'web', address: '/landing?half=right' },
+          ],
+          // With the scroll lock the page's scroll bar is gone and the phone's whole width is there.
+          options: { backdrop: true },
+        });
+        const id = `${design.name}-popup`;
+        const url = await hostPage(hosts[0], [design]);
+        await withPage(size, async (page) => {
+          await page.goto(url);
+          await page.waitFor(shownPopup, id);
+          const box = (await page.evaluate(popupState, id)).box;
+          assert.equal(box.width, device === 'desktop' ? 800 : 374);
+          // 55 % across the popup lies in the right half of the picture, 45 % in the left.
+          await page.click(Math.round(box.x + 0.55 * box.width), Math.round(box.y + box.height / 2));
+          const landing = `${server.origin}/landing?half=right`;
+          for (let tries = 0; (await page.url()) !== landing; ++tries) {
+            assert.ok(tries < 100, `the page went to ${landing}, not ${await page.url()}`);
+            await new Promise((resolve) => setTimeout(resolve, 50));
+          }
+        });
+      });
+    }
+
     // The browser chooses among the copies that were written; the popup's size stays the page size.
     const pictureRows = [
       { copies: [], scale: 1, taken: 'picture' },
