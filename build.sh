@@ -16,7 +16,7 @@ BUILD_PACKAGES=(
 )
 TEST_PACKAGES=(
     zlib1g-dev libbenchmark-dev libjpeg62-turbo-dev
-    gnome-keyring dbus chromium
+    gnome-keyring dbus chromium firefox-esr webkit2gtk-driver xvfb
     python3-pyftpdlib python3-openssl curl
     desktop-file-utils appstream-util groff-base dpkg-dev file
     openssh-server openssh-client clang

@@ -1,6 +1,6 @@
 // Shared parts of the browser tests: the design writer, a local web server and the browser.
 import { execFile } from 'node:child_process';
-import { existsSync, statSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
@@ -8,6 +8,10 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+
+import { chromiumArguments, findChromium } from './browsers.mjs';
+
+export { findChromium };
 
 const playwrightMissing =
   `playwright-core is not installed in ${path.join(here, 'node_modules')}: run "npm ci --prefix e2e" ` +
@@ -22,61 +26,42 @@ export async function loadPlaywright() {
   return import('playwright-core');
 }
 
-// What keeps the tests from running at all, each with what to do about it.
-export function missingPrerequisites() {
+// What keeps the design writer from running, each with what to do about it.
+export function designWriterProblems() {
   const problems = [];
   if (Number(process.versions.node.split('.')[0]) < 20) {
-    problems.push(`Node.js ${process.versions.node} is too old: playwright-core needs Node.js 20 or later.`);
+    problems.push(`Node.js ${process.versions.node} is too old: the tests need Node.js 20 or later.`);
   }
-  if (!existsSync(path.join(here, 'node_modules', 'playwright-core'))) {
-    problems.push(playwrightMissing);
-  }
-  for (const check of [findChromium, driverPath]) {
-    try {
-      check();
-    } catch (error) {
-      problems.push(error.message);
-    }
+  try {
+    driverPath();
+  } catch (error) {
+    problems.push(error.message);
   }
   return problems;
 }
 
-function onPath(name) {
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(folder || '.', name);
-    try {
-      if (statSync(candidate).isFile()) {
-        return candidate;
-      }
-    } catch {
-      // not in this folder
-    }
+// What keeps the Chromium-only tests from running at all.
+export function missingPrerequisites() {
+  const problems = designWriterProblems();
+  if (!existsSync(path.join(here, 'node_modules', 'playwright-core'))) {
+    problems.push(playwrightMissing);
   }
-  return null;
+  try {
+    findChromium();
+  } catch (error) {
+    problems.push(error.message);
+  }
+  return problems;
 }
 
-export function findChromium() {
-  const configured = process.env.QUILLORY_CHROMIUM;
-  if (configured) {
-    if (!existsSync(configured)) {
-      throw new Error(`QUILLORY_CHROMIUM names ${configured}, which does not exist.`);
-    }
-    return configured;
-  }
-  const found = onPath('chromium') || onPath('chromium-browser');
-  if (!found) {
-    throw new Error('Chromium is not installed: apt-get install chromium, or set QUILLORY_CHROMIUM to its path.');
-  }
-  return found;
-}
-
+// Chromium through Playwright itself, for the tests that need what only it offers.
 export async function launchBrowser() {
   const { chromium } = await loadPlaywright();
   return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     timeout: 30_000,
-    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync'],
+    args: chromiumArguments,
   });
 }
 
@@ -126,8 +111,12 @@ function runDriver(folder, design) {
   });
 }
 
+// What a typical web server sends for each extension.
 const contentTypes = {
   '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.webp': 'image/webp',
   '.png': 'image/png',
   '.gif': 'image/gif',
   '.jpg': 'image/jpeg',
@@ -140,11 +129,18 @@ const contentTypes = {
 // Serves the folders the designs are written into, plus pages that a test adds, on 127.0.0.1.
 // Cookies need a real origin: a file: page has none.
 export class TestServer {
+  #nosniff;
   #server = null;
   #root = null;
   #pages = new Map();
   #headers = new Map();
   requests = [];
+
+  // With nosniff the server sends the hardening header that makes browsers refuse a script of any
+  // other type than JavaScript.
+  constructor({ nosniff = false } = {}) {
+    this.#nosniff = nosniff;
+  }
 
   async start() {
     this.#root = await mkdtemp(path.join(tmpdir(), 'quillory-e2e-'));
@@ -201,6 +197,9 @@ export class TestServer {
   async #handle(request, response) {
     const url = new URL(request.url, this.origin);
     this.requests.push(url.pathname + url.search);
+    if (this.#nosniff) {
+      response.setHeader('X-Content-Type-Options', 'nosniff');
+    }
     const page = this.#pages.get(url.pathname);
     if (page) {
       response.writeHead(200, { 'Content-Type': 'text/html', ...page.headers });

@@ -18,7 +18,7 @@ try {
       { rect: [70, 135, 340, 30], text: '20% off everything this week', points: 14 },
     ],
     areas: [{ rect: [60, 190, 200, 50], kind: 'web', address: '/landing', linkText: 'Shop the spring sale' }],
-    options: { closeButton: true, backdrop: true, topOffset: 120 },
+    options: { closeButton: true, backdrop: true, verticalAlign: 'top', topOffset: 120 },
   });
   const paragraphs = Array.from(
     { length: 12 },

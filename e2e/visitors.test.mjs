@@ -1,50 +1,40 @@
 // The popup as visitors meet it who do not see it, use the keyboard or a phone, and at the moment the
-// design chose; every test runs once on an ordinary page and once under a strict Content-Security-Policy.
+// design chose; every test runs once on an ordinary page and once under a strict Content-Security-Policy,
+// in Chromium, Firefox ESR and WebKitGTK through one page API (browsers.mjs). What needs Playwright's own
+// page (Chromium's accessibility tree, a fake clock, cookies, the wheel, a pointer leaving the window)
+// runs in Chromium alone.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { availableParallelism } from 'node:os';
 import { after, before, describe, test } from 'node:test';
 
-import { TestServer, launchBrowser, missingPrerequisites, watchProblems } from './helpers.mjs';
+import { chosenBrowsers, openBrowser } from './browsers.mjs';
+import { TestServer, designWriterProblems } from './helpers.mjs';
 
-const desktop = { viewport: { width: 1280, height: 900 } };
-const phone = { viewport: { width: 390, height: 844 }, hasTouch: true };
+const desktop = { width: 1280, height: 900 };
+const phone = { width: 390, height: 844, touch: true };
 const strictPolicy = "default-src 'none'; script-src 'self'; img-src 'self'";
 const testTimeout = { timeout: 30_000 };
 const concurrency = Math.max(1, Math.min(4, availableParallelism()));
 
-let browser;
 let server;
 let axeSource;
 
-const missing = missingPrerequisites();
+const missing = designWriterProblems();
+const browsers = chosenBrowsers();
 
 before(async () => {
   if (missing.length > 0) {
     return;
   }
   server = await new TestServer().start();
-  browser = await launchBrowser();
   axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 });
 
 after(async () => {
-  await browser?.close();
   await server?.stop();
 });
-
-async function withPage(device, body) {
-  const context = await browser.newContext(device);
-  context.setDefaultTimeout(5_000);
-  context.setDefaultNavigationTimeout(10_000);
-  try {
-    const page = await context.newPage();
-    return await body(page, context);
-  } finally {
-    await context.close();
-  }
-}
 
 const spring = {
   texts: [
@@ -88,25 +78,35 @@ function demoPage(design, policy) {
   return design.pageUrl;
 }
 
+// Refusals of the page's policy show up among the page's problems.
 async function watch(page) {
-  const problems = watchProblems(page);
   await page.addInitScript(() => {
     document.addEventListener('securitypolicyviolation', (event) => {
       console.error(`violation of ${event.effectiveDirective}: ${event.blockedURI}`);
     });
   });
-  return problems;
+}
+
+// Shown as Playwright means it: in the document, with a box, not hidden by style.
+function shown(selector) {
+  const element = document.querySelector(selector);
+  if (!element) {
+    return false;
+  }
+  const rect = element.getBoundingClientRect();
+  return rect.width > 0 && rect.height > 0 && getComputedStyle(element).visibility !== 'hidden';
 }
 
 async function showPopup(page, design, url) {
   await page.goto(url);
-  const popup = page.locator(design.popupSelector);
-  await popup.waitFor({ state: 'visible' });
-  return popup;
+  await page.waitFor(shown, design.popupSelector);
 }
 
-async function box(locator) {
-  const rect = await locator.boundingBox();
+async function box(page, selector) {
+  const rect = await page.evaluate((wanted) => {
+    const found = document.querySelector(wanted)?.getBoundingClientRect();
+    return found && { x: found.x, y: found.y, width: found.width, height: found.height };
+  }, selector);
   assert.ok(rect, 'the element has a box');
   return rect;
 }
@@ -119,9 +119,210 @@ async function settle(page) {
 }
 
 async function assertNoPopup(page, design) {
-  await page.waitForLoadState('load');
   await settle(page);
-  assert.equal(await page.locator(design.popupSelector).count(), 0, 'no popup is shown');
+  assert.equal(
+    await page.evaluate((selector) => document.querySelectorAll(selector).length, design.popupSelector),
+    0,
+    'no popup is shown',
+  );
+}
+
+async function focusedControl(page) {
+  return page.evaluate(() => {
+    let element = document.activeElement;
+    while (element.shadowRoot?.activeElement) {
+      element = element.shadowRoot.activeElement;
+    }
+    return (
+      element.getAttribute('aria-label') || element.getAttribute('alt') || element.textContent.trim() || element.tagName
+    );
+  });
+}
+
+for (const { kind, problem } of browsers) {
+  for (const policy of [null, strictPolicy]) {
+    const where = policy ? ' under a strict policy' : '';
+    const skip = (missing.length > 0 && 'the design writer is missing') || problem;
+    describe(`popup for every visitor in ${kind}${where}`, { concurrency, skip }, () => {
+      let browser;
+      before(async () => {
+        browser = await openBrowser(kind);
+      });
+      after(async () => {
+        await browser?.close();
+      });
+
+      async function withPage(device, body) {
+        const page = await browser.newPage(device);
+        try {
+          return await body(page);
+        } finally {
+          await page.close();
+        }
+      }
+
+      visitorTests(withPage, policy, where, kind);
+      if (kind === 'chromium') {
+        chromiumOnlyTests(withPage, policy, where);
+      }
+    });
+  }
+}
+
+// What every browser can do through the page API.
+function visitorTests(withPage, policy, where, kind) {
+  const axeRows = [
+    { device: 'desktop', features: false },
+    { device: 'desktop', features: true },
+    { device: 'phone', features: false },
+    { device: 'phone', features: true },
+  ];
+  for (const { device, features } of axeRows) {
+    const label = features ? 'link texts, close button and backdrop' : 'none of the new settings';
+    test(`axe finds no WCAG A or AA violation on a ${device} with ${label}${where}`, testTimeout, async () => {
+      const design = await writeDesign({
+        texts: spring.texts,
+        areas: features ? named(spring.areas) : spring.areas,
+        options: { closeButton: features, backdrop: features },
+      });
+      await withPage(device === 'phone' ? phone : desktop, async (page) => {
+        await watch(page);
+        // Run before the page's own scripts, which no page policy covers.
+        await page.addInitScript(axeSource);
+        await showPopup(page, design, demoPage(design, policy));
+        const violations = await page.evaluate(async () => {
+          const results = await window.axe.run(document, {
+            runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+            // The demonstration page is the site's and keeps its bytes: its language and title are not ours.
+            rules: { 'html-has-lang': { enabled: false }, 'document-title': { enabled: false } },
+          });
+          return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+        });
+        assert.deepEqual(violations, []);
+        assert.deepEqual(await page.problems(), []);
+      });
+    });
+  }
+
+  // Firefox takes the close button first and the image map's areas only after the rest of the page.
+  const firefoxTabOrder = kind === 'firefox' && 'Firefox tabs to the close button before the link areas';
+  for (const backdrop of [true, false]) {
+    test(
+      `Tab ${backdrop ? 'cycles inside the popup with' : 'leaves it normally without'} the backdrop${where}`,
+      { ...testTimeout, todo: firefoxTabOrder },
+      async () => {
+        const design = await writeDesign({
+          texts: spring.texts,
+          areas: named(spring.areas),
+          options: { backdrop },
+        });
+        await withPage(desktop, async (page) => {
+          await watch(page);
+          await showPopup(page, design, hostPage(design, policy, 'tab', '<a href="/landing">Before</a>'));
+          const modal = await page.evaluate(
+            (selector) => document.querySelector(selector).getAttribute('aria-modal'),
+            design.popupSelector,
+          );
+          assert.equal(modal, String(backdrop));
+          assert.equal(await focusedControl(page), 'Spring sale 20% off everything');
+          const walked = [];
+          for (let i = 0; i < 3; ++i) {
+            await page.press('Tab');
+            walked.push(await focusedControl(page));
+          }
+          assert.deepEqual(walked, ['No, thanks', 'See the sale', 'Close']);
+          const inside = () =>
+            page.evaluate(
+              (selector) => document.querySelector(selector).contains(document.activeElement),
+              design.popupSelector,
+            );
+          await page.press('Tab');
+          if (backdrop) {
+            assert.equal(await focusedControl(page), 'No, thanks');
+            await page.press('Tab', { shift: true });
+            assert.equal(await focusedControl(page), 'Close');
+          } else {
+            assert.ok(!(await inside()), 'focus went on past the popup');
+            await page.evaluate((selector) => document.querySelector(selector).focus(), design.popupSelector);
+            await page.press('Tab', { shift: true });
+            assert.equal(await focusedControl(page), 'Before');
+          }
+          assert.deepEqual(await page.problems(), []);
+        });
+      },
+    );
+  }
+
+  const closeButtonRows = [
+    // Centred in the height, a new design's placement.
+    { width: 600, height: 400, popup: { x: 8, y: 298, width: 374, height: 249 } },
+    // Scaled to a fifth, the button keeps its size; at the top the margin holds there too.
+    { width: 1870, height: 300, vertical: 'top', popup: { x: 8, y: 8, width: 374, height: 60 } },
+    // Room enough: placed as on a desktop.
+    { width: 300, height: 200, vertical: 'bottom', popup: { x: 45, y: 644, width: 300, height: 200 } },
+  ];
+  for (const row of closeButtonRows) {
+    test(
+      `on a phone a ${row.width} x ${row.height} popup fits with margins and a 44 px close button${where}`,
+      testTimeout,
+      async () => {
+        const design = await writeDesign({
+          width: row.width,
+          height: row.height,
+          options: row.vertical ? { verticalAlign: row.vertical } : {},
+        });
+        await withPage(phone, async (page) => {
+          await watch(page);
+          await showPopup(page, design, demoPage(design, policy));
+          assert.deepEqual(await box(page, design.popupSelector), row.popup);
+          const rect = await page.evaluate((selector) => {
+            const found = document
+              .querySelector(selector)
+              .firstElementChild.shadowRoot.querySelector('button[aria-label="Close"]')
+              .getBoundingClientRect();
+            return { x: found.x, y: found.y, width: found.width, height: found.height };
+          }, design.popupSelector);
+          assert.ok(rect.width >= 44 && rect.height >= 44, `the button is ${rect.width} x ${rect.height}`);
+          assert.deepEqual([rect.x + rect.width, rect.y], [row.popup.x + row.popup.width - 4, row.popup.y + 4]);
+          await page.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
+          await page.waitFor((selector) => !document.querySelector(selector), design.popupSelector);
+          assert.deepEqual(await page.problems(), []);
+        });
+      },
+    );
+  }
+
+  test(`at a scroll depth the popup shows once the visitor scrolled that far${where}`, testTimeout, async () => {
+    const design = await writeDesign({
+      areas: spring.areas,
+      options: { showTrigger: 'scroll-depth', showScrollPercent: 50 },
+    });
+    await withPage(desktop, async (page) => {
+      await watch(page);
+      await page.goto(hostPage(design, policy, 'scroll'));
+      const scrollTo = (share) =>
+        page.evaluate((part) => {
+          const root = document.scrollingElement;
+          window.scrollTo(0, part * (root.scrollHeight - root.clientHeight));
+        }, share);
+      await assertNoPopup(page, design);
+      await scrollTo(0.45);
+      await assertNoPopup(page, design);
+      await scrollTo(0.55);
+      await page.waitFor(shown, design.popupSelector);
+      assert.deepEqual(await page.problems(), []);
+    });
+  });
+
+  test(`a page too short to scroll shows a scroll-depth popup at once${where}`, testTimeout, async () => {
+    const design = await writeDesign({
+      areas: spring.areas,
+      options: { showTrigger: 'scroll-depth', showScrollPercent: 90 },
+    });
+    await withPage(desktop, async (page) => {
+      await showPopup(page, design, demoPage(design, policy));
+    });
+  });
 }
 
 // The names in Chromium's own accessibility tree, by role.
@@ -139,309 +340,159 @@ async function accessibleNames(page) {
   return names;
 }
 
-async function focusedControl(page) {
-  return page.evaluate(() => {
-    const element = document.activeElement;
-    return (
-      element.getAttribute('aria-label') || element.getAttribute('alt') || element.textContent.trim() || element.tagName
+function chromiumOnlyTests(withPage, policy, where) {
+  const nameRows = [
+    {
+      label: 'the texts in reading order and the link texts',
+      areas: named(spring.areas),
+      options: {},
+      dialog: 'Spring sale 20% off everything',
+      links: ['No, thanks', 'See the sale'],
+    },
+    {
+      label: 'its own description, "Close", the address and the mail address without its query',
+      areas: [...spring.areas, { rect: [10, 200, 120, 40], kind: 'mail', address: 'sales@example.com?subject=Hi' }],
+      options: { description: 'Spring sale: "20 %" off & more' },
+      dialog: 'Spring sale: "20 %" off & more',
+      links: ['Close', '/landing?from=popup', 'E-mail sales@example.com'],
+    },
+  ];
+  for (const row of nameRows) {
+    test(`the accessibility tree names the popup and its areas with ${row.label}${where}`, testTimeout, async () => {
+      const design = await writeDesign({ texts: spring.texts, areas: row.areas, options: row.options });
+      await withPage(desktop, async (page) => {
+        await watch(page);
+        await showPopup(page, design, demoPage(design, policy));
+        const names = await accessibleNames(page.playwright);
+        assert.deepEqual(names.dialog, [row.dialog]);
+        assert.deepEqual(names.link, row.links);
+        assert.deepEqual(names.button, ['Close']);
+        // The picture is not read as well: the dialog's name says what it shows.
+        assert.deepEqual(
+          await page.evaluate(
+            (selector) =>
+              [
+                ...document.querySelector(selector).firstElementChild.shadowRoot.querySelectorAll('img'),
+                ...document.querySelectorAll(`${selector} img`),
+              ].map((i) => i.alt),
+            design.popupSelector,
+          ),
+          ['', ''],
+        );
+        assert.deepEqual(await page.problems(), []);
+      });
+    });
+  }
+
+  for (const backdrop of [true, false]) {
+    test(
+      `a tap outside ${backdrop ? 'closes the popup and the page stays put while it shows' : 'leaves the popup and the page scrolls'}${where}`,
+      testTimeout,
+      async () => {
+        const design = await writeDesign({ texts: spring.texts, areas: spring.areas, options: { backdrop } });
+        await withPage(phone, async (page) => {
+          await watch(page);
+          const playwright = page.playwright;
+          await showPopup(page, design, hostPage(design, policy, 'tap'));
+          const popup = playwright.locator(design.popupSelector);
+          if (backdrop) {
+            const dimmed = await popup.evaluate((dialog) => getComputedStyle(dialog, '::backdrop').backgroundColor);
+            assert.equal(dimmed, 'rgba(0, 0, 0, 0.6)');
+          }
+          await playwright.mouse.wheel(0, 600);
+          await settle(page);
+          assert.equal((await page.evaluate(() => window.scrollY)) === 0, backdrop);
+          await page.click(195, 800);
+          await settle(page);
+          assert.equal(await popup.count(), backdrop ? 0 : 1);
+          if (backdrop) {
+            await playwright.mouse.wheel(0, 600);
+            await page.waitFor(() => window.scrollY > 0);
+          }
+          assert.deepEqual(await page.problems(), []);
+        });
+      },
     );
+  }
+
+  test(`after a delay the popup shows at its moment and not before${where}`, testTimeout, async () => {
+    const design = await writeDesign({
+      areas: spring.areas,
+      options: { showTrigger: 'after-delay', showDelaySeconds: 3 },
+    });
+    await withPage(desktop, async (page) => {
+      await watch(page);
+      const { clock } = page.playwright;
+      const start = Date.parse('2030-01-01T12:00:00Z');
+      await clock.install({ time: start });
+      await clock.pauseAt(start + 1000);
+      await page.goto(demoPage(design, policy));
+      await clock.runFor(2900);
+      // The page's own timers stand still with its clock.
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.equal(await page.playwright.locator(design.popupSelector).count(), 0, 'not yet');
+      await clock.runFor(200);
+      await page.playwright.locator(design.popupSelector).waitFor({ state: 'visible' });
+      assert.deepEqual(await page.problems(), []);
+    });
   });
-}
 
-for (const policy of [null, strictPolicy]) {
-  const where = policy ? ' under a strict policy' : '';
-  describe(
-    `popup for every visitor${where}`,
-    { concurrency, skip: missing.length > 0 && 'prerequisites are missing' },
-    () => {
-      const axeRows = [
-        { device: 'desktop', features: false },
-        { device: 'desktop', features: true },
-        { device: 'phone', features: false },
-        { device: 'phone', features: true },
-      ];
-      for (const { device, features } of axeRows) {
-        const label = features ? 'link texts, close button and backdrop' : 'none of the new settings';
-        test(`axe finds no WCAG A or AA violation on a ${device} with ${label}${where}`, testTimeout, async () => {
-          const design = await writeDesign({
-            texts: spring.texts,
-            areas: features ? named(spring.areas) : spring.areas,
-            options: { closeButton: features, backdrop: features },
-          });
-          await withPage(device === 'phone' ? phone : desktop, async (page) => {
-            const problems = await watch(page);
-            await showPopup(page, design, demoPage(design, policy));
-            // Evaluated through the browser's debugging channel, which no page policy covers.
-            await page.evaluate(axeSource);
-            const violations = await page.evaluate(async () => {
-              const results = await window.axe.run(document, {
-                runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
-                // The demonstration page is the site's and keeps its bytes: its language and title are not ours.
-                rules: { 'html-has-lang': { enabled: false }, 'document-title': { enabled: false } },
-              });
-              return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-            });
-            assert.deepEqual(violations, []);
-            assert.deepEqual(problems, []);
-          });
-        });
-      }
-
-      const nameRows = [
-        {
-          label: 'the texts in reading order and the link texts',
-          areas: named(spring.areas),
-          options: {},
-          dialog: 'Spring sale 20% off everything',
-          links: ['No, thanks', 'See the sale'],
-        },
-        {
-          label: 'its own description, "Close" and the address',
-          areas: spring.areas,
-          options: { description: 'Spring sale: "20 %" off & more' },
-          dialog: 'Spring sale: "20 %" off & more',
-          links: ['Close', '/landing?from=popup'],
-        },
-      ];
-      for (const row of nameRows) {
-        test(
-          `the accessibility tree names the popup and its areas with ${row.label}${where}`,
-          testTimeout,
-          async () => {
-            const design = await writeDesign({ texts: spring.texts, areas: row.areas, options: row.options });
-            await withPage(desktop, async (page) => {
-              const problems = await watch(page);
-              await showPopup(page, design, demoPage(design, policy));
-              const names = await accessibleNames(page);
-              assert.deepEqual(names.dialog, [row.dialog]);
-              assert.deepEqual(names.link, row.links);
-              assert.deepEqual(names.button, ['Close']);
-              // The picture is not read as well: the dialog's name says what it shows.
-              assert.deepEqual(
-                await page.locator(`${design.popupSelector} img`).evaluateAll((images) => images.map((i) => i.alt)),
-                ['', ''],
-              );
-              assert.deepEqual(problems, []);
-            });
-          },
-        );
-      }
-
-      for (const backdrop of [true, false]) {
-        test(
-          `Tab ${backdrop ? 'cycles inside the popup with' : 'leaves it normally without'} the backdrop${where}`,
-          testTimeout,
-          async () => {
-            const design = await writeDesign({
-              texts: spring.texts,
-              areas: named(spring.areas),
-              options: { backdrop },
-            });
-            await withPage(desktop, async (page) => {
-              const problems = await watch(page);
-              const popup = await showPopup(
-                page,
-                design,
-                hostPage(design, policy, 'tab', '<a href="/landing">Before</a>'),
-              );
-              assert.equal(await popup.getAttribute('aria-modal'), String(backdrop));
-              assert.equal(await focusedControl(page), 'Spring sale 20% off everything');
-              const walked = [];
-              for (let i = 0; i < 3; ++i) {
-                await page.keyboard.press('Tab');
-                walked.push(await focusedControl(page));
-              }
-              assert.deepEqual(walked, ['No, thanks', 'See the sale', 'Close']);
-              const inside = () => popup.evaluate((dialog) => dialog.contains(document.activeElement));
-              await page.keyboard.press('Tab');
-              if (backdrop) {
-                assert.equal(await focusedControl(page), 'No, thanks');
-                await page.keyboard.press('Shift+Tab');
-                assert.equal(await focusedControl(page), 'Close');
-              } else {
-                assert.ok(!(await inside()), 'focus went on past the popup');
-                await popup.evaluate((dialog) => dialog.focus());
-                await page.keyboard.press('Shift+Tab');
-                assert.equal(await focusedControl(page), 'Before');
-              }
-              assert.deepEqual(problems, []);
-            });
-          },
-        );
-      }
-
-      for (const backdrop of [true, false]) {
-        test(
-          `a tap outside ${backdrop ? 'closes the popup and the page stays put while it shows' : 'leaves the popup and the page scrolls'}${where}`,
-          testTimeout,
-          async () => {
-            const design = await writeDesign({ texts: spring.texts, areas: spring.areas, options: { backdrop } });
-            await withPage(phone, async (page) => {
-              const problems = await watch(page);
-              const popup = await showPopup(page, design, hostPage(design, policy, 'tap'));
-              if (backdrop) {
-                const dimmed = await popup.evaluate((dialog) => getComputedStyle(dialog, '::backdrop').backgroundColor);
-                assert.equal(dimmed, 'rgba(0, 0, 0, 0.6)');
-              }
-              await page.mouse.wheel(0, 600);
-              await settle(page);
-              assert.equal((await page.evaluate(() => window.scrollY)) === 0, backdrop);
-              await page.touchscreen.tap(195, 800);
-              await settle(page);
-              assert.equal(await popup.count(), backdrop ? 0 : 1);
-              if (backdrop) {
-                await page.mouse.wheel(0, 600);
-                await page.waitForFunction(() => window.scrollY > 0);
-              }
-              assert.deepEqual(problems, []);
-            });
-          },
-        );
-      }
-
-      const closeButtonRows = [
-        { width: 600, height: 400, popup: { x: 8, y: 8, width: 374, height: 249 } },
-        // Scaled to a fifth, the button keeps its size.
-        { width: 1870, height: 300, popup: { x: 8, y: 8, width: 374, height: 60 } },
-        // Room enough: placed as on a desktop.
-        { width: 300, height: 200, popup: { x: 45, y: 0, width: 300, height: 200 } },
-      ];
-      for (const row of closeButtonRows) {
-        test(
-          `on a phone a ${row.width} x ${row.height} popup fits with margins and a 44 px close button${where}`,
-          testTimeout,
-          async () => {
-            const design = await writeDesign({ width: row.width, height: row.height });
-            await withPage(phone, async (page) => {
-              const problems = await watch(page);
-              const popup = await showPopup(page, design, demoPage(design, policy));
-              assert.deepEqual(await box(popup), row.popup);
-              const button = popup.getByRole('button', { name: 'Close' });
-              const rect = await box(button);
-              assert.ok(rect.width >= 44 && rect.height >= 44, `the button is ${rect.width} x ${rect.height}`);
-              assert.deepEqual([rect.x + rect.width, rect.y], [row.popup.x + row.popup.width - 4, row.popup.y + 4]);
-              await button.tap();
-              await popup.waitFor({ state: 'detached' });
-              assert.deepEqual(problems, []);
-            });
-          },
-        );
-      }
-
-      test(`after a delay the popup shows at its moment and not before${where}`, testTimeout, async () => {
-        const design = await writeDesign({
-          areas: spring.areas,
-          options: { showTrigger: 'after-delay', showDelaySeconds: 3 },
-        });
-        await withPage(desktop, async (page) => {
-          const problems = await watch(page);
-          const start = Date.parse('2030-01-01T12:00:00Z');
-          await page.clock.install({ time: start });
-          await page.clock.pauseAt(start + 1000);
-          await page.goto(demoPage(design, policy));
-          await page.waitForLoadState('load');
-          await page.clock.runFor(2900);
-          // The page's own timers stand still with its clock.
-          await new Promise((resolve) => setTimeout(resolve, 300));
-          assert.equal(await page.locator(design.popupSelector).count(), 0, 'not yet');
-          await page.clock.runFor(200);
-          await page.locator(design.popupSelector).waitFor({ state: 'visible' });
-          assert.deepEqual(problems, []);
-        });
+  // A pointer outside the viewport is what WebDriver cannot express.
+  test(
+    `on leaving the window towards the top the popup shows, not on leaving by the side${where}`,
+    testTimeout,
+    async () => {
+      const design = await writeDesign({ areas: spring.areas, options: { showTrigger: 'exit-intent' } });
+      await withPage(desktop, async (page) => {
+        await watch(page);
+        await page.goto(demoPage(design, policy));
+        for (const [x, y] of [
+          [600, 400],
+          [-5, 400],
+          [600, 400],
+          [1290, 400],
+        ]) {
+          await page.mouseMove(x, y);
+        }
+        await assertNoPopup(page, design);
+        await page.mouseMove(600, 400);
+        await page.mouseMove(600, -5);
+        await page.waitFor(shown, design.popupSelector);
+        assert.deepEqual(await page.problems(), []);
       });
-
-      test(`at a scroll depth the popup shows once the visitor scrolled that far${where}`, testTimeout, async () => {
-        const design = await writeDesign({
-          areas: spring.areas,
-          options: { showTrigger: 'scroll-depth', showScrollPercent: 50 },
-        });
-        await withPage(desktop, async (page) => {
-          const problems = await watch(page);
-          await page.goto(hostPage(design, policy, 'scroll'));
-          const scrollTo = (share) =>
-            page.evaluate((part) => {
-              const root = document.scrollingElement;
-              window.scrollTo(0, part * (root.scrollHeight - root.clientHeight));
-            }, share);
-          await assertNoPopup(page, design);
-          await scrollTo(0.45);
-          await assertNoPopup(page, design);
-          await scrollTo(0.55);
-          await page.locator(design.popupSelector).waitFor({ state: 'visible' });
-          assert.deepEqual(problems, []);
-        });
-      });
-
-      test(`a page too short to scroll shows a scroll-depth popup at once${where}`, testTimeout, async () => {
-        const design = await writeDesign({
-          areas: spring.areas,
-          options: { showTrigger: 'scroll-depth', showScrollPercent: 90 },
-        });
-        await withPage(desktop, async (page) => {
-          await showPopup(page, design, demoPage(design, policy));
-        });
-      });
-
-      test(
-        `on leaving the window towards the top the popup shows, not on leaving by the side${where}`,
-        testTimeout,
-        async () => {
-          const design = await writeDesign({ areas: spring.areas, options: { showTrigger: 'exit-intent' } });
-          await withPage(desktop, async (page) => {
-            const problems = await watch(page);
-            await page.goto(demoPage(design, policy));
-            await page.mouse.move(600, 400);
-            await page.mouse.move(-5, 400);
-            await page.mouse.move(600, 400);
-            await page.mouse.move(1290, 400);
-            await assertNoPopup(page, design);
-            await page.mouse.move(600, 400);
-            await page.mouse.move(600, -5);
-            await page.locator(design.popupSelector).waitFor({ state: 'visible' });
-            assert.deepEqual(problems, []);
-          });
-        },
-      );
-
-      test(
-        `on a touch screen the pointer never leaves, so the exit popup never shows${where}`,
-        testTimeout,
-        async () => {
-          const design = await writeDesign({ areas: spring.areas, options: { showTrigger: 'exit-intent' } });
-          await withPage(phone, async (page) => {
-            await page.goto(demoPage(design, policy));
-            await page.mouse.move(200, 400);
-            await page.mouse.move(200, -5);
-            await assertNoPopup(page, design);
-          });
-        },
-      );
-
-      test(
-        `"Show every" counts from when a delayed popup showed, not from the visit${where}`,
-        testTimeout,
-        async () => {
-          const design = await writeDesign({
-            areas: spring.areas,
-            options: { showTrigger: 'after-delay', showDelaySeconds: 1, repeatEnabled: true, repeatIntervalMs: 60_000 },
-          });
-          await withPage(desktop, async (page, context) => {
-            const problems = await watch(page);
-            const url = demoPage(design, policy);
-            // Gone before the moment: nothing is remembered.
-            await page.goto(url);
-            await page.reload();
-            assert.deepEqual(await context.cookies(), []);
-            await page.locator(design.popupSelector).waitFor({ state: 'visible' });
-            assert.equal((await context.cookies())[0]?.name, design.name);
-            // Within the interval the moment comes and goes without the popup.
-            await page.reload();
-            await page.waitForTimeout(1500);
-            await assertNoPopup(page, design);
-            assert.deepEqual(problems, []);
-          });
-        },
-      );
     },
   );
+
+  test(`on a touch screen the pointer never leaves, so the exit popup never shows${where}`, testTimeout, async () => {
+    const design = await writeDesign({ areas: spring.areas, options: { showTrigger: 'exit-intent' } });
+    await withPage(phone, async (page) => {
+      await page.goto(demoPage(design, policy));
+      await page.mouseMove(200, 400);
+      await page.mouseMove(200, -5);
+      await assertNoPopup(page, design);
+    });
+  });
+
+  test(`"Show every" counts from when a delayed popup showed, not from the visit${where}`, testTimeout, async () => {
+    const design = await writeDesign({
+      areas: spring.areas,
+      options: { showTrigger: 'after-delay', showDelaySeconds: 1, repeatEnabled: true, repeatIntervalMs: 60_000 },
+    });
+    await withPage(desktop, async (page) => {
+      await watch(page);
+      const context = page.playwright.context();
+      const url = demoPage(design, policy);
+      // Gone before the moment: nothing is remembered.
+      await page.goto(url);
+      await page.reload();
+      assert.deepEqual(await context.cookies(), []);
+      await page.waitFor(shown, design.popupSelector);
+      assert.equal((await context.cookies())[0]?.name, design.name);
+      // Within the interval the moment comes and goes without the popup.
+      await page.reload();
+      await page.playwright.waitForTimeout(1500);
+      await assertNoPopup(page, design);
+      assert.deepEqual(await page.problems(), []);
+    });
+  });
 }

@@ -3,7 +3,8 @@
 //   quillory_write_design [--template FILE] [--transparent FILE] FOLDER [DESIGN]
 //
 // DESIGN is a JSON object (read from standard input when it is not given):
-//   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false}
+//   {"picture": {"width": 400, "height": 300, "format": "png", "color": "#2b6cb0", "alpha": false,
+//                "photo": false}
 //               or {"file": "path/to/a/picture.png"},
 //    "areas": [{"rect": [x, y, width, height], "kind": "close" | "web" | "mail",
 //               "address": "...", "target": "_blank", "linkText": "..."}],
@@ -12,11 +13,16 @@
 //                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
 //                "topOffset": 0, "closeButton": true, "backdrop": false,
 //                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent",
-//                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "..."}}
-// Everything but the picture's size (or file) may be left out. The template defaults to QUILLORY_TEMPLATE,
-// the transparent picture to QUILLORY_TRANSPARENT_PICTURE or trans.gif beside the template.
-// On success the names of the written files go to standard output as one JSON object.
+//                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "...",
+//                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0}}
+// "photo" paints a camera-like photograph instead of the coloured field, so that the published picture
+// weighs what a real one would. "copies": ["2x", "webp", "webp2x"] writes those copies of the published
+// picture and names them in the script. Everything but the picture's size (or file) may be left out. The
+// template defaults to QUILLORY_TEMPLATE, the transparent picture to QUILLORY_TRANSPARENT_PICTURE or
+// trans.gif beside the template. On success the names of the written files go to standard output as one JSON
+// object.
 
+#include "bench/BenchPhoto.h"
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
@@ -84,14 +90,16 @@ QRect RectOf(const QJsonValue& value, const QString& what)
 // The background picture, written in its own format into scratch and loaded the way the program loads one.
 QString WriteBackground(const QJsonObject& description, const QString& scratch)
 {
-    CheckKeys(description, {"width", "height", "format", "color", "alpha", "file"},
+    CheckKeys(description, {"width", "height", "format", "color", "alpha", "file", "photo"},
               QStringLiteral("picture"));
     if (description.contains("file"))
         return description.value("file").toString();
     const int width = IntegerOf(description.value("width"), QStringLiteral("picture.width"));
     const int height = IntegerOf(description.value("height"), QStringLiteral("picture.height"));
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
-        throw DesignError("the picture must be 1 to 4096 pixels wide and high");
+    // Room for a 24-megapixel camera picture (6000 x 4000).
+    constexpr int largestSide = 8192;
+    if (width <= 0 || height <= 0 || width > largestSide || height > largestSide)
+        throw DesignError("the picture must be 1 to 8192 pixels wide and high");
     const QString format = description.value("format").toString(QStringLiteral("png"));
     // The letters are kept as given: the popup picture takes the background's extension as it is.
     if (!QStringList{"png", "jpg", "jpeg", "bmp", "gif"}.contains(format.toLower()))
@@ -101,9 +109,12 @@ QString WriteBackground(const QJsonObject& description, const QString& scratch)
         throw DesignError("picture.color is not a colour");
     const bool alpha = description.value("alpha").toBool(false);
 
-    QImage picture(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    picture.fill(alpha ? Qt::transparent : Qt::white);
-    {
+    QImage picture;
+    if (description.value("photo").toBool(false)) {
+        picture = MakePhoto(QSize(width, height));
+    } else {
+        picture = QImage(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        picture.fill(alpha ? Qt::transparent : Qt::white);
         // A frame around a coloured field, so that a screenshot shows where the picture lies.
         QPainter painter(&picture);
         painter.fillRect(picture.rect().adjusted(2, 2, -2, -2), color);
@@ -171,7 +182,7 @@ PublishOptions OptionsOf(const QJsonObject& description)
     CheckKeys(description,
               {"closeAfterEnabled", "closeAfterMs", "repeatEnabled", "repeatIntervalMs", "horizontalAlign",
                "horizontalOffset", "topOffset", "closeButton", "backdrop", "showTrigger", "showDelaySeconds",
-               "showScrollPercent", "description"},
+               "showScrollPercent", "description", "verticalAlign", "pageWidth"},
               QStringLiteral("options"));
     PublishOptions options;
     options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
@@ -193,6 +204,19 @@ PublishOptions OptionsOf(const QJsonObject& description)
     if (!knownTrigger)
         throw DesignError(
             QStringLiteral("options.showTrigger \"%1\" is not a trigger").arg(trigger).toStdString());
+    const QString vertical = description.value("verticalAlign")
+                                 .toString(QString::fromLatin1(VerticalAlignName(options.verticalAlign)));
+    bool knownVertical = false;
+    for (VerticalAlign candidate : {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom}) {
+        if (vertical == QLatin1String(VerticalAlignName(candidate))) {
+            options.verticalAlign = candidate;
+            knownVertical = true;
+        }
+    }
+    if (!knownVertical)
+        throw DesignError(QStringLiteral("options.verticalAlign \"%1\" is not top, middle or bottom")
+                              .arg(vertical)
+                              .toStdString());
     const auto integer = [&](const char* key, std::int32_t fallback) {
         const QJsonValue value = description.value(QLatin1String(key));
         return value.isUndefined() ? fallback : IntegerOf(value, QStringLiteral("options.") + key);
@@ -203,7 +227,37 @@ PublishOptions OptionsOf(const QJsonObject& description)
     options.topOffset = integer("topOffset", options.topOffset);
     options.showDelaySeconds = integer("showDelaySeconds", options.showDelaySeconds);
     options.showScrollPercent = integer("showScrollPercent", options.showScrollPercent);
+    options.pageWidth = integer("pageWidth", options.pageWidth);
     return options;
+}
+
+// The copies a published picture set may hold besides the picture: "2x" in its own format at twice the
+// page size, "webp" and "webp2x" as WebP at the page size and twice it. Each is the published picture
+// scaled, so a test sees which one the browser took by its name alone.
+void WriteCopies(const QJsonArray& copies, const QString& folder, ScriptPictures& pictures)
+{
+    const QImage picture(QDir(folder).filePath(pictures.picture));
+    if (!copies.isEmpty() && picture.isNull())
+        throw DesignError("cannot read the published picture back");
+    const QFileInfo plain(pictures.picture);
+    for (const QJsonValue& copy : copies) {
+        const QString kind = copy.toString();
+        const bool twice = kind != QLatin1String("webp");
+        const bool webp = kind.startsWith(QLatin1String("webp"));
+        if (kind != QLatin1String("2x") && !webp)
+            throw DesignError(
+                QStringLiteral("copies: \"%1\" is not 2x, webp or webp2x").arg(kind).toStdString());
+        const QString name = plain.completeBaseName() +
+                             (twice ? QStringLiteral("_2x.") : QStringLiteral(".")) +
+                             (webp ? QStringLiteral("webp") : plain.suffix());
+        const QImage scaled = picture.scaled(pictures.pageSize * (twice ? 2 : 1), Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
+        if (!scaled.save(QDir(folder).filePath(name), webp ? "webp" : nullptr))
+            throw DesignError(QStringLiteral("cannot write the copy %1").arg(name).toStdString());
+        (kind == QLatin1String("2x") ? pictures.picture2x
+         : webp && twice             ? pictures.webp2x
+                                     : pictures.webp) = name;
+    }
 }
 
 QByteArray ReadFile(const QString& path, const char* what)
@@ -219,7 +273,7 @@ QByteArray ReadFile(const QString& path, const char* what)
 QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const QByteArray& templateText,
                         const QString& transparentPicture)
 {
-    CheckKeys(design, {"picture", "areas", "texts", "options"}, QStringLiteral("the design"));
+    CheckKeys(design, {"picture", "areas", "texts", "options", "copies"}, QStringLiteral("the design"));
     QTemporaryDir scratch;
     if (!scratch.isValid())
         throw DesignError("cannot make a scratch folder");
@@ -239,8 +293,13 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
     const OutputFileSet files(document);
     if (!CopyFileAtomically(transparentPicture, files.TransparentPath(folder)))
         throw DesignError("cannot copy the transparent picture");
-    if (!WriteScriptFile(files.ScriptPath(folder), templateText, pictureName, files.TransparentName(),
-                         document, options, FillOrder::Publish))
+    ScriptPictures pictures;
+    pictures.picture = pictureName;
+    pictures.transparent = files.TransparentName();
+    pictures.pageSize = PopupPageSize(document.GetPictureSize(), options.pageWidth);
+    WriteCopies(design.value("copies").toArray(), folder, pictures);
+    if (!WriteFileAtomically(files.ScriptPath(folder),
+                             FillTemplate(templateText, pictures, document, options, FillOrder::Publish)))
         throw DesignError("cannot write the script");
 
     return QJsonObject{
@@ -249,6 +308,11 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
         {"page", pageName},
         {"transparent", files.TransparentName()},
         {"script", files.ScriptName()},
+        {"picture2x", pictures.picture2x},
+        {"webp", pictures.webp},
+        {"webp2x", pictures.webp2x},
+        {"pageWidth", pictures.pageSize.width()},
+        {"pageHeight", pictures.pageSize.height()},
     };
 }
 

@@ -102,6 +102,23 @@ bool MapIsWellFormed(std::string_view map, int areas)
     return markup.Take("</map>") && markup.AtEnd();
 }
 
+// Each double-quoted string of the records holds printable ASCII only, without a quote or a backslash
+// that does not start a \u escape: nothing a user typed can end it early.
+bool RecordsAreWellFormed(std::string_view records)
+{
+    bool inString = false;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const char c = records[i];
+        if (c < 0x20 || c >= 0x7F || c == '\'' || c == '<' || c == '>')
+            return false;
+        if (c == '"')
+            inString = !inString;
+        else if (c == '\\' && (!inString || records.substr(i + 1, 1) != "u"))
+            return false;
+    }
+    return !inString && records.front() == '[' && records.back() == ']';
+}
+
 QString ConsumeUtf16(FuzzedDataProvider& provider)
 {
     const std::string raw = provider.ConsumeRandomLengthString(256);
@@ -143,14 +160,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PublishOptions options;
     options.horizontalOffset = provider.ConsumeIntegral<int32_t>();
     options.topOffset = provider.ConsumeIntegral<int32_t>();
-    // Later placeholders are replaced inside the inserted map too; none of their values may break it.
+    // No word is searched for inside the inserted map: it lands as it was built.
     const QByteArray script = FillTemplate("var map = \"MAP_PLACEHOLDER\";", QStringLiteral("KV_1.png"),
                                            QStringLiteral("KV_1.gif"), document, options, FillOrder::Publish);
     const std::string_view filled = View(script);
     constexpr std::string_view before = "var map = \"", after = "\";";
     if (filled.substr(0, before.size()) != before || filled.size() < before.size() + after.size() ||
         filled.substr(filled.size() - after.size()) != after ||
-        !MapIsWellFormed(filled.substr(before.size(), filled.size() - before.size() - after.size()), areas))
+        filled.substr(before.size(), filled.size() - before.size() - after.size()) != View(map))
+        std::abort();
+
+    // The same areas as records: every string stays a string, whatever the address held.
+    const QByteArray records =
+        FillTemplate("MAP_AREAS", QStringLiteral("KV_1.png"), QStringLiteral("KV_1.gif"), document, options,
+                     FillOrder::Publish);
+    if (records != BuildAreaRecords(document) || !RecordsAreWellFormed(View(records)))
         std::abort();
 
     // Any template: filling never fails, and a template without placeholder words stays as it is.
@@ -159,9 +183,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray any = FillTemplate(templateText, QStringLiteral("KV_1.png"), QStringLiteral("KV_1.gif"),
                                         document, options, FillOrder::Preview);
     bool hasPlaceholder = false;
-    for (const char* name : {"IMAGE_URL", "COOKIE_NAME", "IMAGE_HEIGHT", "IMAGE_WIDTH", "COOKIE_TIMEOUT",
-                             "COOKIE_ENABLED", "TIMEOUT_ENABLED", "TIME_OUT", "MAP_PLACEHOLDER", "TRANS_SRC",
-                             "AXIS_LEFT", "AXIS_TOP", "AXIS_CENTER"})
+    for (const char* name :
+         {"IMAGE_URL",      "COOKIE_NAME",     "IMAGE_HEIGHT",   "IMAGE_WIDTH",       "COOKIE_TIMEOUT",
+          "COOKIE_ENABLED", "TIMEOUT_ENABLED", "TIME_OUT",       "MAP_PLACEHOLDER",   "TRANS_SRC",
+          "AXIS_LEFT",      "AXIS_TOP",        "AXIS_CENTER",    "CLOSE_BUTTON",      "BACKDROP_ENABLED",
+          "SHOW_TRIGGER",   "SHOW_DELAY",      "SCROLL_PERCENT", "POPUP_DESCRIPTION", "PAGE_WIDTH",
+          "PAGE_HEIGHT",    "PICTURE_2X",      "WEBP_1X",        "WEBP_2X",           "VERTICAL_ALIGN",
+          "MAP_AREAS"})
         hasPlaceholder = hasPlaceholder || templateText.contains(name);
     if (!hasPlaceholder && any != templateText)
         std::abort();

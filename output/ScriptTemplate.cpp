@@ -1,12 +1,15 @@
 #include "output/ScriptTemplate.h"
 
+#include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
 #include "output/ImageMap.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,54 @@ QByteArray Milliseconds(std::int32_t seconds)
 {
     const qint64 ms = std::clamp<qint64>(qint64(seconds) * 1000, 0, std::numeric_limits<std::int32_t>::max());
     return QByteArray::number(ms);
+}
+
+QByteArray LinkKindName(LinkKind kind)
+{
+    switch (kind) {
+    case LinkKind::Web:
+        return QByteArrayLiteral("web");
+    case LinkKind::Mail:
+        return QByteArrayLiteral("mail");
+    case LinkKind::Close:
+    default:
+        return QByteArrayLiteral("close");
+    }
+}
+
+// A placeholder word and how its value is made, only when the template holds the word.
+struct Word
+{
+    QByteArrayView name;
+    std::function<QByteArray()> value;
+};
+
+// One pass over the template's own text, left to right: at each byte the words are tried in their
+// order, and a word found is replaced by its value, which is never searched itself; the scan goes on
+// behind the word. Each value is made once, the first time its word is found.
+QByteArray FillWords(const QByteArray& templateText, const std::vector<Word>& words)
+{
+    std::vector<std::optional<QByteArray>> values(words.size());
+    QByteArray text;
+    text.reserve(templateText.size());
+    const QByteArrayView rest(templateText);
+    qsizetype copied = 0;
+    for (qsizetype at = 0; at < rest.size();) {
+        const auto found = std::find_if(words.begin(), words.end(), [&](const Word& word) {
+            return rest.sliced(at).startsWith(word.name);
+        });
+        if (found == words.end()) {
+            ++at;
+            continue;
+        }
+        auto& value = values[std::size_t(found - words.begin())];
+        if (!value)
+            value = found->value();
+        text.append(rest.sliced(copied, at - copied)).append(*value);
+        at += found->name.size();
+        copied = at;
+    }
+    return text.append(rest.sliced(copied));
 }
 
 } // namespace
@@ -93,50 +144,179 @@ QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
     return FillTemplate(templateText, pictures, document, options, order);
 }
 
+QByteArray VerticalAlignName(VerticalAlign align)
+{
+    switch (align) {
+    case VerticalAlign::Top:
+        return QByteArrayLiteral("top");
+    case VerticalAlign::Bottom:
+        return QByteArrayLiteral("bottom");
+    case VerticalAlign::Middle:
+    default:
+        return QByteArrayLiteral("middle");
+    }
+}
+
+// The image map as it may stand between a script string's double quotes. Its addresses and texts are
+// already character references; what could still end or bend the string is escaped as well.
+static QByteArray EscapeMarkupForScriptString(const QByteArray& markup)
+{
+    QByteArray escaped;
+    escaped.reserve(markup.size());
+    for (const char c : markup) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || c == '"' || c == '\\' || byte == 0x7F)
+            escaped.append("\\u").append(QByteArray::number(byte, 16).rightJustified(4, '0'));
+        else
+            escaped.append(c);
+    }
+    return escaped;
+}
+
+QByteArray BuildAreaRecords(const CPopupDocument& document)
+{
+    QByteArrayList records;
+    for (int i = 0; i < document.m_objects.GetCount(); ++i) {
+        const auto* area = dynamic_cast<const CAreaObject*>(document.m_objects.GetAt(i));
+        if (!area)
+            continue;
+        const QRect rect = area->GetRect();
+        QByteArray record = QByteArrayLiteral("{kind:\"") + LinkKindName(area->GetKind()) + "\",coords:[" +
+                            QByteArray::number(rect.left()) + ',' + QByteArray::number(rect.top()) + ',' +
+                            QByteArray::number(rect.left() + rect.width()) + ',' +
+                            QByteArray::number(rect.top() + rect.height()) + ']';
+        if (area->GetKind() != LinkKind::Close) {
+            record += ",address:\"" + EscapeForScriptString(area->GetAddress()) + '"';
+            if (!area->GetTarget().isEmpty())
+                record += ",target:\"" + EscapeForScriptString(area->GetTarget()) + '"';
+        }
+        if (!area->GetLinkText().isEmpty())
+            record += ",text:\"" + EscapeForScriptString(area->GetLinkText()) + '"';
+        records.append(record + '}');
+    }
+    return '[' + records.join(',') + ']';
+}
+
 QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pictures,
                         const CPopupDocument& document, const PublishOptions& options, FillOrder order)
 {
-    const QString& imageUrl = pictures.picture;
-    const QString& transparentSource = pictures.transparent;
     const QSize size = document.GetPictureSize();
-    using Replacement = std::pair<QByteArrayView, QByteArray>;
-    const Replacement cookieTimeout{"COOKIE_TIMEOUT", QByteArray::number(options.repeatIntervalMs)};
-    const Replacement cookieEnabled{"COOKIE_ENABLED", Flag(options.repeatEnabled)};
-    const Replacement timeoutEnabled{"TIMEOUT_ENABLED", Flag(options.closeAfterEnabled)};
-    const Replacement timeOut{"TIME_OUT", QByteArray::number(options.closeAfterMs)};
-
-    std::vector<Replacement> replacements{
-        {"CLOSE_BUTTON", Flag(options.closeButton)},
-        {"BACKDROP_ENABLED", Flag(options.backdrop)},
-        {"SHOW_TRIGGER", ShowTriggerName(options.showTrigger)},
-        {"SHOW_DELAY", Milliseconds(options.showDelaySeconds)},
-        {"SCROLL_PERCENT", QByteArray::number(std::clamp(options.showScrollPercent, 0, 100))},
-        {"IMAGE_URL", imageUrl.toUtf8()},
-        {"COOKIE_NAME", document.GetName().toUtf8()},
-        {"IMAGE_HEIGHT", QByteArray::number(size.height())},
-        {"IMAGE_WIDTH", QByteArray::number(size.width())},
+    const QSize pageSize = pictures.pageSize.isEmpty() ? size : pictures.pageSize;
+    const auto name = [](const QString& fileName) {
+        return EscapeForScriptString(fileName);
     };
-    if (order == FillOrder::Preview)
-        replacements.insert(replacements.end(), {timeoutEnabled, cookieTimeout, timeOut, cookieEnabled});
-    else
-        replacements.insert(replacements.end(), {cookieTimeout, cookieEnabled, timeoutEnabled, timeOut});
-    replacements.insert(replacements.end(), {
-                                                {"MAP_PLACEHOLDER", BuildImageMap(document)},
-                                                {"TRANS_SRC", transparentSource.toUtf8()},
-                                                {"AXIS_LEFT", QByteArray::number(options.horizontalOffset)},
-                                                {"AXIS_TOP", QByteArray::number(options.topOffset)},
-                                                {"AXIS_CENTER", options.horizontalAlign.toUtf8()},
-                                            });
     const QString description =
         options.description.trimmed().isEmpty() ? DescribeDesign(document) : options.description.simplified();
-    replacements.push_back({"POPUP_DESCRIPTION", EscapeForScriptString(description)});
+    const Word cookieTimeout{"COOKIE_TIMEOUT", [&] {
+                                 return QByteArray::number(options.repeatIntervalMs);
+                             }};
+    const Word cookieEnabled{"COOKIE_ENABLED", [&] {
+                                 return Flag(options.repeatEnabled);
+                             }};
+    const Word timeoutEnabled{"TIMEOUT_ENABLED", [&] {
+                                  return Flag(options.closeAfterEnabled);
+                              }};
+    const Word timeOut{"TIME_OUT", [&] {
+                           return QByteArray::number(options.closeAfterMs);
+                       }};
 
-    // Each word in turn, left to right without overlapping; what a value put in is not searched again
-    // for the same word.
-    QByteArray text = templateText;
-    for (const auto& [name, value] : replacements)
-        text.replace(name, value);
-    return text;
+    std::vector<Word> words{
+        {"CLOSE_BUTTON",
+         [&] {
+             return Flag(options.closeButton);
+         }},
+        {"BACKDROP_ENABLED",
+         [&] {
+             return Flag(options.backdrop);
+         }},
+        {"SHOW_TRIGGER",
+         [&] {
+             return ShowTriggerName(options.showTrigger);
+         }},
+        {"SHOW_DELAY",
+         [&] {
+             return Milliseconds(options.showDelaySeconds);
+         }},
+        {"SCROLL_PERCENT",
+         [&] {
+             return QByteArray::number(std::clamp(options.showScrollPercent, 0, 100));
+         }},
+        {"PAGE_WIDTH",
+         [&] {
+             return QByteArray::number(pageSize.width());
+         }},
+        {"PAGE_HEIGHT",
+         [&] {
+             return QByteArray::number(pageSize.height());
+         }},
+        {"PICTURE_2X",
+         [&] {
+             return name(pictures.picture2x);
+         }},
+        {"WEBP_1X",
+         [&] {
+             return name(pictures.webp);
+         }},
+        {"WEBP_2X",
+         [&] {
+             return name(pictures.webp2x);
+         }},
+        {"VERTICAL_ALIGN",
+         [&] {
+             return VerticalAlignName(options.verticalAlign);
+         }},
+        {"MAP_AREAS",
+         [&] {
+             return BuildAreaRecords(document);
+         }},
+        {"IMAGE_URL",
+         [&] {
+             return name(pictures.picture);
+         }},
+        {"COOKIE_NAME",
+         [&] {
+             return name(document.GetName());
+         }},
+        {"IMAGE_HEIGHT",
+         [&] {
+             return QByteArray::number(size.height());
+         }},
+        {"IMAGE_WIDTH",
+         [&] {
+             return QByteArray::number(size.width());
+         }},
+    };
+    if (order == FillOrder::Preview)
+        words.insert(words.end(), {timeoutEnabled, cookieTimeout, timeOut, cookieEnabled});
+    else
+        words.insert(words.end(), {cookieTimeout, cookieEnabled, timeoutEnabled, timeOut});
+    words.insert(words.end(), {
+                                  {"MAP_PLACEHOLDER",
+                                   [&] {
+                                       return EscapeMarkupForScriptString(BuildImageMap(document));
+                                   }},
+                                  {"TRANS_SRC",
+                                   [&] {
+                                       return name(pictures.transparent);
+                                   }},
+                                  {"AXIS_LEFT",
+                                   [&] {
+                                       return QByteArray::number(options.horizontalOffset);
+                                   }},
+                                  {"AXIS_TOP",
+                                   [&] {
+                                       return QByteArray::number(options.topOffset);
+                                   }},
+                                  {"AXIS_CENTER",
+                                   [&] {
+                                       return name(options.horizontalAlign);
+                                   }},
+                                  {"POPUP_DESCRIPTION",
+                                   [&] {
+                                       return EscapeForScriptString(description);
+                                   }},
+                              });
+    return FillWords(templateText, words);
 }
 
 bool WriteScriptFile(const QString& scriptPath, const QByteArray& templateText, const QString& imageUrl,

@@ -21,19 +21,20 @@ struct ScriptPictures
     QSize pageSize;      // the popup's size on the page in CSS pixels (PopupPageSize)
 };
 
-// Which order the four timing placeholders are replaced in. The orders differ only for a template
-// in which their names run into each other.
+// Which order the four timing placeholders are tried in. The template is filled in one pass, and no two
+// words start alike, so both orders give the same script; the choice is kept for the callers.
 enum class FillOrder
 {
     Publish, // COOKIE_TIMEOUT, COOKIE_ENABLED, TIMEOUT_ENABLED, TIME_OUT
     Preview, // TIMEOUT_ENABLED, COOKIE_TIMEOUT, TIME_OUT, COOKIE_ENABLED
 };
 
-// The script of one design: the template with its placeholder words replaced, one after the other, by
-// the design's values. Nothing else in the bytes changes. The thirteen original placeholders keep their
-// order; the display settings added later are replaced before them and the description after them, so
-// that no text the user typed (an address, a link text, the description) is ever rewritten by one of
-// the later words. A template without the later words is filled exactly as before they existed.
+// The script of one design: the template with its placeholder words replaced by the design's values, in
+// one pass over the template's own text. A word is found only in the template, never inside a value put
+// in, and each value is written for the place its word stands in the template: numbers and flags as
+// script literals, names and texts escaped for a double-quoted script string. Nothing else in the bytes
+// changes. For an ordinary design (no value holding a placeholder word) the script is byte for byte what
+// replacing the words one after the other gave.
 QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pictures,
                         const CPopupDocument& document, const PublishOptions& options, FillOrder order);
 // The same with the picture and the transparent layer alone, shown at the picture's own size.
@@ -59,3 +60,12 @@ QByteArray EscapeForScriptString(const QString& text);
 // The word that names a trigger to the script.
 QByteArray ShowTriggerName(ShowTrigger trigger);
 
+// The word that names the vertical placement to the script: "top", "middle" or "bottom".
+QByteArray VerticalAlignName(VerticalAlign align);
+
+// The link areas as a script array of records, one per link area in creation order:
+// {kind:"close"|"web"|"mail",coords:[left,top,right,bottom],address:"…",target:"…",text:"…"}, coords in
+// picture pixels, address and target only for web and mail links (the address as typed, without
+// "mailto:"), target and text only when set; every string escaped for a script string. The script builds
+// its area elements from these, so no markup is ever parsed in the visitor's browser.
+QByteArray BuildAreaRecords(const CPopupDocument& document);

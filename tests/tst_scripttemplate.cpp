@@ -65,6 +65,32 @@ struct PlacedText
 
 const QByteArray kTemplateFile = QByteArrayLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat");
 
+void AddArea(CPopupDocument& document, QRect rect, LinkKind kind, const QString& address = {},
+             const QString& target = {}, const QString& linkText = {})
+{
+    auto area = std::make_unique<CAreaObject>();
+    area->SetRect(rect);
+    area->SetKind(kind);
+    area->SetAddress(address);
+    area->SetTarget(target);
+    area->SetLinkText(linkText);
+    document.m_objects.Add(std::move(area));
+}
+
+// Everything a design may set, as an ordinary user sets it: no value holds a placeholder word.
+PublishOptions Everything()
+{
+    PublishOptions options = Timed(15, 10);
+    options.horizontalAlign = QStringLiteral("right");
+    options.horizontalOffset = 20;
+    options.topOffset = 30;
+    options.backdrop = true;
+    options.showTrigger = ShowTrigger::AfterDelay;
+    options.showDelaySeconds = 3;
+    options.description = QStringLiteral("Spring sale: \"20 %\" off <b>everything</b> \u2013 caf\u00e9");
+    return options;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PlacedText)
@@ -115,21 +141,27 @@ private slots:
                                << QByteArray("{N}.png {N}.gif");
         QTest::newRow("back to back")
             << QByteArray("AXIS_TOPAXIS_TOP") << Placed("left", 0, -7) << publish << QByteArray("-7-7");
-        // COOKIE_TIMEOUT runs into TIMEOUT_ENABLED: whichever comes first takes the shared letters.
+        // COOKIE_TIMEOUT runs into TIMEOUT_ENABLED: the word that starts first takes the shared letters,
+        // in either order.
         QTest::newRow("overlap, publish order") << QByteArray("COOKIE_TIMEOUT_ENABLED") << Timed(15, 10)
                                                 << publish << QByteArray("600000_ENABLED");
-        QTest::newRow("overlap, preview order")
-            << QByteArray("COOKIE_TIMEOUT_ENABLED") << Timed(15, 10) << preview << QByteArray("COOKIE_true");
+        QTest::newRow("overlap, preview order") << QByteArray("COOKIE_TIMEOUT_ENABLED") << Timed(15, 10)
+                                                << preview << QByteArray("600000_ENABLED");
         QTest::newRow("zero byte") << QByteArrayLiteral("IMAGE_\0URL|IMAGE_URL\0IMAGE_URL") << defaults
                                    << publish << QByteArrayLiteral("IMAGE_\0URL|{N}.png\0{N}.png");
         QTest::newRow("lower case stays") << QByteArray("image_url Image_Url axis_top") << defaults << publish
                                           << QByteArray("image_url Image_Url axis_top");
-        // The address comes in with the map: the later TRANS_SRC is replaced in it, the earlier
-        // IMAGE_URL is not.
-        QTest::newRow("later name inside a value")
+        // The address comes in with the map: no word is searched for in it, earlier or later.
+        QTest::newRow("words inside a value stay")
             << QByteArray("MAP_PLACEHOLDER") << defaults << publish
-            << QByteArray("<map name='KV'><area shape='rect' coords='1,2,11,22' href='x/{N}.gif/IMAGE_URL' "
+            << QByteArray("<map name='KV'><area shape='rect' coords='1,2,11,22' href='x/TRANS_SRC/IMAGE_URL' "
                           "onClick='Hide();'></map>");
+        QTest::newRow("words inside the area records stay")
+            << QByteArray("MAP_AREAS") << defaults << publish
+            << QByteArray("[{kind:\"web\",coords:[1,2,11,22],address:\"x/TRANS_SRC/IMAGE_URL\"}]");
+        // An empty value joins no two pieces of the template into a word.
+        QTest::newRow("no word across an empty value")
+            << QByteArray("IMAGE_AXIS_CENTERURL") << Placed("", 0, 0) << publish << QByteArray("IMAGE_URL");
         QTest::newRow("15 s and 10 min")
             << QByteArray("TIMEOUT_ENABLED TIME_OUT COOKIE_ENABLED COOKIE_TIMEOUT") << Timed(15, 10)
             << publish << QByteArray("true 15000 true 600000");
@@ -245,6 +277,173 @@ private slots:
                  expected);
     }
 
+    // The fixture template holds the thirteen words and the display words as the shipped template had
+    // them; the expected scripts are what filling them one word after the other gave.
+    void sameBytesAsBefore_data()
+    {
+        QTest::addColumn<PublishOptions>("options");
+        QTest::addColumn<FillOrder>("order");
+        QTest::addColumn<QString>("expectedFile");
+        QTest::newRow("published with every setting")
+            << Everything() << FillOrder::Publish << QStringLiteral("popup-script-published.js");
+        QTest::newRow("preview with the defaults")
+            << PublishOptions() << FillOrder::Preview << QStringLiteral("popup-script-preview.js");
+    }
+
+    void sameBytesAsBefore()
+    {
+        QFETCH(PublishOptions, options);
+        QFETCH(FillOrder, order);
+        QFETCH(QString, expectedFile);
+        QImage picture(600, 400, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString background = m_folder.filePath(QStringLiteral("sale.png"));
+        QVERIFY(picture.save(background));
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(background));
+        document.SetName(QStringLiteral("KV_4711"));
+        AddArea(document, {10, 250, 120, 40}, LinkKind::Close);
+        auto text = std::make_unique<CTextObject>();
+        text->SetRect({20, 20, 300, 40});
+        text->SetText(QStringLiteral("Spring sale"));
+        document.m_objects.Add(std::move(text));
+        AddArea(document, {150, 250, 230, 40}, LinkKind::Web,
+                QStringLiteral("https://example.com/caf\u00e9?a=1&b=\"2\"#top"), QStringLiteral("_blank"),
+                QStringLiteral("See the \u00absale\u00bb & more"));
+        AddArea(document, {400, 250, 190, 40}, LinkKind::Mail,
+                QStringLiteral("sales@example.com?subject=Spring"));
+
+        const QByteArray templateText =
+            ReadAll(QStringLiteral(QUILLORY_TEST_DATA "/popup-script-template.dat"));
+        QVERIFY(!templateText.isEmpty());
+        const QByteArray expected = ReadAll(QStringLiteral(QUILLORY_TEST_DATA "/") + expectedFile);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(FillTemplate(templateText, "KV_4711.png", "KV_4711.gif", document, options, order),
+                 expected);
+    }
+
+    // Texts from a design file someone else made: whatever they hold stays inside its own value.
+    void foreignTexts_data()
+    {
+        QTest::addColumn<QByteArray>("templateText");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QByteArray>("expected");
+        const QString markup = QStringLiteral("<img src=x onerror=alert(1)>");
+
+        QTest::newRow("the description never lands in the map")
+            << QByteArray("\"MAP_PLACEHOLDER\"") << "/a?POPUP_DESCRIPTION"
+            << "" << markup
+            << QByteArray(
+                   "\"<map name='KV'><area shape='rect' coords='0,0,10,10' href='/a?POPUP_DESCRIPTION' "
+                   "onClick='Hide();'></map>\"");
+        QTest::newRow("nor in the area records")
+            << QByteArray("MAP_AREAS") << "POPUP_DESCRIPTION"
+            << "" << markup
+            << QByteArray("[{kind:\"web\",coords:[0,0,10,10],address:\"POPUP_DESCRIPTION\"}]");
+        QTest::newRow("the description is text in a script string")
+            << QByteArray("\"POPUP_DESCRIPTION\"") << "/"
+            << "" << markup << QByteArray("\"\\u003cimg src=x onerror=alert(1)\\u003e\"");
+        // The link dialog offers a few targets; one typed into a file must not end the script string.
+        QTest::newRow("a target that could end the string")
+            << QByteArray("\"MAP_PLACEHOLDER\"") << "/"
+            << "_x\"+\\"
+            << ""
+            << QByteArray("\"<map name='KV'><area shape='rect' target=_x\\u0022+\\u005c coords='0,0,10,10' "
+                          "href='/' onClick='Hide();'></map>\"");
+        QTest::newRow("records escape addresses and targets")
+            << QByteArray("MAP_AREAS") << "/?q=\"a\"&b='c'</x>\u00e9"
+            << "_x\"\\"
+            << ""
+            << QByteArray("[{kind:\"web\",coords:[0,0,10,10],address:\"/?q=\\u0022a\\u0022\\u0026b=\\u0027c"
+                          "\\u0027\\u003c/x\\u003e\\u00e9\",target:\"_x\\u0022\\u005c\"}]");
+    }
+
+    void foreignTexts()
+    {
+        QFETCH(QByteArray, templateText);
+        QFETCH(QString, address);
+        QFETCH(QString, target);
+        QFETCH(QString, description);
+        QFETCH(QByteArray, expected);
+        CPopupDocument document;
+        AddArea(document, {0, 0, 10, 10}, LinkKind::Web, address, target);
+        PublishOptions options;
+        options.description = description;
+        QCOMPARE(FillTemplate(templateText, "a.png", "a.gif", document, options, FillOrder::Publish),
+                 expected);
+    }
+
+    // One record per link area in creation order, text objects left out.
+    void areaRecords()
+    {
+        CPopupDocument document;
+        AddArea(document, {10, 250, 120, 40}, LinkKind::Close);
+        auto text = std::make_unique<CTextObject>();
+        text->SetText(QStringLiteral("Sale"));
+        document.m_objects.Add(std::move(text));
+        AddArea(document, {-5, 0, 20, 30}, LinkKind::Web, QStringLiteral("https://example.com/"),
+                QStringLiteral("_blank"), QStringLiteral("See \u00abit\u00bb"));
+        AddArea(document, {1, 2, 3, 4}, LinkKind::Mail, QStringLiteral("a@example.com?subject=Hi"), {},
+                QStringLiteral("Write"));
+        // A close area keeps no address even when it had one before its kind changed.
+        AddArea(document, {0, 0, 1, 1}, LinkKind::Close, QStringLiteral("left over"), QStringLiteral("_top"));
+        QCOMPARE(
+            BuildAreaRecords(document),
+            QByteArray("[{kind:\"close\",coords:[10,250,130,290]},"
+                       "{kind:\"web\",coords:[-5,0,15,30],address:\"https://example.com/\",target:\"_blank\","
+                       "text:\"See \\u00abit\\u00bb\"},"
+                       "{kind:\"mail\",coords:[1,2,4,6],address:\"a@example.com?subject=Hi\",text:\"Write\"},"
+                       "{kind:\"close\",coords:[0,0,1,1]}]"));
+        QCOMPARE(BuildAreaRecords(CPopupDocument()), QByteArray("[]"));
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QByteArray>("templateText");
+        QTest::addColumn<QStringList>("names"); // picture, 2x, WebP, WebP 2x, transparent
+        QTest::addColumn<QSize>("pageSize");
+        QTest::addColumn<PublishOptions>("options");
+        QTest::addColumn<QByteArray>("expected");
+        const QStringList all{"KV_7.jpg", "KV_7_2x.jpg", "KV_7.webp", "KV_7_2x.webp", "KV_7.gif"};
+        const QByteArray names = "IMAGE_URL|PICTURE_2X|WEBP_1X|WEBP_2X|TRANS_SRC";
+        QTest::newRow("every picture") << names << all << QSize(400, 50) << PublishOptions()
+                                       << QByteArray("KV_7.jpg|KV_7_2x.jpg|KV_7.webp|KV_7_2x.webp|KV_7.gif");
+        QTest::newRow("only the picture and the layer")
+            << names << QStringList{"KV_7.jpg", "", "", "", "KV_7.gif"} << QSize(400, 50) << PublishOptions()
+            << QByteArray("KV_7.jpg||||KV_7.gif");
+        // The page size is the popup's on the page; the picture's own size stays the map's space.
+        QTest::newRow("page size beside the picture size")
+            << QByteArray("PAGE_WIDTHxPAGE_HEIGHT IMAGE_WIDTHxIMAGE_HEIGHT") << all << QSize(234, 30)
+            << PublishOptions() << QByteArray("234x30 468x60");
+        QTest::newRow("no page size: the picture's") << QByteArray("PAGE_WIDTHxPAGE_HEIGHT") << all << QSize()
+                                                     << PublishOptions() << QByteArray("468x60");
+        PublishOptions top = Placed("left", 0, 12);
+        top.verticalAlign = VerticalAlign::Top;
+        PublishOptions bottom = Placed("left", 0, -3);
+        bottom.verticalAlign = VerticalAlign::Bottom;
+        const QByteArray vertical = "VERTICAL_ALIGN AXIS_TOP";
+        QTest::newRow("middle by default")
+            << vertical << all << QSize() << PublishOptions() << QByteArray("middle 0");
+        QTest::newRow("top") << vertical << all << QSize() << top << QByteArray("top 12");
+        QTest::newRow("bottom") << vertical << all << QSize() << bottom << QByteArray("bottom -3");
+        QTest::newRow("names escaped for a script string")
+            << QByteArray("\"IMAGE_URL\"") << QStringList{"a\"b\\.png", "", "", "", ""} << QSize()
+            << PublishOptions() << QByteArray("\"a\\u0022b\\u005c.png\"");
+    }
+
+    void pictures()
+    {
+        QFETCH(QByteArray, templateText);
+        QFETCH(QStringList, names);
+        QFETCH(QSize, pageSize);
+        QFETCH(PublishOptions, options);
+        QFETCH(QByteArray, expected);
+        const ScriptPictures pictures{names[0], names[1], names[2], names[3], names[4], pageSize};
+        QCOMPARE(FillTemplate(templateText, pictures, m_document, options, FillOrder::Publish), expected);
+    }
+
     void fill()
     {
         QFETCH(QByteArray, templateText);
@@ -257,7 +456,8 @@ private slots:
         QCOMPARE(filled, Substituted(expected));
     }
 
-    // The template shipped with the program carries every placeholder, and filling leaves none.
+    // The template shipped with the program carries every placeholder but the image map's markup (it
+    // builds its areas from the records), and filling leaves none.
     void shippedTemplate()
     {
         const QByteArray templateText = ReadAll(QString::fromUtf8(kTemplateFile));
@@ -270,10 +470,11 @@ private slots:
         const QByteArray filled =
             FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
         for (const char* name :
-             {"IMAGE_URL", "COOKIE_NAME", "IMAGE_HEIGHT", "IMAGE_WIDTH", "COOKIE_TIMEOUT", "COOKIE_ENABLED",
-              "TIMEOUT_ENABLED", "TIME_OUT", "MAP_PLACEHOLDER", "TRANS_SRC", "AXIS_LEFT", "AXIS_TOP",
-              "AXIS_CENTER", "CLOSE_BUTTON", "BACKDROP_ENABLED", "SHOW_TRIGGER", "SHOW_DELAY",
-              "SCROLL_PERCENT", "POPUP_DESCRIPTION"}) {
+             {"IMAGE_URL",      "COOKIE_NAME",     "IMAGE_HEIGHT",      "IMAGE_WIDTH",      "COOKIE_TIMEOUT",
+              "COOKIE_ENABLED", "TIMEOUT_ENABLED", "TIME_OUT",          "TRANS_SRC",        "AXIS_LEFT",
+              "AXIS_TOP",       "AXIS_CENTER",     "CLOSE_BUTTON",      "BACKDROP_ENABLED", "SHOW_TRIGGER",
+              "SHOW_DELAY",     "SCROLL_PERCENT",  "POPUP_DESCRIPTION", "PAGE_WIDTH",       "PAGE_HEIGHT",
+              "PICTURE_2X",     "WEBP_1X",         "WEBP_2X",           "VERTICAL_ALIGN",   "MAP_AREAS"}) {
             QVERIFY2(templateText.contains(name), name);
             QVERIFY2(!filled.contains(name), name);
         }
@@ -284,11 +485,12 @@ private slots:
         const QString path = m_folder.filePath(QStringLiteral("script.dat"));
         const QByteArray first(10000, 'x');
         const QByteArray second("width=IMAGE_WIDTH\r\n");
-        for (const QByteArray& templateText : {first, second, QByteArray()}) {
+        const std::pair<QByteArray, QByteArray> scripts[] = {
+            {first, first}, {second, "width=468\r\n"}, {QByteArray(), QByteArray()}};
+        for (const auto& [templateText, expected] : scripts) {
             QVERIFY(WriteScriptFile(path, templateText, "a.png", "a.gif", m_document, PublishOptions(),
                                     FillOrder::Publish));
-            QCOMPARE(ReadAll(path), FillTemplate(templateText, "a.png", "a.gif", m_document, PublishOptions(),
-                                                 FillOrder::Publish));
+            QCOMPARE(ReadAll(path), expected);
         }
         QCOMPARE(QFileInfo(path).size(), 0);
     }

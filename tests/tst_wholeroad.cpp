@@ -491,14 +491,15 @@ void TestWholeRoad::designIsExportedAndUploaded()
     QCOMPARE(ReadAll(files.TransparentPath(exportDir.path())), ReadAll(m_frame->TransparentPicturePath()));
 
     const QByteArray script = ReadAll(files.ScriptPath(exportDir.path()));
-    const QByteArray areaMarkup = "<area shape='rect' target=_blank coords='40,40,240,140' "
-                                  "href='http://example.com/?a=1&amp;b=&quot;2&quot;' onClick='Hide();'>";
+    const QByteArray areaRecord =
+        "{kind:\"web\",coords:[40,40,240,140],"
+        "address:\"http://example.com/?a=1\\u0026b=\\u00222\\u0022\",target:\"_blank\"}";
     for (const QByteArray& expected :
          {"const popupName = \"" + document.GetName().toUtf8() + "\";",
-          "const imageFile = \"" + files.PictureName().toUtf8() + "\";",
+          "{ plain: \"" + files.PictureName().toUtf8() + "\",",
           "const transparentFile = \"" + files.TransparentName().toUtf8() + "\";",
           QByteArray("const imageWidth = 600;"), QByteArray("const imageHeight = 400;"),
-          "const mapHtml = \"<map name='KV'>" + areaMarkup + "</map>\";"})
+          "const areaRecords = [" + areaRecord + "];"})
         QVERIFY2(script.contains(expected), expected.constData());
 
     // The same design uploaded to an FTP server.

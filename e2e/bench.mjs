@@ -1,0 +1,250 @@
+// What the popup costs a visitor on a slow phone, measured in Chromium throttled the way a phone on a
+// mobile network is (150 ms round trip, 1.6 Mbit/s, a CPU four times slower). Each figure is a ratio of
+// two pages measured side by side in one run, so that the machine's own speed cancels out:
+//   - navigation to popup shown: a design on a 24-megapixel photo against one on a 600 x 400 picture;
+//   - largest contentful paint of a page whose popup waits 3 s, against the same page without the popup;
+//   - first contentful paint with the script line pasted in <head>, against the page without it.
+// Run it with `cmake --build build --target e2e_bench`, or by hand:
+//   QUILLORY_WRITE_DESIGN=build/e2e/quillory_write_design node e2e/bench.mjs [runs]
+import { openBrowser } from './browsers.mjs';
+import { TestServer, designWriterProblems } from './helpers.mjs';
+
+const runs = Number(process.argv[2] || process.env.QUILLORY_BENCH_RUNS || 3);
+const phone = { width: 390, height: 844, touch: true };
+const throttling = {
+  latency: 150,
+  downloadThroughput: (1.6 * 1_000_000) / 8,
+  uploadThroughput: (0.75 * 1_000_000) / 8,
+  cpuRate: 4,
+};
+// A 2.8 MB picture takes about 15 s at that speed; nothing here should take much longer.
+const slowestMs = 120_000;
+const popupDelaySeconds = 3;
+
+const problems = designWriterProblems();
+if (problems.length > 0) {
+  console.error(problems.join('\n'));
+  process.exit(2);
+}
+
+const server = await new TestServer().start();
+const browser = await openBrowser('chromium');
+let hero;
+
+async function throttledPage() {
+  const page = await browser.newPage(phone);
+  const cdp = await page.playwright.context().newCDPSession(page.playwright);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: throttling.latency,
+    downloadThroughput: throttling.downloadThroughput,
+    uploadThroughput: throttling.uploadThroughput,
+  });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttling.cpuRate });
+  // The paints are recorded from the start, before anything of the page's own runs.
+  await page.addInitScript(() => {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.__largestPaint = entry.startTime;
+      }
+    }).observe({ type: 'largest-contentful-paint', buffered: true });
+  });
+  return page;
+}
+
+// A shop page of the site's own, led by a picture wider than the popup (so that on a page like this the
+// popup is not the largest paint); the line is pasted where a site owner would put it.
+function hostPage(name, { head = '', body = '' } = {}) {
+  const paragraphs = Array.from(
+    { length: 8 },
+    (_, index) =>
+      `<p>Fresh flowers, plants and gifts, delivered the same day (${index + 1}). ` +
+      'Order by two in the afternoon and the courier brings them before the evening.</p>',
+  ).join('');
+  const url = `/bench/${name}.html`;
+  server.addPage(
+    url,
+    '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">' +
+      '<meta name="viewport" content="width=device-width, initial-scale=1"><title>Flower shop</title>' +
+      '<style>body { font: 16px/1.5 sans-serif; margin: 0 } h1, p { margin: 16px }' +
+      ` .hero { display: block; width: 100%; height: auto }</style>${head}</head>` +
+      `<body><img class="hero" src="${hero.url}" width="${hero.width}" height="${hero.height}" alt="">` +
+      `<h1>Flower shop</h1>${paragraphs}${body}</body></html>`,
+  );
+  return server.origin + url;
+}
+
+function writeDesign(width, height, options = {}) {
+  return server.writeDesign({
+    picture: { width, height, format: 'jpg', photo: true },
+    areas: [{ rect: [0, 0, Math.min(width, 200), Math.min(height, 100)], kind: 'close' }],
+    options,
+  });
+}
+
+// Shown: the popup has a box and every picture in it is decoded.
+function popupShown(selector) {
+  const popup = document.querySelector(selector);
+  if (!popup || popup.getBoundingClientRect().width === 0) {
+    return false;
+  }
+  const pictures = [...popup.querySelectorAll('img')];
+  return pictures.every((picture) => picture.complete && picture.naturalWidth > 0) && performance.now();
+}
+
+async function timeToPopup(design, url) {
+  const page = await throttledPage();
+  try {
+    await navigate(page, url);
+    return await page.waitFor(popupShown, design.popupSelector, { timeout: slowestMs });
+  } finally {
+    await page.close();
+  }
+}
+
+// The largest contentful paint of a page without a popup, read once the moment given has passed.
+async function largestPaint(url, until) {
+  const page = await throttledPage();
+  try {
+    await navigate(page, url);
+    await page.waitFor((moment) => performance.now() >= moment, until, { timeout: slowestMs });
+    await page.evaluate(twoFrames);
+    return await page.waitFor(() => window.__largestPaint, undefined, { timeout: slowestMs });
+  } finally {
+    await page.close();
+  }
+}
+
+// The largest contentful paint of a page once its popup showed, and when that was.
+async function largestPaintWithPopup(url, design) {
+  const page = await throttledPage();
+  try {
+    await navigate(page, url);
+    const shownAt = await page.waitFor(popupShown, design.popupSelector, { timeout: slowestMs });
+    // Two frames, so that a paint of the popup has been reported.
+    await page.evaluate(twoFrames);
+    return { shownAt, paint: await page.waitFor(() => window.__largestPaint, undefined, { timeout: slowestMs }) };
+  } finally {
+    await page.close();
+  }
+}
+
+const twoFrames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+
+async function firstPaint(url) {
+  const page = await throttledPage();
+  try {
+    await navigate(page, url);
+    return await page.waitFor(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime, undefined, {
+      timeout: slowestMs,
+    });
+  } finally {
+    await page.close();
+  }
+}
+
+// The figures count from the navigation's start; the load event may come long after what is measured.
+function navigate(page, url) {
+  return page.playwright.goto(url, { waitUntil: 'commit', timeout: slowestMs });
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// Runs the two sides in turn, so that a slow moment of the machine falls on both alike.
+async function compare(measureBase, measureOther) {
+  const base = [];
+  const other = [];
+  for (let run = 0; run < runs; ++run) {
+    other.push(await measureOther());
+    base.push(await measureBase());
+  }
+  return { base: median(base), other: median(other) };
+}
+
+const rows = [];
+function report(what, baseName, otherName, { base, other }, target) {
+  const ratio = other / base;
+  rows.push({ what, baseName, otherName, base, other, ratio, target });
+  const verdict = ratio <= target ? 'within' : 'over';
+  console.log(
+    `${what}: ${otherName} ${other.toFixed(0)} ms, ${baseName} ${base.toFixed(0)} ms, ` +
+      `ratio ${ratio.toFixed(2)} (target <= ${target}, ${verdict})`,
+  );
+}
+
+try {
+  console.log(
+    `Chromium, ${phone.width} x ${phone.height} touch, ${throttling.latency} ms RTT, 1.6 Mbit/s, ` +
+      `CPU x${throttling.cpuRate}; median of ${runs} runs each`,
+  );
+
+  const heroDesign = await writeDesign(1200, 900);
+  hero = { url: heroDesign.base + heroDesign.picture, width: 1200, height: 900 };
+  const small = await writeDesign(600, 400);
+  const large = await writeDesign(6000, 4000);
+  const smallPage = hostPage('small', { body: `<script src="${small.scriptUrl}"></script>` });
+  const largePage = hostPage('large', { body: `<script src="${large.scriptUrl}"></script>` });
+  report(
+    'Navigation to popup shown',
+    '600 x 400 picture',
+    '24 MP photo',
+    await compare(
+      () => timeToPopup(small, smallPage),
+      () => timeToPopup(large, largePage),
+    ),
+    1.2,
+  );
+
+  const delayed = await writeDesign(600, 400, { showTrigger: 'after-delay', showDelaySeconds: popupDelaySeconds });
+  const withPopup = hostPage('delayed', { body: `<script src="${delayed.scriptUrl}"></script>` });
+  const withoutPopup = hostPage('plain');
+  let shownAt = 0;
+  report(
+    `Largest contentful paint, popup after ${popupDelaySeconds} s`,
+    'without popup',
+    'with popup',
+    await compare(
+      () => largestPaint(withoutPopup, shownAt),
+      async () => {
+        const measured = await largestPaintWithPopup(withPopup, delayed);
+        shownAt = measured.shownAt;
+        return measured.paint;
+      },
+    ),
+    1.05,
+  );
+
+  const line = (attributes) => `<script src="${small.scriptUrl}"${attributes}></script>`;
+  const bare = hostPage('bare');
+  const inHead = hostPage('head', { head: line('') });
+  const inHeadDeferred = hostPage('head-defer', { head: line(' defer') });
+  report(
+    'First contentful paint, line in <head>',
+    'without the line',
+    'with the line',
+    await compare(
+      () => firstPaint(bare),
+      () => firstPaint(inHead),
+    ),
+    1.05,
+  );
+  report(
+    'First contentful paint, line with defer in <head>',
+    'without the line',
+    'with the line',
+    await compare(
+      () => firstPaint(bare),
+      () => firstPaint(inHeadDeferred),
+    ),
+    1.05,
+  );
+} finally {
+  await browser.close();
+  await server.stop();
+}
