@@ -10,7 +10,7 @@ import { availableParallelism } from 'node:os';
 import { after, before, describe, test } from 'node:test';
 
 import { chosenBrowsers, openBrowser } from './browsers.mjs';
-import { TestServer, designWriterProblems } from './helpers.mjs';
+import { TestServer, designWriterProblems, popupParts } from './helpers.mjs';
 
 const desktop = { width: 1280, height: 900 };
 const phone = { width: 390, height: 844, touch: true };
@@ -129,7 +129,10 @@ async function assertNoPopup(page, design) {
 
 async function focusedControl(page) {
   return page.evaluate(() => {
-    const element = document.activeElement;
+    let element = document.activeElement;
+    while (element.shadowRoot?.activeElement) {
+      element = element.shadowRoot.activeElement;
+    }
     return (
       element.getAttribute('aria-label') || element.getAttribute('alt') || element.textContent.trim() || element.tagName
     );
@@ -267,8 +270,12 @@ function visitorTests(withPage, policy, where, kind) {
           await watch(page);
           await showPopup(page, design, demoPage(design, policy));
           assert.deepEqual(await box(page, design.popupSelector), row.popup);
-          const button = `${design.popupSelector} button[aria-label="Close"]`;
-          const rect = await box(page, button);
+          const [rect] = await page.evaluate(
+            popupParts(design.popupSelector, 'button', (button) => {
+              const { x, y, width, height } = button.getBoundingClientRect();
+              return { x, y, width, height };
+            }),
+          );
           assert.ok(rect.width >= 44 && rect.height >= 44, `the button is ${rect.width} x ${rect.height}`);
           assert.deepEqual([rect.x + rect.width, rect.y], [row.popup.x + row.popup.width - 4, row.popup.y + 4]);
           await page.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
@@ -355,13 +362,7 @@ function chromiumOnlyTests(withPage, policy, where) {
         assert.deepEqual(names.link, row.links);
         assert.deepEqual(names.button, ['Close']);
         // The picture is not read as well: the dialog's name says what it shows.
-        assert.deepEqual(
-          await page.evaluate(
-            (selector) => [...document.querySelectorAll(`${selector} img`)].map((i) => i.alt),
-            design.popupSelector,
-          ),
-          ['', ''],
-        );
+        assert.deepEqual(await page.evaluate(popupParts(design.popupSelector, 'img', (image) => image.alt)), ['', '']);
         assert.deepEqual(await page.problems(), []);
       });
     });
