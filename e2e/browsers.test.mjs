@@ -153,10 +153,12 @@ for (const { kind, problem } of browsers) {
           // WebKitGTK has no touch input without a touch screen: its taps are clicks.
           const asTouch = touch && kind !== 'webkit';
           assert.equal(events[0].type, asTouch ? 'touchstart' : 'click');
-          const pointer = await page.evaluate(() =>
-            ['(hover: hover)', '(pointer: fine)'].map((q) => matchMedia(q).matches),
-          );
-          assert.deepEqual(pointer, asTouch ? [false, false] : [true, true]);
+          const pointer = await page.evaluate(() => [
+            ...['(hover: hover)', '(pointer: fine)'].map((q) => matchMedia(q).matches),
+            'ontouchstart' in window,
+            navigator.maxTouchPoints > 0,
+          ]);
+          assert.deepEqual(pointer, asTouch ? [false, false, true, true] : [true, true, false, false]);
         });
       });
     }

@@ -51,6 +51,7 @@ const basePreferences = {
 const coarsePointer = 1;
 const finePointer = 2;
 const hoveringPointer = 4;
+const touchPoints = 5;
 
 // What a phone's screen, a desktop's mouse and a visitor's settings change, which Firefox reads at start.
 function preferencesFor({ touch, reducedMotion }) {
@@ -58,6 +59,9 @@ function preferencesFor({ touch, reducedMotion }) {
   return {
     ...basePreferences,
     'dom.w3c_touch_events.enabled': touch ? 1 : 0,
+    // What a phone's page sees of its touch screen: touch events and navigator.maxTouchPoints.
+    'dom.maxtouchpoints.testing.value': touch ? touchPoints : 0,
+    'dom.w3c_touch_events.legacy_apis.enabled': touch,
     'ui.primaryPointerCapabilities': pointer,
     'ui.allPointerCapabilities': pointer,
     'ui.prefersReducedMotion': reducedMotion ? 1 : 0,

@@ -249,3 +249,20 @@ export function watchProblems(page) {
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   return problems;
 }
+
+// A page expression: the elements matching `inner` inside the popup, its open shadow roots included,
+// each mapped by `map` (a function of one element) to a JSON value.
+export function popupParts(selector, inner, map) {
+  return `(() => {
+    const found = [];
+    const visit = (root) => {
+      for (const element of root.querySelectorAll('*')) {
+        if (element.matches(${JSON.stringify(inner)})) found.push(element);
+        if (element.shadowRoot) visit(element.shadowRoot);
+      }
+    };
+    const popup = document.querySelector(${JSON.stringify(selector)});
+    if (popup) visit(popup);
+    return found.map(${map.toString()});
+  })()`;
+}

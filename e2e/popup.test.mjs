@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { browsersRequired, chosenBrowsers, openBrowser } from './browsers.mjs';
-import { TestServer, designWriterProblems } from './helpers.mjs';
+import { TestServer, designWriterProblems, popupParts } from './helpers.mjs';
 
 const desktop = { width: 1024, height: 768 };
 const phone = { width: 375, height: 667 };
@@ -171,16 +171,11 @@ function popupTests(withPage, kind) {
           assert.deepEqual(await box(page, design.popupSelector), { x: row.left, y: row.top, width: 400, height: 300 });
 
           const pictures = await page.evaluate(
-            (selector) =>
-              [
-                ...document.querySelector(selector).firstElementChild.shadowRoot.querySelectorAll('img'),
-                ...document.querySelectorAll(`${selector} img`),
-              ].map((image) => ({
-                file: new URL(image.src).pathname.split('/').pop(),
-                natural: [image.naturalWidth, image.naturalHeight],
-                shown: [image.width, image.height],
-              })),
-            design.popupSelector,
+            popupParts(design.popupSelector, 'img', (image) => ({
+              file: new URL(image.src).pathname.split('/').pop(),
+              natural: [image.naturalWidth, image.naturalHeight],
+              shown: [image.width, image.height],
+            })),
           );
           assert.deepEqual(pictures, [
             { file: design.picture, natural: [400, 300], shown: [400, 300] },
@@ -241,10 +236,7 @@ function popupTests(withPage, kind) {
     });
     await withPage(desktop, async (page) => {
       await showPopup(page, design);
-      const href = await page.evaluate(
-        (selector) => document.querySelector(`${selector} area`).getAttribute('href'),
-        design.popupSelector,
-      );
+      const [href] = await page.evaluate(popupParts(design.popupSelector, 'area', (area) => area.getAttribute('href')));
       assert.equal(href, `mailto:${address}`);
       // MiniBrowser, with no mail program to hand the address to, leaves the page for an empty one.
       if (kind === 'webkit') {
@@ -327,14 +319,8 @@ function popupTests(withPage, kind) {
       await showPopup(page, design, url);
       await page.evaluate(nextFrames);
       assert.equal(await count(page, design.popupSelector), 1);
-      const pictures = await page.evaluate(
-        (file) =>
-          [...document.querySelectorAll('dialog')]
-            .flatMap((dialog) => [...(dialog.firstElementChild?.shadowRoot?.querySelectorAll('img') ?? [])])
-            .filter((image) => image.src.endsWith(`/${file}`)).length,
-        design.picture,
-      );
-      assert.equal(pictures, 1);
+      const pictures = await page.evaluate(popupParts('html', `img[src$="/${design.picture}"]`, () => 1));
+      assert.equal(pictures.length, 1);
       assert.deepEqual(await page.problems(), []);
     });
   });
@@ -382,14 +368,7 @@ function popupTests(withPage, kind) {
     );
     await withPage(desktop, async (page) => {
       await showPopup(page, design, host);
-      const sources = await page.evaluate(
-        (selector) =>
-          [
-            ...document.querySelector(selector).firstElementChild.shadowRoot.querySelectorAll('img'),
-            ...document.querySelectorAll(`${selector} img`),
-          ].map((image) => image.src),
-        design.popupSelector,
-      );
+      const sources = await page.evaluate(popupParts(design.popupSelector, 'img', (image) => image.src));
       assert.deepEqual(sources, [design.base + design.picture, design.base + design.transparent]);
     });
   });

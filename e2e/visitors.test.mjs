@@ -10,7 +10,7 @@ import { availableParallelism } from 'node:os';
 import { after, before, describe, test } from 'node:test';
 
 import { chosenBrowsers, openBrowser } from './browsers.mjs';
-import { TestServer, designWriterProblems } from './helpers.mjs';
+import { TestServer, designWriterProblems, popupParts } from './helpers.mjs';
 
 const desktop = { width: 1280, height: 900 };
 const phone = { width: 390, height: 844, touch: true };
@@ -275,13 +275,12 @@ function visitorTests(withPage, policy, where, kind) {
           await watch(page);
           await showPopup(page, design, demoPage(design, policy));
           assert.deepEqual(await box(page, design.popupSelector), row.popup);
-          const rect = await page.evaluate((selector) => {
-            const found = document
-              .querySelector(selector)
-              .firstElementChild.shadowRoot.querySelector('button[aria-label="Close"]')
-              .getBoundingClientRect();
-            return { x: found.x, y: found.y, width: found.width, height: found.height };
-          }, design.popupSelector);
+          const [rect] = await page.evaluate(
+            popupParts(design.popupSelector, 'button', (button) => {
+              const { x, y, width, height } = button.getBoundingClientRect();
+              return { x, y, width, height };
+            }),
+          );
           assert.ok(rect.width >= 44 && rect.height >= 44, `the button is ${rect.width} x ${rect.height}`);
           assert.deepEqual([rect.x + rect.width, rect.y], [row.popup.x + row.popup.width - 4, row.popup.y + 4]);
           await page.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
@@ -368,17 +367,7 @@ function chromiumOnlyTests(withPage, policy, where) {
         assert.deepEqual(names.link, row.links);
         assert.deepEqual(names.button, ['Close']);
         // The picture is not read as well: the dialog's name says what it shows.
-        assert.deepEqual(
-          await page.evaluate(
-            (selector) =>
-              [
-                ...document.querySelector(selector).firstElementChild.shadowRoot.querySelectorAll('img'),
-                ...document.querySelectorAll(`${selector} img`),
-              ].map((i) => i.alt),
-            design.popupSelector,
-          ),
-          ['', ''],
-        );
+        assert.deepEqual(await page.evaluate(popupParts(design.popupSelector, 'img', (image) => image.alt)), ['', '']);
         assert.deepEqual(await page.problems(), []);
       });
     });
