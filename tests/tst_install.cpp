@@ -2,7 +2,7 @@
 // builds unpacked into a scratch root. Both must hold the program, its data and the files that make it
 // a member of the desktop, and the installed program must start.
 
-#include "platform/FtpClient.h"
+#include "net/FtpClient.h"
 #include "tests/TestFiles.h"
 
 #include <QDir>
