@@ -9,7 +9,7 @@ cd "$(dirname "$(readlink -f "$0")")"
 
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev libcurl4-openssl-dev libzip-dev
+    qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev libcurl4-openssl-dev libzip-dev
     fonts-liberation
     libqt6svg6 librsvg2-bin cmark-gfm
     qt6-l10n-tools qt6-translations-l10n
