@@ -9,16 +9,16 @@ cd "$(dirname "$(readlink -f "$0")")"
 
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev libcurl4-openssl-dev libzip-dev
+    qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libx11-dev libgif-dev qtkeychain-qt6-dev libcurl4-openssl-dev libzip-dev
     fonts-liberation
-    libqt6svg6 librsvg2-bin cmark
+    libqt6svg6 librsvg2-bin cmark-gfm
     qt6-l10n-tools qt6-translations-l10n
 )
 TEST_PACKAGES=(
     zlib1g-dev libbenchmark-dev libjpeg62-turbo-dev
     gnome-keyring dbus chromium firefox-esr webkit2gtk-driver xvfb
     python3-pyftpdlib python3-openssl curl
-    desktop-file-utils appstream-util groff-base dpkg-dev file
+    desktop-file-utils appstream-util appstream lintian groff-base dpkg-dev file xvfb x11-utils libglib2.0-bin shared-mime-info
     openssh-server openssh-client clang
 )
 

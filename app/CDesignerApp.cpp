@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -53,6 +54,8 @@ void CDesignerApp::SetIdentity()
     QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillory v1.0"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORY_VERSION));
+    // Ties the running window to its menu entry: the Wayland app id, and the icon docks show.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillory.Quillory"));
 }
 
 bool CDesignerApp::ReadTemplate(QByteArray& text, QString& reason)

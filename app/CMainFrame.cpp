@@ -49,7 +49,9 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quillory.svg")));
+    // The installed theme's icon, as the menu entry shows it; the program's own without an installation.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillory.Quillory"),
+                                   QIcon(QStringLiteral(":/icons/quillory.svg"))));
     // A picture or a design dropped from a file manager opens as if chosen from the menu.
     setAcceptDrops(true);
     setMinimumSize(800, 600);

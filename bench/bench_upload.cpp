@@ -6,7 +6,7 @@
 // flatter the ratio. The curl tool's run of the same upload is reported too, with its process start
 // (a curl run that transfers nothing) taken off.
 
-#include "platform/FtpClient.h"
+#include "net/FtpClient.h"
 #include "tests/FtpTestServer.h"
 
 #include <QFile>

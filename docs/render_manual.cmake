@@ -1,8 +1,8 @@
 # cmake -DCMARK=... -DINPUT=manual.md -DOUTPUT=manual.html -P render_manual.cmake
-# cmark turns the Markdown into the page's body; the page around it is ours.
-execute_process(COMMAND ${CMARK} --to html ${INPUT} OUTPUT_VARIABLE body RESULT_VARIABLE result)
+# cmark-gfm turns the Markdown into the page's body, tables included; the page around it is ours.
+execute_process(COMMAND ${CMARK} --extension table --to html ${INPUT} OUTPUT_VARIABLE body RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cmark could not render ${INPUT}")
+    message(FATAL_ERROR "cmark-gfm could not render ${INPUT}")
 endif()
 file(WRITE ${OUTPUT} "<!DOCTYPE html>
 <html lang=\"en\">

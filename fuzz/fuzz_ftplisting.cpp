@@ -1,7 +1,7 @@
 // The listing parser against any bytes a server may send. The first byte picks the format and whether
 // the listing was cut off; the rest is the listing. No entry may carry a name that could not be sent
 // back safely.
-#include "platform/FtpListing.h"
+#include "net/FtpListing.h"
 
 #include <cstddef>
 #include <cstdint>

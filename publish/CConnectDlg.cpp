@@ -1,6 +1,6 @@
 #include "publish/CConnectDlg.h"
 
-#include "platform/FtpEndpoint.h"
+#include "net/FtpEndpoint.h"
 #include "publish/CPublishDlg.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "publish/CFtpDlg.h"
 
-#include "platform/FtpClient.h"
+#include "net/FtpClient.h"
 #include "platform/IconStrip.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/FtpClient.h"
+#include "net/FtpClient.h"
 #include "tests/EnvironmentOverride.h"
 #include "tests/FtpTestServer.h"
 #include "tests/SshTestServer.h"

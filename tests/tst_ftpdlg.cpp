@@ -3,7 +3,7 @@
 #include "model/CPopupDocument.h"
 #include "output/OutputFileSet.h"
 #include "output/PrivateTempFolder.h"
-#include "platform/FtpClient.h"
+#include "net/FtpClient.h"
 #include "publish/CFtpDlg.h"
 #include "publish/CPublishDlg.h"
 #include "tests/FtpTestServer.h"

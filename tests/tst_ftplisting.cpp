@@ -1,5 +1,5 @@
 // The listing parser on its own: raw listing bytes in, entries out, with the names it leaves out.
-#include "platform/FtpListing.h"
+#include "net/FtpListing.h"
 
 #include <QtTest>
 

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 const QStringList kTools = {QStringLiteral("tool-select"), QStringLiteral("tool-area"),
@@ -58,6 +60,66 @@ int StepsInsideNormalPixels(const QImage& image)
     return steps;
 }
 
+double Luminance(QColor colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Visibility
+{
+    double body = 0;    // of all drawn pixels
+    double outline = 0; // of the drawn pixels beside undrawn ones
+};
+
+// The shares of an icon's pixels that stand out from the window at 3:1 or more.
+Visibility VisibleShares(const QIcon& icon, QColor window)
+{
+    const QImage picture = icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage over(picture.size(), QImage::Format_RGB32);
+    over.fill(window);
+    QPainter(&over).drawImage(0, 0, picture);
+    const auto drawn = [&](int x, int y) {
+        return picture.valid(x, y) && qAlpha(picture.pixel(x, y)) >= 128;
+    };
+    int body = 0, bodyVisible = 0, outline = 0, outlineVisible = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!drawn(x, y))
+                continue;
+            const bool visible = Contrast(QColor(over.pixel(x, y)), window) >= 3.0;
+            ++body;
+            bodyVisible += visible ? 1 : 0;
+            if (!drawn(x - 1, y) || !drawn(x + 1, y) || !drawn(x, y - 1) || !drawn(x, y + 1)) {
+                ++outline;
+                outlineVisible += visible ? 1 : 0;
+            }
+        }
+    }
+    return {body ? double(bodyVisible) / body : 0.0, outline ? double(outlineVisible) / outline : 0.0};
+}
+
+QPalette Palette(QColor window, QColor text)
+{
+    QPalette palette(window);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Text, text);
+    return palette;
+}
+
 } // namespace
 
 class TestIcons : public QObject
@@ -69,6 +131,8 @@ private slots:
     void drawsSharplyAtDoubleScale();
     void toolbarsShowTheDrawingsInOrder_data();
     void toolbarsShowTheDrawingsInOrder();
+    void standOutFromTheWindow_data();
+    void standOutFromTheWindow();
 };
 
 // Runs first, while nothing else in this process has read a picture: drawing the icons must not pull
@@ -150,6 +214,37 @@ void TestIcons::toolbarsShowTheDrawingsInOrder()
     const QIcon window = IconStrip::Load({QStringLiteral("quillory")}).constFirst();
     QCOMPARE(frame.windowIcon().pixmap(QSize(32, 32), 2.0).toImage(),
              window.pixmap(QSize(32, 32), 2.0).toImage());
+}
+
+void TestIcons::standOutFromTheWindow_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light theme") << Palette(QColor(0xef, 0xef, 0xef), Qt::black);
+    QTest::newRow("dark theme") << Palette(QColor(0x2b, 0x2b, 0x2b), QColor(0xee, 0xee, 0xee));
+}
+
+void TestIcons::standOutFromTheWindow()
+{
+    QFETCH(QPalette, palette);
+
+    const QPalette before = QGuiApplication::palette();
+    QGuiApplication::setPalette(palette);
+    const QColor window = palette.color(QPalette::Window);
+    QStringList faint;
+    for (const QStringList& names : {kTools, kStyle, kMain, kFtp, kMoreAcross, kMoreDown}) {
+        const QList<QIcon> icons = IconStrip::Load(names);
+        for (int i = 0; i < icons.size(); ++i) {
+            // A drawing is seen by its lines or by what they surround: most of one or the other stands out.
+            const Visibility shares = VisibleShares(icons[i], window);
+            if (std::max(shares.body, shares.outline) < 0.5)
+                faint.append(QStringLiteral("%1 (%2 %, outline %3 %)")
+                                 .arg(names[i])
+                                 .arg(qRound(shares.body * 100))
+                                 .arg(qRound(shares.outline * 100)));
+        }
+    }
+    QGuiApplication::setPalette(before);
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestIcons)

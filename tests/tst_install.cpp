@@ -2,7 +2,7 @@
 // builds unpacked into a scratch root. Both must hold the program, its data and the files that make it
 // a member of the desktop, and the installed program must start.
 
-#include "platform/FtpClient.h"
+#include "net/FtpClient.h"
 #include "tests/TestFiles.h"
 
 #include <QDir>
@@ -14,6 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -56,13 +58,22 @@ private slots:
     void validatesTheDesktopData_data();
     void validatesTheDesktopData();
     void designFilesOpenWithTheProgram();
+    void designFilesAreKnownByTheirContent_data();
+    void designFilesAreKnownByTheirContent();
+    void windowBelongsToItsMenuEntry();
     void installedProgramStarts();
     void installedProgramFindsItsFtpModule();
     void manualPageCoversEveryOption();
+    void manualRendersItsTables();
     void debianPackageInstallsAndStarts();
+    void debianPackagePassesLintian();
 
 private:
+    QString BuildDebianPackage();
+
     QTemporaryDir m_prefix;
+    QTemporaryDir m_packages;
+    QString m_deb;
     QTemporaryDir m_elsewhere;
     QTemporaryDir m_userData;
 };
@@ -82,6 +93,10 @@ void TestInstall::initTestCase()
     // The MIME database is read on first use: from here on it sees the scratch prefix and no user's own.
     qputenv("XDG_DATA_DIRS", QFile::encodeName(m_prefix.filePath(QStringLiteral("share"))) + ":/usr/share");
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_userData.path()));
+    // As the README's install steps and the package's dpkg trigger do.
+    const Run mime =
+        RunTool(QStringLiteral("update-mime-database"), {m_prefix.filePath(QStringLiteral("share/mime"))});
+    QVERIFY2(mime.exitCode == 0, qPrintable(mime.output));
 }
 
 void TestInstall::installsTheTree_data()
@@ -100,7 +115,9 @@ void TestInstall::installsTheTree_data()
     QTest::newRow("desktop entry") << QStringLiteral("share/applications/%1.desktop").arg(kAppId) << QSize();
     QTest::newRow("metainfo") << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId) << QSize();
     QTest::newRow("design file type") << QStringLiteral("share/mime/packages/%1.xml").arg(kAppId) << QSize();
-    QTest::newRow("manual page") << QStringLiteral("share/man/man1/quillory.1") << QSize();
+    QTest::newRow("manual page") << QStringLiteral("share/man/man1/quillory.1.gz") << QSize();
+    QTest::newRow("licence") << QStringLiteral("share/doc/quillory/copyright") << QSize();
+    QTest::newRow("package history") << QStringLiteral("share/doc/quillory/changelog.Debian.gz") << QSize();
     QTest::newRow("scalable icon") << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId)
                                    << QSize();
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
@@ -131,12 +148,20 @@ void TestInstall::validatesTheDesktopData_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("allowedNotes");
 
+    const QString metainfo = QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId);
     QTest::newRow("desktop entry") << QStringLiteral("desktop-file-validate") << QStringList()
-                                   << QStringLiteral("share/applications/%1.desktop").arg(kAppId);
-    QTest::newRow("metainfo") << QStringLiteral("appstream-util")
-                              << QStringList{QStringLiteral("validate-relax"), QStringLiteral("--nonet")}
-                              << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId);
+                                   << QStringLiteral("share/applications/%1.desktop").arg(kAppId)
+                                   << QStringList();
+    QTest::newRow("metainfo, appstream-util")
+        << QStringLiteral("appstream-util")
+        << QStringList{QStringLiteral("validate"), QStringLiteral("--nonet")} << metainfo << QStringList();
+    // The id is the desktop entry's name, which docks match the running window by; the README says so.
+    QTest::newRow("metainfo, appstreamcli")
+        << QStringLiteral("appstreamcli")
+        << QStringList{QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net")}
+        << metainfo << QStringList{QStringLiteral("cid-contains-uppercase-letter")};
 }
 
 void TestInstall::validatesTheDesktopData()
@@ -144,11 +169,17 @@ void TestInstall::validatesTheDesktopData()
     QFETCH(QString, tool);
     QFETCH(QStringList, options);
     QFETCH(QString, path);
+    QFETCH(QStringList, allowedNotes);
 
     const QString program = QStandardPaths::findExecutable(tool);
     QVERIFY2(!program.isEmpty(), qPrintable(tool + QStringLiteral(" is not installed")));
     const Run run = RunTool(program, options << m_prefix.filePath(path));
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    // Every remark, down to the pedantic ones, is either mended or named above.
+    const QRegularExpression note(QStringLiteral("^[EWIP]: \\S+: (\\S+)"),
+                                  QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : note.globalMatch(run.output))
+        QVERIFY2(allowedNotes.contains(match.captured(1)), qPrintable(run.output));
 }
 
 void TestInstall::designFilesOpenWithTheProgram()
@@ -173,6 +204,95 @@ void TestInstall::designFilesOpenWithTheProgram()
         m_prefix.filePath(QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(icon))));
 }
 
+void TestInstall::designFilesAreKnownByTheirContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("type");
+
+    QFile design(QStringLiteral(QUILLORY_SOURCE_DIR "/fuzz/corpus/fuzz_designfile/design_empty.quillory"));
+    QVERIFY(design.open(QIODevice::ReadOnly));
+    QTest::newRow("design") << design.readAll() << kDesignType;
+    // A ZIP archive whose first entry is another file stays a ZIP archive.
+    QByteArray other("PK\x03\x04", 4);
+    other += QByteArray(26, '\0') + "word/document.xml" + QByteArray(64, 'x');
+    QTest::newRow("other archive") << other << QStringLiteral("application/zip");
+}
+
+void TestInstall::designFilesAreKnownByTheirContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, type);
+
+    // Renamed without its ending, as a user or a mail program may do.
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("Summer sale")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    // GLib reads shared-mime-info as file managers do. (Qt 6.4 lets the system's application/zip win
+    // over a more specific type from a folder listed before the system's.)
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    QVERIFY2(!gio.isEmpty(), "gio is not installed");
+    const Run info = RunTool(gio, {QStringLiteral("info"),
+                                   QStringLiteral("--attributes=standard::content-type"), file.fileName()});
+    QVERIFY2(info.exitCode == 0, qPrintable(info.output));
+    QVERIFY2(info.output.contains(QStringLiteral("standard::content-type: %1\n").arg(type)),
+             qPrintable(info.output));
+}
+
+// On X11 a dock ties a window to its menu entry by the window's class; on Wayland by the app id,
+// which Qt takes from the same desktop file name.
+void TestInstall::windowBelongsToItsMenuEntry()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    QVERIFY2(!xvfb.isEmpty(), "Xvfb is not installed");
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Xvfb picks a free display and writes its number on the descriptor given.
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x900x24")});
+    QVERIFY2(server.waitForStarted(), qPrintable(server.errorString()));
+    QVERIFY(server.waitForReadyRead(30000));
+    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(m_elsewhere.path());
+    program.start(m_prefix.filePath(QStringLiteral("bin/quillory")), {});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+
+    QString windowClass;
+    QDeadlineTimer deadline(60000);
+    while (windowClass.isEmpty() && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        QProcess tree;
+        tree.setProcessEnvironment(environment);
+        tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        tree.waitForFinished();
+        // A window line: id, title, then (instance class) for a window that has a class.
+        const QRegularExpression main(QStringLiteral("^\\s+0x[0-9a-f]+ \"Quillory[^\"]*\": (\\(\"[^)]+\\))"),
+                                      QRegularExpression::MultilineOption);
+        windowClass = main.match(QString::fromUtf8(tree.readAll())).captured(1);
+        if (windowClass.isEmpty())
+            QTest::qWait(100);
+    }
+    program.kill();
+    program.waitForFinished();
+    server.kill();
+    server.waitForFinished();
+
+    QSettings entry(m_prefix.filePath(QStringLiteral("share/applications/%1.desktop").arg(kAppId)),
+                    QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    const QString wmClass = entry.value(QStringLiteral("StartupWMClass")).toString();
+    QVERIFY(!wmClass.isEmpty());
+    QCOMPARE(windowClass, QStringLiteral("(\"%1\" \"Quillory v1.0\")").arg(wmClass));
+}
+
 void TestInstall::installedProgramStarts()
 {
     const Run run = RunTool(m_prefix.filePath(QStringLiteral("bin/quillory")), {QStringLiteral("--version")},
@@ -189,7 +309,16 @@ void TestInstall::installedProgramFindsItsFtpModule()
 
 void TestInstall::manualPageCoversEveryOption()
 {
-    const QString page = m_prefix.filePath(QStringLiteral("share/man/man1/quillory.1"));
+    const Run unpacked =
+        RunTool(QStringLiteral("gzip"),
+                {QStringLiteral("-dc"), m_prefix.filePath(QStringLiteral("share/man/man1/quillory.1.gz"))});
+    QVERIFY2(unpacked.exitCode == 0, qPrintable(unpacked.output));
+    QTemporaryDir scratch;
+    const QString page = scratch.filePath(QStringLiteral("quillory.1"));
+    QFile pageFile(page);
+    QVERIFY(pageFile.open(QIODevice::WriteOnly));
+    pageFile.write(unpacked.output.toUtf8());
+    pageFile.close();
     const QString groff = QStandardPaths::findExecutable(QStringLiteral("groff"));
     QVERIFY2(!groff.isEmpty(), "groff is not installed");
     const Run check =
@@ -211,24 +340,47 @@ void TestInstall::manualPageCoversEveryOption()
     QVERIFY2(options >= 2, qPrintable(help.output));
 }
 
-void TestInstall::debianPackageInstallsAndStarts()
+void TestInstall::manualRendersItsTables()
 {
-    QTemporaryDir packages;
+    const QString manual = ReadText(m_prefix.filePath(QStringLiteral("share/quillory/help/manual.html")));
+    QVERIFY(manual.contains(QStringLiteral("<table>")));
+    // A table left as Markdown shows its rule line to the reader.
+    QVERIFY2(!manual.contains(QStringLiteral("|---")), "the manual shows a table's Markdown");
+}
+
+// Built once, for the tests that read the package.
+QString TestInstall::BuildDebianPackage()
+{
+    if (!m_deb.isEmpty())
+        return m_deb;
     const Run cpack = RunTool(QStringLiteral(QUILLORY_CPACK_COMMAND),
                               {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
                                QStringLiteral(QUILLORY_BINARY_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
-                               packages.path()});
-    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
-    const QStringList debs = QDir(packages.path()).entryList({QStringLiteral("quillory_*.deb")}, QDir::Files);
-    QCOMPARE(debs.size(), 1);
-    const QString deb = packages.filePath(debs.constFirst());
+                               m_packages.path()});
+    if (cpack.exitCode != 0) {
+        qWarning("%s", qPrintable(cpack.output));
+        return {};
+    }
+    const QStringList debs =
+        QDir(m_packages.path()).entryList({QStringLiteral("quillory_*.deb")}, QDir::Files);
+    if (debs.size() == 1)
+        m_deb = m_packages.filePath(debs.constFirst());
+    return m_deb;
+}
+
+void TestInstall::debianPackageInstallsAndStarts()
+{
+    const QString deb = BuildDebianPackage();
+    QVERIFY(!deb.isEmpty());
+    QCOMPARE(QFileInfo(deb).fileName(), QStringLiteral("quillory_" QUILLORY_VERSION "-1_amd64.deb"));
 
     const Run fields =
         RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Package"),
                                              QStringLiteral("Version"), QStringLiteral("Depends")});
     QVERIFY2(fields.exitCode == 0, qPrintable(fields.output));
     QVERIFY2(fields.output.contains(QStringLiteral("Package: quillory\n")), qPrintable(fields.output));
-    QVERIFY2(fields.output.contains(QStringLiteral("Version: " QUILLORY_VERSION)), qPrintable(fields.output));
+    QVERIFY2(fields.output.contains(QStringLiteral("Version: " QUILLORY_VERSION "-1\n")),
+             qPrintable(fields.output));
     for (const char* dependency : {"libqt6widgets6", "libqt6svg6", "qt6-qpa-plugins", "libcurl4"})
         QVERIFY2(fields.output.contains(QLatin1String(dependency)), qPrintable(fields.output));
 
@@ -240,12 +392,35 @@ void TestInstall::debianPackageInstallsAndStarts()
                                 QStringLiteral("usr/share/quillory/resources/file.dat"),
                                 QStringLiteral("usr/share/quillory/help/manual.html"),
                                 QStringLiteral("usr/share/applications/%1.desktop").arg(kAppId),
-                                QStringLiteral("usr/share/mime/packages/%1.xml").arg(kAppId)})
+                                QStringLiteral("usr/share/mime/packages/%1.xml").arg(kAppId),
+                                QStringLiteral("usr/share/doc/quillory/copyright"),
+                                QStringLiteral("usr/share/doc/quillory/changelog.Debian.gz")})
         QVERIFY2(QFileInfo(root.filePath(path)).isFile(), qPrintable(path));
     const Run run = RunTool(root.filePath(QStringLiteral("usr/bin/quillory")), {QStringLiteral("--version")},
                             m_elsewhere.path());
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QVERIFY2(run.output.contains(QStringLiteral("quillory " QUILLORY_VERSION "\n")), qPrintable(run.output));
+}
+
+// The tags lintian may still give, each with its reason in the README; any other error or warning fails.
+void TestInstall::debianPackagePassesLintian()
+{
+    const QString deb = BuildDebianPackage();
+    QVERIFY(!deb.isEmpty());
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    QVERIFY2(!lintian.isEmpty(), "lintian is not installed");
+    // As root lintian refuses to run unless told that this is meant.
+    QStringList arguments{QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
+                          QStringLiteral("--display-info"), deb};
+    if (geteuid() == 0)
+        arguments.prepend(QStringLiteral("--allow-root"));
+    const Run run = RunTool(lintian, arguments);
+    const QStringList allowed{};
+    const QRegularExpression tag(QStringLiteral("^([EW]): quillory[^:]*: (\\S+)"),
+                                 QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& match : tag.globalMatch(run.output))
+        QVERIFY2(allowed.contains(match.captured(2)), qPrintable(run.output));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -6,7 +6,7 @@ find_program(QUILLORY_LUPDATE NAMES lupdate lupdate-qt6 HINTS /usr/lib/qt6/bin R
 
 file(GLOB QUILLORY_TS_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/translations/quillory_*.ts)
 # Every folder whose files show text to the user.
-set(QUILLORY_TRANSLATED_FOLDERS app canvas gallery model output platform properties publish res)
+set(QUILLORY_TRANSLATED_FOLDERS app canvas gallery model net output platform properties publish res)
 # lupdate's arguments but the catalogues', run from the source folder. Without line numbers, a catalogue
 # changes only where a text does. The test that the catalogues are current runs the same.
 set(QUILLORY_LUPDATE_ARGS -silent -locations none -no-obsolete -extensions cpp,h -I ${PROJECT_SOURCE_DIR}

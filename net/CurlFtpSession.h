@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FtpSession.h"
+#include "net/FtpSession.h"
 
 #include <memory>
 

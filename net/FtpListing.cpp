@@ -1,4 +1,4 @@
-#include "platform/FtpListing.h"
+#include "net/FtpListing.h"
 
 #include <QByteArrayView>
 

@@ -1,4 +1,4 @@
-#include "platform/SshKnownHosts.h"
+#include "net/SshKnownHosts.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FtpEndpoint.h"
-#include "platform/FtpSession.h"
+#include "net/FtpEndpoint.h"
+#include "net/FtpSession.h"
 
 #include <QByteArray>
 #include <QList>

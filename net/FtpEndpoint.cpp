@@ -1,4 +1,4 @@
-#include "platform/FtpEndpoint.h"
+#include "net/FtpEndpoint.h"
 
 #include <QHostAddress>
 #include <QUrl>

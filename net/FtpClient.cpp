@@ -1,4 +1,4 @@
-#include "platform/FtpClient.h"
+#include "net/FtpClient.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "platform/CurlFtpSession.h"
+#include "net/CurlFtpSession.h"
 
-#include "platform/FtpEndpoint.h"
+#include "net/FtpEndpoint.h"
 
-#include "platform/FtpListing.h"
-#include "platform/SshKnownHosts.h"
+#include "net/FtpListing.h"
+#include "net/SshKnownHosts.h"
 
 #include <QCoreApplication>
 #include <QDir>
