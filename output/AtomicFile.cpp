@@ -13,10 +13,16 @@ AtomicFile::AtomicFile(const QString& path) : m_finalPath(path) {}
 
 AtomicFile::~AtomicFile()
 {
-    if (!m_open)
+    if (!m_open && !m_temporaryLeft)
         return;
     close();
     ::unlink(QFile::encodeName(m_temporaryPath).constData());
+}
+
+bool AtomicFile::Fail(const QString& reason)
+{
+    m_reason = reason;
+    return false;
 }
 
 bool AtomicFile::Open()
@@ -40,7 +46,7 @@ bool AtomicFile::Open()
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return false;
+            return Fail(qt_error_string(errno));
         }
         // Otherwise the file keeps what open gave it: 0666 less the file mask.
         if (replacesFile)
@@ -49,28 +55,45 @@ bool AtomicFile::Open()
         if (!QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             ::unlink(encoded.constData());
-            return false;
+            return Fail(errorString());
         }
         m_open = true;
         return true;
     }
-    return false;
+    return Fail(qt_error_string(EEXIST));
 }
 
 bool AtomicFile::Commit()
 {
+    return Finish() && Place();
+}
+
+bool AtomicFile::Finish()
+{
     if (!m_open)
-        return false;
-    // QFile::close() cannot report its own failures, so flush first and look at the error.
-    const bool written = flush() && error() == QFileDevice::NoError;
-    close();
-    const QByteArray temporary = QFile::encodeName(m_temporaryPath);
+        return Fail(m_reason.isEmpty() ? qt_error_string(EBADF) : m_reason);
     m_open = false;
-    if (!written || error() != QFileDevice::NoError ||
-        ::rename(temporary.constData(), QFile::encodeName(m_finalPath).constData()) != 0) {
-        ::unlink(temporary.constData());
-        return false;
-    }
+    m_temporaryLeft = true;
+    // QFile::close() cannot report its own failures, so flush first and look at the error.
+    if (!flush() || error() != QFileDevice::NoError)
+        return Fail(errorString());
+    // Without this a power cut soon after the rename can leave an empty file under the final name.
+    if (::fsync(handle()) != 0)
+        return Fail(qt_error_string(errno));
+    close();
+    m_finished = true;
+    return true;
+}
+
+bool AtomicFile::Place()
+{
+    if (!m_finished)
+        return Fail(m_reason.isEmpty() ? qt_error_string(EBADF) : m_reason);
+    const QByteArray temporary = QFile::encodeName(m_temporaryPath);
+    if (::rename(temporary.constData(), QFile::encodeName(m_finalPath).constData()) != 0)
+        return Fail(qt_error_string(errno));
+    m_finished = false;
+    m_temporaryLeft = false;
     return true;
 }
 

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-OutputFileSet::OutputFileSet(const QString& name, const QString& picturePath)
-    : m_name(name), m_extension(PictureExtension(picturePath))
+OutputFileSet::OutputFileSet(const QString& name, const QString& picturePath, bool scriptAsDat)
+    : m_name(name), m_extension(PictureExtension(picturePath)), m_scriptAsDat(scriptAsDat)
 {}
 
-OutputFileSet::OutputFileSet(const CPopupDocument& document)
-    : OutputFileSet(document.GetName(), document.GetPicturePath())
+OutputFileSet::OutputFileSet(const CPopupDocument& document, const PublishOptions& options)
+    : OutputFileSet(document.GetName(), document.GetPicturePath(), options.scriptAsDat)
 {}
 
 QString OutputFileSet::TransparentName() const
@@ -30,12 +30,10 @@ QString OutputFileSet::PictureExtension(const QString& picturePath)
     return QLatin1Char('.') + picture.suffix();
 }
 
-// Pages are pasted with exactly this spacing: a blank on each side of the first "=", only before the
-// second, and one between the tags.
+// Deferred, the script no longer holds up the page's first paint where the line is pasted into its head.
 QString OutputFileSet::ScriptLine(const QString& scriptName)
 {
-    return QStringLiteral("<script type = \"text/javascript\" src =\"") + scriptName +
-           QStringLiteral("\"> </script>");
+    return QStringLiteral("<script src=\"") + scriptName + QStringLiteral("\" defer></script>");
 }
 
 QString OutputFileSet::Join(const QString& folder, const QString& fileName)

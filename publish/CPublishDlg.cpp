@@ -151,9 +151,10 @@ void CPublishDlg::ReportError(const QString& text)
         m_reportError(text);
 }
 
-void CPublishDlg::ReportExportError()
+void CPublishDlg::ReportExportError(const QString& detail)
 {
-    ReportError(tr("Error while exporting files."));
+    const QString text = tr("Error while exporting files.");
+    ReportError(detail.isEmpty() ? text : text + QLatin1Char('\n') + detail);
 }
 
 void CPublishDlg::EnableButtons(bool prev, bool next)
@@ -253,11 +254,12 @@ void CPublishDlg::Export()
         return;
 
     if (outcome == BackgroundTask::Outcome::Done) {
-        m_republishing = m_republishing || files.replaced;
+        // Replaced only when a file of one of these names was in the chosen folder before.
+        m_republishing = files.replaced;
         if (m_runCompletion)
             m_runCompletion(true, files.script, files.picture, files.transparent);
     } else {
-        ReportExportError();
+        ReportExportError(files.error);
     }
     done(QDialog::Accepted);
 }
@@ -270,29 +272,24 @@ void CPublishDlg::PrepareUpload()
         ReportExportError();
         return;
     }
-    QString pictureName;
-    QString pageName;
-    const OutputFileSet files(*m_document);
     const PublishOptions options = GatherOptions();
+    PublishedFiles files;
     const auto outcome =
         BackgroundTask::Run(this, tr("Preparing the upload..."), [&](const std::atomic_bool& cancelled) {
-            if (!WriteOutputFiles(*m_document, temp, &pictureName, &pageName, &cancelled) || cancelled)
-                return false;
-            CopyFileAtomically(m_transparentPicturePath, files.TransparentPath(temp));
-            return WriteScriptFile(files.ScriptPath(temp), m_templateText, pictureName,
-                                   files.TransparentName(), *m_document, options, FillOrder::Publish);
+            return WritePopupFiles(*m_document, temp, m_templateText, m_transparentPicturePath, options,
+                                   OutputPurpose::Publish, &files, &cancelled);
         });
     if (outcome == BackgroundTask::Outcome::Failed)
-        ReportExportError();
+        ReportExportError(files.error);
     if (outcome != BackgroundTask::Outcome::Done)
         return;
-    m_ftpPage->StartUpload(temp, pictureName, pageName, files.ScriptName(), files.TransparentName());
+    m_ftpPage->StartUpload(temp, files.Names());
 }
 
 void CPublishDlg::FinishUpload()
 {
     done(QDialog::Accepted);
-    const OutputFileSet files(*m_document);
+    const OutputFileSet files(*m_document, GatherOptions());
     if (m_runCompletion)
         m_runCompletion(false, files.ScriptName(), files.PictureName(), files.TransparentName());
 }

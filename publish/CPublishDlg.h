@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -29,9 +30,8 @@ public:
 
     // Connects anew with these texts; the page owns the connection.
     virtual void Connect(const QString& server, const QString& user, const QString& password) = 0;
-    // Uploads picture, transparent and script (the page is written but not sent), all inside folder.
-    virtual void StartUpload(const QString& folder, const QString& picture, const QString& page,
-                             const QString& script, const QString& transparent) = 0;
+    // Uploads the files of folder named in files, in that order; the last is the script.
+    virtual void StartUpload(const QString& folder, const QStringList& files) = 0;
 };
 
 // The publish wizard: position, display options, FTP account and remote folder, then either an export
@@ -85,7 +85,7 @@ public:
     // Tells the user through the error reporter.
     void ReportError(const QString& text);
     // "Error while exporting files.", for every way that writing the files can fail.
-    void ReportExportError();
+    void ReportExportError(const QString& detail = {});
     // Called by the FTP page once everything is on the server.
     void FinishUpload();
     // The pages as they are now; read each time a script is written.

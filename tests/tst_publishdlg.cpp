@@ -88,10 +88,9 @@ public:
     {
         m_calls.connects << QStringList{server, user, password}.join(QLatin1Char('|'));
     }
-    void StartUpload(const QString& folder, const QString& picture, const QString& page,
-                     const QString& script, const QString& transparent) override
+    void StartUpload(const QString& folder, const QStringList& files) override
     {
-        m_calls.uploads << QStringList{folder, picture, page, script, transparent}.join(QLatin1Char('|'));
+        m_calls.uploads << (QStringList{folder} + files).join(QLatin1Char('|'));
     }
 
 private:
