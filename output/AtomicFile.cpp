@@ -19,6 +19,23 @@ AtomicFile::~AtomicFile()
     ::unlink(QFile::encodeName(m_temporaryPath).constData());
 }
 
+qint64 AtomicFile::writeData(const char* data, qint64 size)
+{
+    qint64 written = 0;
+    while (written < size) {
+        const ssize_t result = ::write(handle(), data + written, size_t(size - written));
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result < 0) {
+            Fail(qt_error_string(errno));
+            setErrorString(m_reason);
+            return -1;
+        }
+        written += result;
+    }
+    return written;
+}
+
 bool AtomicFile::Fail(const QString& reason)
 {
     m_reason = reason;
@@ -52,7 +69,7 @@ bool AtomicFile::Open()
         if (replacesFile)
             ::fchmod(fd, existing.st_mode & 0777);
         m_temporaryPath = name;
-        if (!QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (!QFile::open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             ::unlink(encoded.constData());
             return Fail(errorString());

@@ -28,6 +28,10 @@ public:
     // Why the last step failed, in the system's words ("No space left on device").
     QString Reason() const { return m_reason; }
 
+protected:
+    // Straight to the file, so that a failed write gives its reason (a full disk, a size limit).
+    qint64 writeData(const char* data, qint64 size) override;
+
 private:
     bool Fail(const QString& reason);
 

@@ -5,8 +5,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QRandomGenerator>
+
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr int kBackupAttempts = 100;
+
+} // namespace
 
 FileSetWriter::FileSetWriter(const QString& folder) : m_folder(folder) {}
 
@@ -42,7 +52,7 @@ bool FileSetWriter::Add(const QString& name, const QByteArray& bytes)
     if (!file)
         return false;
     if (file->write(bytes) != bytes.size())
-        return Fail(name, file->errorString());
+        return Fail(name, file->Reason());
     return true;
 }
 
@@ -69,15 +79,73 @@ bool FileSetWriter::Commit()
         if (!m_files[i]->Finish())
             return Fail(m_names[int(i)], m_files[i]->Reason());
     }
-    // Every file is whole on the disk: from here only renames inside one folder are left.
+    // Every file is whole on the disk. The files there before are kept under other names until all new
+    // ones are in place, so that a rename failing half way puts the old set back.
+    std::vector<QByteArray> backups(m_files.size());
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (!m_files[i]->Place())
-            return Fail(m_names[int(i)], m_files[i]->Reason());
+        if (!KeepEarlier(m_files[i]->FinalPath(), backups[i])) {
+            DropBackups(backups);
+            return Fail(m_names[int(i)], qt_error_string(EISDIR));
+        }
     }
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        if (!m_files[i]->Place()) {
+            Fail(m_names[int(i)], m_files[i]->Reason());
+            PutBack(i, backups);
+            return false;
+        }
+    }
+    DropBackups(backups);
     const int folder = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
     return true;
+}
+
+bool FileSetWriter::KeepEarlier(const QString& path, QByteArray& backup)
+{
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing
+    {
+    };
+    if (::lstat(target.constData(), &existing) != 0)
+        return true;
+    // A folder in a file's place would be refused by the rename after others were made.
+    if (S_ISDIR(existing.st_mode))
+        return false;
+    for (int attempt = 0; attempt < kBackupAttempts; ++attempt) {
+        const QByteArray name = QFile::encodeName(QFileInfo(path).absolutePath() + QLatin1String("/.") +
+                                                  QFileInfo(path).fileName() + QLatin1String(".old.") +
+                                                  QString::number(QRandomGenerator::global()->generate(), 36));
+        if (::link(target.constData(), name.constData()) == 0) {
+            backup = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return true; // no hard links here: the file can only be replaced
+    }
+    return true;
+}
+
+void FileSetWriter::PutBack(size_t placed, std::vector<QByteArray>& backups)
+{
+    for (size_t i = 0; i < placed; ++i) {
+        const QByteArray target = QFile::encodeName(m_files[i]->FinalPath());
+        if (backups[i].isEmpty())
+            ::unlink(target.constData());
+        else if (::rename(backups[i].constData(), target.constData()) == 0)
+            backups[i].clear();
+    }
+    DropBackups(backups);
+}
+
+void FileSetWriter::DropBackups(std::vector<QByteArray>& backups)
+{
+    for (QByteArray& backup : backups) {
+        if (!backup.isEmpty())
+            ::unlink(backup.constData());
+        backup.clear();
+    }
 }

@@ -27,6 +27,9 @@ public:
     QString ScriptName() const { return m_name + (m_scriptAsDat ? QStringLiteral(".dat") : QStringLiteral(".js")); }
 
     QString PicturePath(const QString& folder) const { return Join(folder, PictureName()); }
+    QString Picture2xPath(const QString& folder) const { return Join(folder, Picture2xName()); }
+    QString WebpPath(const QString& folder) const { return Join(folder, WebpName()); }
+    QString Webp2xPath(const QString& folder) const { return Join(folder, Webp2xName()); }
     QString PagePath(const QString& folder) const { return Join(folder, PageName()); }
     QString TransparentPath(const QString& folder) const { return Join(folder, TransparentName()); }
     QString ScriptPath(const QString& folder) const { return Join(folder, ScriptName()); }

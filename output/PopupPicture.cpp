@@ -19,7 +19,8 @@
 namespace {
 
 constexpr quint32 kOpaque = 0xFF000000u; // the alpha byte of a 32-bit pixel
-constexpr int kStrongestPngCompression = 9;
+// Qt takes PNG compression as 0 to 100, not as zlib levels: 9 would be almost none.
+constexpr int kStrongestPngCompression = 100;
 constexpr int kLosslessWebpQuality = 100;
 
 } // namespace

@@ -33,7 +33,7 @@ bool Encode(FileSetWriter& set, const QString& name, const QImage& picture, cons
     CancellableDevice device(*file, cancelled);
     QString error;
     if (!EncodePicture(picture, device, format, quality, &error))
-        return set.Fail(name, file->error() != QFileDevice::NoError ? file->errorString() : error);
+        return set.Fail(name, !file->Reason().isEmpty() ? file->Reason() : error);
     if (CancellableDevice::IsRaised(cancelled))
         return set.Fail(name, QCoreApplication::translate("CancellableDevice", "Cancelled."));
     return true;

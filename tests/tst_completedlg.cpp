@@ -55,7 +55,7 @@ void TestCompleteDlg::showsFilesAndScriptLine()
     QCOMPARE(Child<QLabel>(dialog, "pictureFileText")->text(), QStringLiteral("KV_4711.JPG"));
     QCOMPARE(Child<QLabel>(dialog, "transparentFileText")->text(), QStringLiteral("KV_4711.gif"));
     QCOMPARE(EditText(dialog),
-             QStringLiteral("<script type = \"text/javascript\" src =\"KV_4711.dat\"> </script>"));
+             QStringLiteral("<script src=\"KV_4711.dat\" defer></script>"));
     QCOMPARE(
         Child<QLabel>(dialog, "instructionsText")->text(),
         QStringLiteral("Now, please copy the following line between <BODY> and </BODY> tags in web page you "
@@ -97,9 +97,9 @@ void TestCompleteDlg::copyButtonCopiesTheScriptLine_data()
     QTest::addColumn<QString>("line");
 
     QTest::newRow("plain name") << "KV_4711.dat"
-                                << "<script type = \"text/javascript\" src =\"KV_4711.dat\"> </script>";
+                                << "<script src=\"KV_4711.dat\" defer></script>";
     QTest::newRow("name with a blank") << "KV 2.dat"
-                                       << "<script type = \"text/javascript\" src =\"KV 2.dat\"> </script>";
+                                       << "<script src=\"KV 2.dat\" defer></script>";
 }
 
 // The line alone, whatever was on the clipboard or selected in the edit; the dialog stays open.

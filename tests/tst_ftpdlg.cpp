@@ -358,7 +358,8 @@ private slots:
         QVERIFY(Click(*f.wizard, "nextButton"));
         QTRY_COMPARE(f.completions.size(), 1);
         QVERIFY(f.errors.isEmpty());
-        for (const QString& file : f.completions[0].files) {
+        // The completion dialog names the files to know of; the WebP copy goes with the picture.
+        for (const QString& file : f.completions[0].files + QStringList{OutputFileSet(f.document).WebpName()}) {
             const QByteArray path = folder + '/' + QFile::encodeName(file);
             struct stat info
             {
@@ -497,14 +498,15 @@ private slots:
         QList<int> steps;
         for (const QList<QVariant>& step : progress)
             steps << step.at(0).toInt();
-        QCOMPARE(steps, (QList<int>{33, 66, 100}));
+        // The picture, its WebP copy, the transparent picture and the script.
+        QCOMPARE(steps, (QList<int>{25, 50, 75, 100}));
 
-        // The three files, as written in the private folder, and not the page.
+        // The files, as written in the private folder, and not the page.
         QCOMPARE(f.completions[0].saved, false);
         QCOMPARE(f.completions[0].files,
                  (QStringList{files.ScriptName(), files.PictureName(), files.TransparentName()}));
         const QString local = PrivateTempFolder::Path();
-        for (const QString& name : f.completions[0].files) {
+        for (const QString& name : f.completions[0].files + QStringList{files.WebpName()}) {
             const QByteArray sent = ReadAll(QDir(local).filePath(name));
             QVERIFY(!sent.isEmpty());
             QCOMPARE(ReadAll(remote + QLatin1Char('/') + name), sent);
