@@ -229,11 +229,17 @@ private slots:
             QCOMPARE(qAlpha(picture.pixel(5 * scale, 100 * scale)), 0);
             // Inside, away from the border's edge: opaque as the picture.
             QCOMPARE(qAlpha(picture.pixel(150 * scale, 100 * scale)), 255);
+            // The text over the border is wholly opaque, its smoothed edges too.
             int opaqueInBorder = 0;
+            int partlyTransparent = 0;
             for (int x = 0; x < 20 * scale; ++x)
-                for (int y = 0; y < 30 * scale; ++y)
-                    opaqueInBorder += qAlpha(picture.pixel(x, y)) == 255;
+                for (int y = 0; y < 30 * scale; ++y) {
+                    const int alpha = qAlpha(picture.pixel(x, y));
+                    opaqueInBorder += alpha == 255;
+                    partlyTransparent += alpha != 0 && alpha != 255;
+                }
             QVERIFY2(opaqueInBorder > 0, qPrintable(path));
+            QCOMPARE(partlyTransparent, 0);
             if (path.endsWith(".webp")) {
                 const QImage composed =
                     ComposePopupPicture(design.document, picture.size()).convertToFormat(QImage::Format_ARGB32);
