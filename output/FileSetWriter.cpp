@@ -82,12 +82,8 @@ bool FileSetWriter::Commit()
     // Every file is whole on the disk. The files there before are kept under other names until all new
     // ones are in place, so that a rename failing half way puts the old set back.
     std::vector<QByteArray> backups(m_files.size());
-    for (size_t i = 0; i < m_files.size(); ++i) {
-        if (!KeepEarlier(m_files[i]->FinalPath(), backups[i])) {
-            DropBackups(backups);
-            return Fail(m_names[int(i)], qt_error_string(EISDIR));
-        }
-    }
+    for (size_t i = 0; i < m_files.size(); ++i)
+        KeepEarlier(m_files[i]->FinalPath(), backups[i]);
     for (size_t i = 0; i < m_files.size(); ++i) {
         if (!m_files[i]->Place()) {
             Fail(m_names[int(i)], m_files[i]->Reason());
@@ -104,29 +100,26 @@ bool FileSetWriter::Commit()
     return true;
 }
 
-bool FileSetWriter::KeepEarlier(const QString& path, QByteArray& backup)
+void FileSetWriter::KeepEarlier(const QString& path, QByteArray& backup)
 {
     const QByteArray target = QFile::encodeName(path);
     struct stat existing
     {
     };
-    if (::lstat(target.constData(), &existing) != 0)
-        return true;
-    // A folder in a file's place would be refused by the rename after others were made.
-    if (S_ISDIR(existing.st_mode))
-        return false;
+    // Nothing to keep, or a folder, which the rename will refuse.
+    if (::lstat(target.constData(), &existing) != 0 || S_ISDIR(existing.st_mode))
+        return;
     for (int attempt = 0; attempt < kBackupAttempts; ++attempt) {
         const QByteArray name = QFile::encodeName(QFileInfo(path).absolutePath() + QLatin1String("/.") +
                                                   QFileInfo(path).fileName() + QLatin1String(".old.") +
                                                   QString::number(QRandomGenerator::global()->generate(), 36));
         if (::link(target.constData(), name.constData()) == 0) {
             backup = name;
-            return true;
+            return;
         }
         if (errno != EEXIST)
-            return true; // no hard links here: the file can only be replaced
+            return; // no hard links here: the file can only be replaced
     }
-    return true;
 }
 
 void FileSetWriter::PutBack(size_t placed, std::vector<QByteArray>& backups)

@@ -43,8 +43,8 @@ public:
     QString Error() const { return m_error; }
 
 private:
-    // Links an earlier file at path to a hidden name beside it; false when a folder stands there.
-    static bool KeepEarlier(const QString& path, QByteArray& backup);
+    // Links an earlier file at path to a hidden name beside it, where the folder allows.
+    static void KeepEarlier(const QString& path, QByteArray& backup);
     void PutBack(size_t placed, std::vector<QByteArray>& backups);
     static void DropBackups(std::vector<QByteArray>& backups);
 
