@@ -211,7 +211,8 @@ int CommandLine::Export() const
     PublishedFiles files;
     if (!ExportPopup(document, folder.absoluteFilePath(), templateText, TransparentPicturePath(), options,
                      &files))
-        return Failure(QCoreApplication::translate("CommandLine", "Error while exporting files. %1").arg(files.error));
+        return Failure(
+            QCoreApplication::translate("CommandLine", "Error while exporting files. %1").arg(files.error));
     for (const QString& name : files.Names())
         PrintLine(stdout, QCoreApplication::translate("CommandLine", "wrote %1")
                               .arg(QDir::toNativeSeparators(QDir(folder.absoluteFilePath()).filePath(name))));

@@ -103,8 +103,8 @@ void WebpAgainstFullSizeJpeg(benchmark::State& state)
     QTemporaryDir out;
     PublishedFiles files;
     for (auto _ : state) {
-        if (!WritePopupFiles(design.document, out.path(), "IMAGE_URL", kNoTransparentPicture, PublishOptions(),
-                             OutputPurpose::Publish, &files))
+        if (!WritePopupFiles(design.document, out.path(), "IMAGE_URL", kNoTransparentPicture,
+                             PublishOptions(), OutputPurpose::Publish, &files))
             return state.SkipWithError(qPrintable(files.error));
     }
     const OutputFileSet names(design.document);
@@ -158,8 +158,8 @@ void PublishTimeAgainstOldJpeg(benchmark::State& state)
             return state.SkipWithError("the old picture could not be written");
         before += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         start = std::chrono::steady_clock::now();
-        if (!WritePopupFiles(design.document, out.path(), "IMAGE_URL", kNoTransparentPicture, PublishOptions(),
-                             OutputPurpose::Publish, nullptr))
+        if (!WritePopupFiles(design.document, out.path(), "IMAGE_URL", kNoTransparentPicture,
+                             PublishOptions(), OutputPurpose::Publish, nullptr))
             return state.SkipWithError("the set could not be written");
         now += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -180,10 +180,11 @@ void PeakMemory(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     const double loaded = double(usage.ru_maxrss) / 1024.0;
     for (auto _ : state) {
-        const bool written = state.range(0) == 0
-                                 ? SavePopupPicture(design.document, out.filePath(QStringLiteral("old.jpg")))
-                                 : WritePopupFiles(design.document, out.path(), "IMAGE_URL", kNoTransparentPicture,
-                                                   PublishOptions(), OutputPurpose::Publish, nullptr);
+        const bool written =
+            state.range(0) == 0
+                ? SavePopupPicture(design.document, out.filePath(QStringLiteral("old.jpg")))
+                : WritePopupFiles(design.document, out.path(), "IMAGE_URL", kNoTransparentPicture,
+                                  PublishOptions(), OutputPurpose::Publish, nullptr);
         if (!written)
             return state.SkipWithError("the pictures could not be written");
     }
@@ -197,5 +198,11 @@ void PeakMemory(benchmark::State& state)
 BENCHMARK(PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
 BENCHMARK(WebpAgainstFullSizeJpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
 // -1 is the quality the program publishes with; the others show where it lies.
-BENCHMARK(WebpQualityAgainstJpegAtOneSize)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(-1)->Arg(60)->Arg(70)->Arg(90);
+BENCHMARK(WebpQualityAgainstJpegAtOneSize)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Arg(-1)
+    ->Arg(60)
+    ->Arg(70)
+    ->Arg(90);
 BENCHMARK(PublishTimeAgainstOldJpeg)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -22,7 +22,8 @@ QByteArray DemoPageText(const QString& scriptSource, const QString& note)
 
 QString PreviewNote()
 {
-    return QCoreApplication::translate("Preview", "Preview: shown every time; on your site the repeat rule applies.");
+    return QCoreApplication::translate("Preview",
+                                       "Preview: shown every time; on your site the repeat rule applies.");
 }
 
 bool WriteDemoPage(const QString& scriptSource, const QString& pagePath)

@@ -25,7 +25,8 @@ FileSetWriter::~FileSetWriter() = default;
 bool FileSetWriter::Fail(const QString& name, const QString& reason)
 {
     if (m_error.isEmpty())
-        m_error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QDir(m_folder).filePath(name)), reason);
+        m_error =
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QDir(m_folder).filePath(name)), reason);
     return false;
 }
 
@@ -110,9 +111,9 @@ void FileSetWriter::KeepEarlier(const QString& path, QByteArray& backup)
     if (::lstat(target.constData(), &existing) != 0 || S_ISDIR(existing.st_mode))
         return;
     for (int attempt = 0; attempt < kBackupAttempts; ++attempt) {
-        const QByteArray name = QFile::encodeName(QFileInfo(path).absolutePath() + QLatin1String("/.") +
-                                                  QFileInfo(path).fileName() + QLatin1String(".old.") +
-                                                  QString::number(QRandomGenerator::global()->generate(), 36));
+        const QByteArray name = QFile::encodeName(
+            QFileInfo(path).absolutePath() + QLatin1String("/.") + QFileInfo(path).fileName() +
+            QLatin1String(".old.") + QString::number(QRandomGenerator::global()->generate(), 36));
         if (::link(target.constData(), name.constData()) == 0) {
             backup = name;
             return;

@@ -24,7 +24,10 @@ public:
     // The copy is "<name>.gif" unless the popup picture itself has that name (a GIF background).
     QString TransparentName() const;
     // "<name>.js"; "<name>.dat" for a design whose pages already load it under that name.
-    QString ScriptName() const { return m_name + (m_scriptAsDat ? QStringLiteral(".dat") : QStringLiteral(".js")); }
+    QString ScriptName() const
+    {
+        return m_name + (m_scriptAsDat ? QStringLiteral(".dat") : QStringLiteral(".js"));
+    }
 
     QString PicturePath(const QString& folder) const { return Join(folder, PictureName()); }
     QString Picture2xPath(const QString& folder) const { return Join(folder, Picture2xName()); }

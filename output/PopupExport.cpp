@@ -19,8 +19,8 @@ QStringList PublishedFiles::Names() const
 }
 
 bool WritePopupFiles(CPopupDocument& document, const QString& folder, const QByteArray& templateText,
-                     const QString& transparentPicturePath, const PublishOptions& options, OutputPurpose purpose,
-                     PublishedFiles* files, const std::atomic_bool* cancelled)
+                     const QString& transparentPicturePath, const PublishOptions& options,
+                     OutputPurpose purpose, PublishedFiles* files, const std::atomic_bool* cancelled)
 {
     const OutputFileSet names(document, options);
     FileSetWriter set(folder);
@@ -54,8 +54,8 @@ bool ExportPopup(CPopupDocument& document, const QString& folder, const QByteArr
                  const QString& transparentPicturePath, const PublishOptions& options, PublishedFiles* files,
                  const std::atomic_bool* cancelled)
 {
-    if (!WritePopupFiles(document, folder, templateText, transparentPicturePath, options, OutputPurpose::Publish,
-                         files, cancelled))
+    if (!WritePopupFiles(document, folder, templateText, transparentPicturePath, options,
+                         OutputPurpose::Publish, files, cancelled))
         return false;
     QFile::remove(OutputFileSet(document, options).PagePath(folder));
     return true;

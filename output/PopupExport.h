@@ -15,13 +15,13 @@ class CPopupDocument;
 // was not written (no copy for high-density screens when the background lacks the pixels).
 struct PublishedFiles
 {
-    QString picture;     // at the size on the page, in the background's own format
-    QString picture2x;   // at twice that size
-    QString webp;        // the WebP copies of the two
+    QString picture;   // at the size on the page, in the background's own format
+    QString picture2x; // at twice that size
+    QString webp;      // the WebP copies of the two
     QString webp2x;
     QString transparent; // the transparent map layer
     QString script;
-    QString page;         // the demonstration page, written for a preview only
+    QString page;          // the demonstration page, written for a preview only
     bool replaced = false; // a file of one of these names was there before
     QString error;         // the file that failed and the system's reason, when the set was not written
 
@@ -42,8 +42,9 @@ enum class OutputPurpose
 // saying why, when any of them could not be written or cancelled was raised. A transparent picture that
 // cannot be read leaves its copy out.
 bool WritePopupFiles(CPopupDocument& document, const QString& folder, const QByteArray& templateText,
-                     const QString& transparentPicturePath, const PublishOptions& options, OutputPurpose purpose,
-                     PublishedFiles* files, const std::atomic_bool* cancelled = nullptr);
+                     const QString& transparentPicturePath, const PublishOptions& options,
+                     OutputPurpose purpose, PublishedFiles* files,
+                     const std::atomic_bool* cancelled = nullptr);
 
 // The published files of the design written into folder (WritePopupFiles); a demonstration page left
 // there by an earlier version is removed, since it has no place on the user's site.

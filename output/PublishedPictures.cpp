@@ -45,8 +45,8 @@ bool WriteAtSize(CPopupDocument& document, const QSize& size, const QString& own
     const QByteArray format = PictureFormatFor(ownName);
     QImage picture = ComposePopupPicture(document, size);
     if (picture.isNull())
-        return set.Fail(ownName, QCoreApplication::translate("PublishedPictures",
-                                                             "There is not enough memory to draw the picture."));
+        return set.Fail(ownName, QCoreApplication::translate(
+                                     "PublishedPictures", "There is not enough memory to draw the picture."));
     if (!Encode(set, webpName, picture, "webp", kWebpPhotoQuality, cancelled))
         return false;
     if (picture.hasAlphaChannel() && (format == "jpeg" || format == "bmp"))
@@ -104,8 +104,9 @@ bool WritePopupPictures(CPopupDocument& document, const PublishOptions& options,
         return set.Fail(names.PictureName(),
                         QCoreApplication::translate("PublishedPictures", "The design has no picture."));
     if (PictureFormatFor(names.PictureName()).isEmpty())
-        return set.Fail(names.PictureName(), QCoreApplication::translate(
-                                                 "PublishedPictures", "No picture format has this extension."));
+        return set.Fail(
+            names.PictureName(),
+            QCoreApplication::translate("PublishedPictures", "No picture format has this extension."));
     if (!QImageWriter::supportedImageFormats().contains("webp"))
         return set.Fail(names.WebpName(),
                         QCoreApplication::translate("PublishedPictures",

@@ -22,8 +22,8 @@ inline QMap<QString, QByteArray> PublishedOutputs(CPopupDocument& document,
     const QByteArray templateText = ReadAll(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"));
     QTemporaryDir folder;
     QMap<QString, QByteArray> contents;
-    if (!ExportPopup(document, folder.path(), templateText, QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif"),
-                     options, nullptr))
+    if (!ExportPopup(document, folder.path(), templateText,
+                     QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif"), options, nullptr))
         return contents;
     for (const QString& name : Entries(folder.path()))
         contents.insert(name, ReadAll(folder.filePath(name)));

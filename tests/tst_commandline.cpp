@@ -258,11 +258,15 @@ void TestCommandLine::exportMatchesTheWizard_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("transparent");
-    QTest::newRow("png") << "beach.png" << ".gif";
-    QTest::newRow("jpg") << "beach.jpg" << ".gif";
-    QTest::newRow("bmp") << "beach.bmp" << ".gif";
+    QTest::newRow("png") << "beach.png"
+                         << ".gif";
+    QTest::newRow("jpg") << "beach.jpg"
+                         << ".gif";
+    QTest::newRow("bmp") << "beach.bmp"
+                         << ".gif";
     // A GIF background gives the transparent copy another name.
-    QTest::newRow("gif") << "beach.gif" << "_trans.gif";
+    QTest::newRow("gif") << "beach.gif"
+                         << "_trans.gif";
 }
 
 void TestCommandLine::exportMatchesTheWizard()
@@ -283,8 +287,8 @@ void TestCommandLine::exportMatchesTheWizard()
     // Each file written, the pictures first and the script last, then the line to paste.
     const QString name = design.document.GetName();
     QString expected;
-    for (const QString& file : {name + picture.mid(picture.indexOf('.')), name + ".webp", name + transparent,
-                                name + ".js"})
+    for (const QString& file :
+         {name + picture.mid(picture.indexOf('.')), name + ".webp", name + transparent, name + ".js"})
         expected += "wrote " + QDir(byCommand.path()).filePath(file) + '\n';
     expected += "<script src=\"" + name + ".js\" defer></script>\n";
     QCOMPARE(QString::fromUtf8(run.out), expected);
@@ -324,8 +328,9 @@ void TestCommandLine::previewWritesIntoThePrivateFolder()
     QVERIFY(QFileInfo(page).isFile());
     QCOMPARE(QImage(files.PicturePath(privateFolder)).size(), QSize(60, 45));
     QCOMPARE(QImage(files.Picture2xPath(privateFolder)).size(), QSize(120, 90));
-    QStringList written{files.PictureName(), files.Picture2xName(), files.WebpName(), files.Webp2xName(),
-                        files.PageName(), files.ScriptName(), files.TransparentName()};
+    QStringList written{files.PictureName(),    files.Picture2xName(), files.WebpName(),
+                        files.Webp2xName(),     files.PageName(),      files.ScriptName(),
+                        files.TransparentName()};
     written.sort();
     QCOMPARE(Entries(privateFolder), written);
 }
@@ -413,7 +418,8 @@ void TestCommandLine::failures()
     // The set is written whole or not at all: nothing of it is left, not even a temporary file.
     QCOMPARE(Entries(out.path()), QStringList());
     if (fileSizeLimit > 0)
-        QVERIFY2(line.contains("Error while exporting files. " + QDir(out.path()).filePath(design.document.GetName())),
+        QVERIFY2(line.contains("Error while exporting files. " +
+                               QDir(out.path()).filePath(design.document.GetName())),
                  qPrintable(line));
 }
 

@@ -54,8 +54,7 @@ void TestCompleteDlg::showsFilesAndScriptLine()
     QCOMPARE(Child<QLabel>(dialog, "scriptFileText")->text(), QStringLiteral("KV_4711.dat"));
     QCOMPARE(Child<QLabel>(dialog, "pictureFileText")->text(), QStringLiteral("KV_4711.JPG"));
     QCOMPARE(Child<QLabel>(dialog, "transparentFileText")->text(), QStringLiteral("KV_4711.gif"));
-    QCOMPARE(EditText(dialog),
-             QStringLiteral("<script src=\"KV_4711.dat\" defer></script>"));
+    QCOMPARE(EditText(dialog), QStringLiteral("<script src=\"KV_4711.dat\" defer></script>"));
     QCOMPARE(
         Child<QLabel>(dialog, "instructionsText")->text(),
         QStringLiteral("Now, please copy the following line between <BODY> and </BODY> tags in web page you "

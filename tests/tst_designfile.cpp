@@ -267,13 +267,15 @@ void TestDesignFile::pageOptionsOfFormat2_data()
     QTest::addColumn<bool>("scriptAsDat");
     QTest::addColumn<bool>("doNotPublish");
 
-    QTest::newRow("left out: a new design's") << QJsonObject{} << int(VerticalAlign::Middle) << 0 << false << false;
+    QTest::newRow("left out: a new design's")
+        << QJsonObject{} << int(VerticalAlign::Middle) << 0 << false << false;
     QTest::newRow("all given") << QJsonObject{{"verticalAlign", "bottom"},
                                               {"pageWidth", 640},
                                               {"scriptAsDat", true},
                                               {"doNotPublish", true}}
                                << int(VerticalAlign::Bottom) << 640 << true << true;
-    QTest::newRow("top") << QJsonObject{{"verticalAlign", "top"}} << int(VerticalAlign::Top) << 0 << false << false;
+    QTest::newRow("top") << QJsonObject{{"verticalAlign", "top"}} << int(VerticalAlign::Top) << 0 << false
+                         << false;
 }
 
 void TestDesignFile::pageOptionsOfFormat2()
@@ -288,8 +290,9 @@ void TestDesignFile::pageOptionsOfFormat2()
     json[QLatin1String("publish")] = publish;
     DesignData design;
     QString error;
-    QVERIFY2(DesignFile::Read(DesignArchive(json, Encoded(Picture(QSize(40, 30), false), "png")), design, &error),
-             qPrintable(error));
+    QVERIFY2(
+        DesignFile::Read(DesignArchive(json, Encoded(Picture(QSize(40, 30), false), "png")), design, &error),
+        qPrintable(error));
     QCOMPARE(int(design.options.verticalAlign), verticalAlign);
     QCOMPARE(design.options.pageWidth, pageWidth);
     QCOMPARE(design.options.scriptAsDat, scriptAsDat);

@@ -359,7 +359,8 @@ private slots:
         QTRY_COMPARE(f.completions.size(), 1);
         QVERIFY(f.errors.isEmpty());
         // The completion dialog names the files to know of; the WebP copy goes with the picture.
-        for (const QString& file : f.completions[0].files + QStringList{OutputFileSet(f.document).WebpName()}) {
+        for (const QString& file :
+             f.completions[0].files + QStringList{OutputFileSet(f.document).WebpName()}) {
             const QByteArray path = folder + '/' + QFile::encodeName(file);
             struct stat info
             {

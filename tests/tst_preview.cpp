@@ -117,13 +117,14 @@ private slots:
         QFileInfo info(folder);
         QVERIFY(info.isDir() && !info.isSymLink());
         QCOMPARE(int(info.permissions() & 0x0077), 0); // nothing for group and others
-        QStringList expected{name + pictureExtension, name + ".webp", name + ".html", name + transparentSuffix,
-                             name + ".js"};
+        QStringList expected{name + pictureExtension, name + ".webp", name + ".html",
+                             name + transparentSuffix, name + ".js"};
         expected.sort();
         QCOMPARE(Entries(folder), expected);
         QCOMPARE(ReadAll(folder + '/' + name + transparentSuffix), ReadAll(kTransparentPicture));
         QCOMPARE(QImage(folder + '/' + name + pictureExtension).size(), QSize(30, 20));
-        QVERIFY(ReadAll(folder + '/' + name + ".html").contains("Preview: shown every time; on your site the repeat rule applies."));
+        QVERIFY(ReadAll(folder + '/' + name + ".html")
+                    .contains("Preview: shown every time; on your site the repeat rule applies."));
         QCOMPARE(ReadAll(folder + '/' + name + ".js"),
                  (name + pictureExtension + '|' + name + transparentSuffix + '|' + name +
                   "|false|false|0|0|0|0|center|30x20")
@@ -175,8 +176,9 @@ private slots:
         options.horizontalAlign = QStringLiteral("left");
         options.topOffset = 12;
         options.pageWidth = 15;
-        const QByteArray shownTemplate = "BACKDROP_ENABLED|CLOSE_BUTTON|SHOW_TRIGGER|SHOW_DELAY|TIMEOUT_ENABLED|"
-                                         "TIME_OUT|COOKIE_ENABLED|COOKIE_TIMEOUT|AXIS_CENTER|AXIS_TOP";
+        const QByteArray shownTemplate =
+            "BACKDROP_ENABLED|CLOSE_BUTTON|SHOW_TRIGGER|SHOW_DELAY|TIMEOUT_ENABLED|"
+            "TIME_OUT|COOKIE_ENABLED|COOKIE_TIMEOUT|AXIS_CENTER|AXIS_TOP";
         Opened opened;
         QVERIFY(Preview::Run(document, shownTemplate, kTransparentPicture, options, opened.opener()));
         const QString folder = QFileInfo(temp.path()).canonicalFilePath() + '/' + PrivateName();

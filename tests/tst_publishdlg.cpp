@@ -468,18 +468,24 @@ void TestPublishDlg::exportWritesTheSet_data()
     QTest::addColumn<bool>("trailingSlash");
 
     QTest::newRow("png into an empty folder") << "sky.png"
-                                              << ".gif" << "" << false;
+                                              << ".gif"
+                                              << "" << false;
     QTest::newRow("files of the same names replaced") << "sky.png"
-                                                      << ".gif" << "all" << false;
+                                                      << ".gif"
+                                                      << "all" << false;
     QTest::newRow("only the WebP copy there") << "sky.png"
-                                              << ".gif" << "webp" << false;
+                                              << ".gif"
+                                              << "webp" << false;
     QTest::newRow("only a page there") << "sky.png"
-                                       << ".gif" << "page" << false;
+                                       << ".gif"
+                                       << "page" << false;
     QTest::newRow("folder with trailing slash") << "sky.png"
-                                                << ".gif" << "" << true;
+                                                << ".gif"
+                                                << "" << true;
     // A GIF background would give the popup picture the copy's name.
     QTest::newRow("gif background") << "anim.GIF"
-                                    << "_trans.gif" << "all" << false;
+                                    << "_trans.gif"
+                                    << "all" << false;
 }
 
 void TestPublishDlg::exportWritesTheSet()
@@ -507,7 +513,6 @@ void TestPublishDlg::exportWritesTheSet()
         stale = QStringList{name + ".html"};
     for (const QString& file : stale)
         QVERIFY(WriteAll(folder.filePath(file), "stale"));
-
 
     Fixture f(document, folder.path() + (trailingSlash ? "/" : ""));
     f.wizard.SetRepublishing(true);

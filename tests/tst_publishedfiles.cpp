@@ -38,9 +38,10 @@ QImage Background(QSize size, bool withAlpha)
             const bool edge = x < border || y < border;
             const int grain = ((x * 7 + y * 13) % 9) - 4;
             picture.setPixel(x, y,
-                             withAlpha && edge ? kBorder
-                                               : qRgb(qBound(0, 40 + 180 * x / size.width() + grain, 255),
-                                                      qBound(0, 200 - 120 * y / size.height() + grain, 255), 120));
+                             withAlpha && edge
+                                 ? kBorder
+                                 : qRgb(qBound(0, 40 + 180 * x / size.width() + grain, 255),
+                                        qBound(0, 200 - 120 * y / size.height() + grain, 255), 120));
         }
     }
     return picture;
@@ -49,9 +50,10 @@ QImage Background(QSize size, bool withAlpha)
 QString Save(const QString& path, const QImage& picture)
 {
     QFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       (path.endsWith(QLatin1String(".gif")) ? GifWriter::Write(picture, file)
-                                                             : picture.save(&file, QFileInfo(path).suffix().toLatin1()));
+    const bool saved =
+        file.open(QIODevice::WriteOnly) &&
+        (path.endsWith(QLatin1String(".gif")) ? GifWriter::Write(picture, file)
+                                              : picture.save(&file, QFileInfo(path).suffix().toLatin1()));
     if (!saved)
         qFatal("cannot write %s", qPrintable(path));
     return path;
@@ -134,11 +136,16 @@ private slots:
         QTest::addColumn<QSize>("pageSize");
         QTest::addColumn<QSize>("doubleSize"); // empty: no copy for sharp screens
 
-        QTest::newRow("small picture at its own size") << "a.png" << QSize(600, 400) << 0 << QSize(600, 400) << QSize();
-        QTest::newRow("wide picture at 800 px") << "a.jpg" << QSize(2000, 1000) << 0 << QSize(800, 400) << QSize(1600, 800);
-        QTest::newRow("too few pixels for twice") << "a.jpg" << QSize(1000, 500) << 0 << QSize(800, 400) << QSize();
-        QTest::newRow("exactly twice") << "a.bmp" << QSize(1600, 800) << 0 << QSize(800, 400) << QSize(1600, 800);
-        QTest::newRow("chosen size") << "a.gif" << QSize(600, 400) << 300 << QSize(300, 200) << QSize(600, 400);
+        QTest::newRow("small picture at its own size")
+            << "a.png" << QSize(600, 400) << 0 << QSize(600, 400) << QSize();
+        QTest::newRow("wide picture at 800 px")
+            << "a.jpg" << QSize(2000, 1000) << 0 << QSize(800, 400) << QSize(1600, 800);
+        QTest::newRow("too few pixels for twice")
+            << "a.jpg" << QSize(1000, 500) << 0 << QSize(800, 400) << QSize();
+        QTest::newRow("exactly twice")
+            << "a.bmp" << QSize(1600, 800) << 0 << QSize(800, 400) << QSize(1600, 800);
+        QTest::newRow("chosen size") << "a.gif" << QSize(600, 400) << 300 << QSize(300, 200)
+                                     << QSize(600, 400);
         QTest::newRow("height rounded") << "a.png" << QSize(799, 333) << 400 << QSize(400, 167) << QSize();
     }
 
@@ -166,13 +173,14 @@ private slots:
         QCOMPARE(format, ownFormat);
         QCOMPARE(Read(names.WebpPath(out.path()), &format).size(), pageSize);
         QCOMPARE(format, QByteArray("webp"));
-        QStringList expected{names.PictureName(), names.WebpName(), names.TransparentName(), names.ScriptName()};
+        QStringList expected{names.PictureName(), names.WebpName(), names.TransparentName(),
+                             names.ScriptName()};
         if (!doubleSize.isEmpty()) {
             QCOMPARE(Read(names.Picture2xPath(out.path()), &format).size(), doubleSize);
             QCOMPARE(format, ownFormat);
             QCOMPARE(Read(names.Webp2xPath(out.path()), &format).size(), doubleSize);
-            expected = QStringList{names.PictureName(), names.Picture2xName(), names.WebpName(), names.Webp2xName(),
-                                   names.TransparentName(), names.ScriptName()};
+            expected = QStringList{names.PictureName(), names.Picture2xName(),   names.WebpName(),
+                                   names.Webp2xName(),  names.TransparentName(), names.ScriptName()};
         }
         QCOMPARE(files.Names(), expected);
         expected.sort();
@@ -241,8 +249,8 @@ private slots:
             QVERIFY2(opaqueInBorder > 0, qPrintable(path));
             QCOMPARE(partlyTransparent, 0);
             if (path.endsWith(".webp")) {
-                const QImage composed =
-                    ComposePopupPicture(design.document, picture.size()).convertToFormat(QImage::Format_ARGB32);
+                const QImage composed = ComposePopupPicture(design.document, picture.size())
+                                            .convertToFormat(QImage::Format_ARGB32);
                 QCOMPARE(FirstDifference(picture, composed), QString());
             }
         }
@@ -253,18 +261,19 @@ private slots:
     {
         Design png(QStringLiteral("a.png"), QSize(300, 200), false);
         QTemporaryDir out;
-        QVERIFY(WritePopupFiles(png.document, out.path(), kTemplate, kTransparentPicture, {}, OutputPurpose::Publish,
-                                nullptr));
+        QVERIFY(WritePopupFiles(png.document, out.path(), kTemplate, kTransparentPicture, {},
+                                OutputPurpose::Publish, nullptr));
         const QString pngPath = OutputFileSet(png.document).PicturePath(out.path());
         QBuffer plain;
         plain.open(QIODevice::WriteOnly);
         QVERIFY(QImageWriter(&plain, "png").write(Read(pngPath)));
-        QVERIFY2(QFileInfo(pngPath).size() < plain.size(),
-                 qPrintable(QStringLiteral("%1 against %2").arg(QFileInfo(pngPath).size()).arg(plain.size())));
+        QVERIFY2(
+            QFileInfo(pngPath).size() < plain.size(),
+            qPrintable(QStringLiteral("%1 against %2").arg(QFileInfo(pngPath).size()).arg(plain.size())));
 
         Design jpeg(QStringLiteral("a.jpg"), QSize(300, 200), false);
-        QVERIFY(WritePopupFiles(jpeg.document, out.path(), kTemplate, kTransparentPicture, {}, OutputPurpose::Publish,
-                                nullptr));
+        QVERIFY(WritePopupFiles(jpeg.document, out.path(), kTemplate, kTransparentPicture, {},
+                                OutputPurpose::Publish, nullptr));
         // A progressive JPEG starts its frame with SOF2 (FF C2).
         QVERIFY(ReadAll(OutputFileSet(jpeg.document).PicturePath(out.path())).contains("\xFF\xC2"));
     }
@@ -277,10 +286,14 @@ private slots:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("size limit at the first picture") << "limit" << 2048 << ".webp" << "File too large";
-        QTest::newRow("size limit at the script") << "limit" << 60000 << ".js" << "File too large";
-        QTest::newRow("read-only folder") << "read-only" << 0 << ".webp" << "Permission denied";
-        QTest::newRow("a folder in the script's place") << "folder" << 0 << ".js" << "Is a directory";
+        QTest::newRow("size limit at the first picture") << "limit" << 2048 << ".webp"
+                                                         << "File too large";
+        QTest::newRow("size limit at the script") << "limit" << 60000 << ".js"
+                                                  << "File too large";
+        QTest::newRow("read-only folder") << "read-only" << 0 << ".webp"
+                                          << "Permission denied";
+        QTest::newRow("a folder in the script's place") << "folder" << 0 << ".js"
+                                                        << "Is a directory";
     }
 
     void failedSetLeavesTheOldOne()
@@ -292,8 +305,8 @@ private slots:
         Design design(QStringLiteral("a.png"), QSize(300, 200), false);
         QTemporaryDir out;
         const OutputFileSet names(design.document);
-        QVERIFY(WritePopupFiles(design.document, out.path(), kTemplate, kTransparentPicture, {}, OutputPurpose::Publish,
-                                nullptr));
+        QVERIFY(WritePopupFiles(design.document, out.path(), kTemplate, kTransparentPicture, {},
+                                OutputPurpose::Publish, nullptr));
         QStringList before = Entries(out.path());
         if (obstacle == "folder") {
             QVERIFY(QFile::remove(names.ScriptPath(out.path())));
@@ -319,7 +332,8 @@ private slots:
             std::signal(SIGXFSZ, SIG_IGN);
             // Root writes into any folder: the writer runs as nobody there.
             constexpr uid_t kNobody = 65534;
-            if (obstacle == "read-only" && geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            if (obstacle == "read-only" && geteuid() == 0 &&
+                (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
                 _exit(2);
             if (limit > 0) {
                 const rlimit fileSize{rlim_t(limit), rlim_t(limit)};
@@ -327,8 +341,8 @@ private slots:
                     _exit(2);
             }
             PublishedFiles files;
-            const bool written = WritePopupFiles(design.document, folder, bigTemplate, kTransparentPicture, {},
-                                                 OutputPurpose::Publish, &files);
+            const bool written = WritePopupFiles(design.document, folder, bigTemplate, kTransparentPicture,
+                                                 {}, OutputPurpose::Publish, &files);
             if (limit > 0) {
                 const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
                 setrlimit(RLIMIT_FSIZE, &none);
@@ -347,8 +361,9 @@ private slots:
         ::chmod(QFile::encodeName(folder).constData(), 0700);
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0); // the set reported its failure
-        QVERIFY2(error.startsWith(QDir::toNativeSeparators(out.filePath(design.document.GetName() + failing))),
-                 qPrintable(error));
+        QVERIFY2(
+            error.startsWith(QDir::toNativeSeparators(out.filePath(design.document.GetName() + failing))),
+            qPrintable(error));
         QVERIFY2(error.endsWith(": " + reason), qPrintable(error));
 
         QCOMPARE(Entries(out.path()), before);

@@ -474,8 +474,7 @@ void TestWholeRoad::designIsExportedAndUploaded()
 
     const OutputFileSet files(document);
     const QStringList shownFiles{files.ScriptName(), files.PictureName(), files.TransparentName()};
-    const QString scriptLine =
-        QStringLiteral("<script src=\"%1\" defer></script>").arg(files.ScriptName());
+    const QString scriptLine = QStringLiteral("<script src=\"%1\" defer></script>").arg(files.ScriptName());
     QVERIFY(saved.seen);
     QCOMPARE(saved.heading, QStringLiteral("Following files have been saved:"));
     QCOMPARE(saved.files, shownFiles);
