@@ -165,7 +165,7 @@ void CPublishDlg::EnableButtons(bool prev, bool next)
 
 PublishOptions CPublishDlg::GatherOptions() const
 {
-    PublishOptions options;
+    PublishOptions options = m_givenOptions;
     options.closeAfterEnabled = m_optionsPage->IsCloseAfter();
     options.closeAfterMs = m_optionsPage->CloseAfterMs();
     options.repeatEnabled = m_optionsPage->IsRepeat();
@@ -185,6 +185,7 @@ PublishOptions CPublishDlg::GatherOptions() const
 
 void CPublishDlg::SetOptions(const PublishOptions& options)
 {
+    m_givenOptions = options;
     m_positionPage->SetPosition(options.horizontalAlign, options.horizontalOffset, options.topOffset);
     m_optionsPage->SetTimingOptions(options);
     m_optionsPage->SetDisplayOptions(options);

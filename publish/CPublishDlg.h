@@ -120,6 +120,8 @@ private:
     QPushButton* m_cancel;
 
     bool m_republishing = false;
+    // What SetOptions gave: the options no page shows (the script's name) go on from here.
+    PublishOptions m_givenOptions;
     FolderChooser m_chooseFolder;
     CompletionRunner m_runCompletion;
     ErrorReporter m_reportError;

@@ -198,6 +198,7 @@ private slots:
     void warningKnowsTheCloseAreas();
     void exportWritesTheSet_data();
     void exportWritesTheSet();
+    void exportKeepsTheDesignsScriptName();
     void exportFailureIsReported_data();
     void exportFailureIsReported();
     void uploadPreparation();
@@ -548,6 +549,30 @@ void TestPublishDlg::exportWritesTheSet()
     QCOMPARE(f.completions[0].files, (QStringList{script, picture, transparent}));
     QVERIFY(!f.wizard.isVisible());
     QCOMPARE(f.wizard.result(), int(QDialog::Accepted));
+}
+
+// A design whose line on the site's pages names its .dat script keeps that name, and the size on the
+// page it was given; neither is on a page of the wizard.
+void TestPublishDlg::exportKeepsTheDesignsScriptName()
+{
+    QTemporaryDir folder;
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    PublishOptions options;
+    options.scriptAsDat = true;
+    options.pageWidth = 15;
+    Fixture f(document, folder.path());
+    f.wizard.SetOptions(options);
+    f.Steps(QStringLiteral("NXN"));
+
+    const QString name = document.GetName();
+    QStringList expected{name + ".png",     name + "_2x.png", name + ".webp",
+                         name + "_2x.webp", name + ".gif",    name + ".dat"};
+    expected.sort();
+    QCOMPARE(Entries(folder.path()), expected);
+    QCOMPARE(f.completions.size(), 1);
+    QCOMPARE(f.completions[0].files, (QStringList{name + ".dat", name + ".png", name + ".gif"}));
+    QVERIFY(f.wizard.GatherOptions().scriptAsDat);
 }
 
 void TestPublishDlg::exportFailureIsReported_data()
