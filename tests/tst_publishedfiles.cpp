@@ -256,6 +256,51 @@ private slots:
         }
     }
 
+    // Made smaller, a background with alpha averages what is seen: the colour a transparent pixel hides
+    // takes no part, and the result is as Qt's own smoothing of the premultiplied picture.
+    void smallerWithAlpha_data()
+    {
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::addColumn<int>("pageWidth");
+        QTest::newRow("a third and a half, with the copy for sharp screens") << QSize(600, 400) << 160;
+        QTest::newRow("two thirds") << QSize(300, 200) << 200;
+    }
+
+    void smallerWithAlpha()
+    {
+        QFETCH(QSize, pictureSize);
+        QFETCH(int, pageWidth);
+        // Columns of opaque blue and of transparent pixels hiding red, under an alpha ramp.
+        QImage background(pictureSize, QImage::Format_ARGB32);
+        for (int y = 0; y < pictureSize.height(); ++y)
+            for (int x = 0; x < pictureSize.width(); ++x)
+                background.setPixel(x, y,
+                                    x % 3 == 0 ? qRgba(255, 0, 0, 0)
+                                               : qRgba(0, 40, 255, 255 * y / pictureSize.height()));
+        QTemporaryDir folder;
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(Save(folder.filePath("ramp.png"), background)));
+        PublishOptions options;
+        options.pageWidth = pageWidth;
+        QVERIFY(WritePopupFiles(document, folder.path(), kTemplate, kTransparentPicture, options,
+                                OutputPurpose::Publish, nullptr));
+        const QImage written =
+            Read(OutputFileSet(document).PicturePath(folder.path())).convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = background.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                    .scaled(written.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < written.height(); ++y)
+            for (int x = 0; x < written.width(); ++x) {
+                const QRgb got = written.pixel(x, y), want = expected.pixel(x, y);
+                QVERIFY2(qAbs(qAlpha(got) - qAlpha(want)) <= 3,
+                         qPrintable(QStringLiteral("alpha at %1,%2").arg(x).arg(y)));
+                if (qAlpha(got) < 16)
+                    continue;
+                QVERIFY2(qRed(got) <= 3 && qAbs(qBlue(got) - 255) <= 3 && qAbs(qGreen(got) - 40) <= 3,
+                         qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(got, 8, 16)));
+            }
+    }
+
     // PNG at the strongest compression, JPEG progressive.
     void encoderSettings()
     {
