@@ -368,7 +368,8 @@ void CMainFrame::OnPreview()
     QUrl page;
     const auto outcome =
         BackgroundTask::Run(this, tr("Preparing the preview..."), [&](const std::atomic_bool& cancelled) {
-            return Preview::WriteFiles(document, m_templateText, m_transparentPicturePath, &page, &cancelled);
+            return Preview::WriteFiles(document, m_templateText, m_transparentPicturePath, m_publishOptions,
+                                       &page, &cancelled);
         });
     if (outcome == BackgroundTask::Outcome::Done)
         (m_openPreview ? m_openPreview : Preview::Opener(Preview::OpenWithDesktop))(page);

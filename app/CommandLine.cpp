@@ -211,9 +211,11 @@ int CommandLine::Export() const
     PublishedFiles files;
     if (!ExportPopup(document, folder.absoluteFilePath(), templateText, TransparentPicturePath(), options,
                      &files))
-        return Failure(QCoreApplication::translate(
-                           "CommandLine", "Error while exporting files. %1 could not be written whole.")
-                           .arg(QDir::toNativeSeparators(folder.absoluteFilePath())));
+        return Failure(
+            QCoreApplication::translate("CommandLine", "Error while exporting files. %1").arg(files.error));
+    for (const QString& name : files.Names())
+        PrintLine(stdout, QCoreApplication::translate("CommandLine", "wrote %1")
+                              .arg(QDir::toNativeSeparators(QDir(folder.absoluteFilePath()).filePath(name))));
     PrintLine(stdout, OutputFileSet::ScriptLine(files.script));
     return 0;
 }
@@ -228,7 +230,7 @@ int CommandLine::Preview() const
         return Failure(reason);
     QString page;
     const bool written =
-        Preview::Run(document, templateText, TransparentPicturePath(), [&page](const QUrl& url) {
+        Preview::Run(document, templateText, TransparentPicturePath(), options, [&page](const QUrl& url) {
             page = url.toLocalFile();
             return true;
         });

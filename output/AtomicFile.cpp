@@ -13,10 +13,33 @@ AtomicFile::AtomicFile(const QString& path) : m_finalPath(path) {}
 
 AtomicFile::~AtomicFile()
 {
-    if (!m_open)
+    if (!m_open && !m_temporaryLeft)
         return;
     close();
     ::unlink(QFile::encodeName(m_temporaryPath).constData());
+}
+
+qint64 AtomicFile::writeData(const char* data, qint64 size)
+{
+    qint64 written = 0;
+    while (written < size) {
+        const ssize_t result = ::write(handle(), data + written, size_t(size - written));
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result < 0) {
+            Fail(qt_error_string(errno));
+            setErrorString(m_reason);
+            return -1;
+        }
+        written += result;
+    }
+    return written;
+}
+
+bool AtomicFile::Fail(const QString& reason)
+{
+    m_reason = reason;
+    return false;
 }
 
 bool AtomicFile::Open()
@@ -40,37 +63,54 @@ bool AtomicFile::Open()
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return false;
+            return Fail(qt_error_string(errno));
         }
         // Otherwise the file keeps what open gave it: 0666 less the file mask.
         if (replacesFile)
             ::fchmod(fd, existing.st_mode & 0777);
         m_temporaryPath = name;
-        if (!QFile::open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (!QFile::open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             ::unlink(encoded.constData());
-            return false;
+            return Fail(errorString());
         }
         m_open = true;
         return true;
     }
-    return false;
+    return Fail(qt_error_string(EEXIST));
 }
 
 bool AtomicFile::Commit()
 {
+    return Finish() && Place();
+}
+
+bool AtomicFile::Finish()
+{
     if (!m_open)
-        return false;
-    // QFile::close() cannot report its own failures, so flush first and look at the error.
-    const bool written = flush() && error() == QFileDevice::NoError;
-    close();
-    const QByteArray temporary = QFile::encodeName(m_temporaryPath);
+        return Fail(m_reason.isEmpty() ? qt_error_string(EBADF) : m_reason);
     m_open = false;
-    if (!written || error() != QFileDevice::NoError ||
-        ::rename(temporary.constData(), QFile::encodeName(m_finalPath).constData()) != 0) {
-        ::unlink(temporary.constData());
-        return false;
-    }
+    m_temporaryLeft = true;
+    // QFile::close() cannot report its own failures, so flush first and look at the error.
+    if (!flush() || error() != QFileDevice::NoError)
+        return Fail(errorString());
+    // Without this a power cut soon after the rename can leave an empty file under the final name.
+    if (::fsync(handle()) != 0)
+        return Fail(qt_error_string(errno));
+    close();
+    m_finished = true;
+    return true;
+}
+
+bool AtomicFile::Place()
+{
+    if (!m_finished)
+        return Fail(m_reason.isEmpty() ? qt_error_string(EBADF) : m_reason);
+    const QByteArray temporary = QFile::encodeName(m_temporaryPath);
+    if (::rename(temporary.constData(), QFile::encodeName(m_finalPath).constData()) != 0)
+        return Fail(qt_error_string(errno));
+    m_finished = false;
+    m_temporaryLeft = false;
     return true;
 }
 

@@ -4,10 +4,9 @@
 #include <QFile>
 #include <QString>
 
-// An output file written whole under a temporary name beside its final one and only then renamed into
-// place, so a failed write (a full disk, a file size limit) never leaves a truncated file where a good
-// one was. Unlike QSaveFile it does not wait for the data to reach the disk: every output file can be
-// written again from the design, and that wait doubled the time to save a large picture.
+// An output file written whole under a temporary name beside its final one, flushed to the disk and
+// only then renamed into place, so neither a failed write (a full disk, a file size limit) nor a power
+// cut leaves a truncated or empty file where a good one was.
 class AtomicFile : public QFile
 {
     Q_OBJECT
@@ -19,14 +18,29 @@ public:
     // (0777) of the regular file it will replace; a symbolic link in its place is replaced, not
     // followed. False when the folder cannot take it.
     bool Open();
-    // Puts the file in place, but only when every byte reached it.
+    // Puts the file in place, but only when every byte reached the disk: Finish, then Place.
     bool Commit();
+    // Flushes the file to the disk and closes it, still under its temporary name.
+    bool Finish();
+    // Renames a finished file into place.
+    bool Place();
     QString FinalPath() const { return m_finalPath; }
+    // Why the last step failed, in the system's words ("No space left on device").
+    QString Reason() const { return m_reason; }
+
+protected:
+    // Straight to the file, so that a failed write gives its reason (a full disk, a size limit).
+    qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    bool Fail(const QString& reason);
+
     QString m_finalPath;
     QString m_temporaryPath; // a file opened by its handle forgets its name
+    QString m_reason;
     bool m_open = false;
+    bool m_finished = false;      // whole on the disk, ready to be placed
+    bool m_temporaryLeft = false; // closed, but still under its temporary name
 };
 
 // True when all of bytes reached the file and it replaced any earlier one.

@@ -2,9 +2,9 @@
 
 #include "output/AtomicFile.h"
 
-namespace {
+#include <QCoreApplication>
 
-QByteArray DemoPageText(const QString& scriptSource)
+QByteArray DemoPageText(const QString& scriptSource, const QString& note)
 {
     QByteArray page;
     page += "<HTML>\r\n"
@@ -12,13 +12,19 @@ QByteArray DemoPageText(const QString& scriptSource)
             "<TITLE>Demo Page</TITLE>\r\n"
             "</HEAD>\r\n"
             "<BODY>\r\n";
+    if (!note.isEmpty())
+        page += "<p>" + note.toHtmlEscaped().toUtf8() + "</p>\r\n";
     page += "<script type=\"text/javascript\" src=\"" + scriptSource.toUtf8() + "\"></script>\r\n";
     page += "</BODY>\r\n"
             "</HTML>\r\n";
     return page;
 }
 
-} // namespace
+QString PreviewNote()
+{
+    return QCoreApplication::translate("Preview",
+                                       "Preview: shown every time; on your site the repeat rule applies.");
+}
 
 bool WriteDemoPage(const QString& scriptSource, const QString& pagePath)
 {

@@ -6,7 +6,13 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes the demonstration page, eight lines whose only content is the script element loading
-// scriptSource (a bare file name, written as it is). False when the page could not be written
-// whole; an earlier page of that name is then left as it was.
+// The demonstration page: eight lines whose only content is the script element loading scriptSource
+// (a bare file name, written as it is), and with a note a ninth, the note as a paragraph before it.
+QByteArray DemoPageText(const QString& scriptSource, const QString& note = {});
+
+// Writes DemoPageText without a note. False when the page could not be written whole; an earlier page
+// of that name is then left as it was.
 bool WriteDemoPage(const QString& scriptSource, const QString& pagePath);
+
+// What a preview's page tells the user: unlike on the site, the popup shows at every visit.
+QString PreviewNote();

@@ -208,6 +208,19 @@ QString TriggerName(ShowTrigger trigger)
     }
 }
 
+QString VerticalAlignName(VerticalAlign align)
+{
+    switch (align) {
+    case VerticalAlign::Top:
+        return QStringLiteral("top");
+    case VerticalAlign::Bottom:
+        return QStringLiteral("bottom");
+    case VerticalAlign::Middle:
+    default:
+        return QStringLiteral("middle");
+    }
+}
+
 QJsonObject OptionsToJson(const PublishOptions& options)
 {
     QJsonObject json;
@@ -224,7 +237,38 @@ QJsonObject OptionsToJson(const PublishOptions& options)
     json[QLatin1String("showDelaySeconds")] = options.showDelaySeconds;
     json[QLatin1String("showScrollPercent")] = options.showScrollPercent;
     json[QLatin1String("description")] = options.description;
+    json[QLatin1String("verticalAlign")] = VerticalAlignName(options.verticalAlign);
+    json[QLatin1String("pageWidth")] = options.pageWidth;
+    json[QLatin1String("scriptAsDat")] = options.scriptAsDat;
+    json[QLatin1String("doNotPublish")] = options.doNotPublish;
     return json;
+}
+
+// The options of format 2: where the popup sits vertically, its size on the page, the script's name.
+bool PageOptionsFromJson(const QJsonObject& json, PublishOptions& options)
+{
+    auto has = [&json](const char* key) {
+        return json.contains(QLatin1String(key));
+    };
+    if (has("verticalAlign")) {
+        QString align;
+        if (!ReadString(json, "verticalAlign", 8, align))
+            return false;
+        bool known = false;
+        for (const VerticalAlign each : {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom}) {
+            if (align == VerticalAlignName(each)) {
+                options.verticalAlign = each;
+                known = true;
+            }
+        }
+        if (!known)
+            return false;
+    }
+    if (has("pageWidth") && !ReadInt(json, "pageWidth", 0, DesignFile::kMaxPageWidth, options.pageWidth))
+        return false;
+    if (has("scriptAsDat") && !ReadBool(json, "scriptAsDat", options.scriptAsDat))
+        return false;
+    return !has("doNotPublish") || ReadBool(json, "doNotPublish", options.doNotPublish);
 }
 
 // Options that a file leaves out keep their defaults, so a later format can add some.
@@ -280,7 +324,7 @@ bool OptionsFromJson(const QJsonObject& json, PublishOptions& options)
         return false;
     if (has("description") && !ReadString(json, "description", kMaxAddressLength, options.description))
         return false;
-    return true;
+    return PageOptionsFromJson(json, options);
 }
 
 // One entry's bytes, refused above limit before anything is read; the archive checks the CRC.
@@ -569,6 +613,11 @@ bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
                         .arg(DesignFile::kFormatVersion));
 
     DesignData read;
+    if (version < 2) {
+        // Published before a design had these: its script was named .dat and it sat at the top.
+        read.options.scriptAsDat = true;
+        read.options.verticalAlign = VerticalAlign::Top;
+    }
     static const QRegularExpression validName(QStringLiteral("^KV_[0-9]{1,10}$"));
     if (!ReadString(root, "name", 16, read.name) || !validName.match(read.name).hasMatch())
         return Fail(error, DamagedText());

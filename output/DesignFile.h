@@ -28,7 +28,8 @@ struct DesignData
 class DesignFile
 {
 public:
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
+    static constexpr int kMaxPageWidth = 100000;
     static constexpr int kMaxObjects = 100000;
     static constexpr int kMaxTextLength = 1 << 20;
     static constexpr qint64 kMaxDocumentBytes = qint64(64) * 1024 * 1024;

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-OutputFileSet::OutputFileSet(const QString& name, const QString& picturePath)
-    : m_name(name), m_extension(PictureExtension(picturePath))
+OutputFileSet::OutputFileSet(const QString& name, const QString& picturePath, bool scriptAsDat)
+    : m_name(name), m_extension(PictureExtension(picturePath)), m_scriptAsDat(scriptAsDat)
 {}
 
-OutputFileSet::OutputFileSet(const CPopupDocument& document)
-    : OutputFileSet(document.GetName(), document.GetPicturePath())
+OutputFileSet::OutputFileSet(const CPopupDocument& document, const PublishOptions& options)
+    : OutputFileSet(document.GetName(), document.GetPicturePath(), options.scriptAsDat)
 {}
 
 QString OutputFileSet::TransparentName() const

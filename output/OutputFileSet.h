@@ -1,26 +1,38 @@
 #pragma once
 
+#include "output/PublishOptions.h"
+
 #include <QString>
 
 class CPopupDocument;
 
-// The names of the four files one design leaves the program as, all in one folder and all made from
-// the design's name: the popup picture (the background picture's extension), the demonstration page,
-// the transparent-picture copy and the script file. Everything that writes, uploads or lists them
-// takes the names from here.
+// The names of the files one design leaves the program as, all in one folder and all made from the
+// design's name: the popup picture at its size on the page and at twice that size (the background
+// picture's extension), their WebP copies, the demonstration page, the transparent-picture copy and the
+// script file. Everything that writes, uploads or lists them takes the names from here.
 class OutputFileSet
 {
 public:
-    OutputFileSet(const QString& name, const QString& picturePath);
-    explicit OutputFileSet(const CPopupDocument& document);
+    OutputFileSet(const QString& name, const QString& picturePath, bool scriptAsDat = false);
+    explicit OutputFileSet(const CPopupDocument& document, const PublishOptions& options = {});
 
     QString PictureName() const { return m_name + m_extension; }
+    QString Picture2xName() const { return m_name + QStringLiteral("_2x") + m_extension; }
+    QString WebpName() const { return m_name + QStringLiteral(".webp"); }
+    QString Webp2xName() const { return m_name + QStringLiteral("_2x.webp"); }
     QString PageName() const { return m_name + QStringLiteral(".html"); }
     // The copy is "<name>.gif" unless the popup picture itself has that name (a GIF background).
     QString TransparentName() const;
-    QString ScriptName() const { return m_name + QStringLiteral(".dat"); }
+    // "<name>.js"; "<name>.dat" for a design whose pages already load it under that name.
+    QString ScriptName() const
+    {
+        return m_name + (m_scriptAsDat ? QStringLiteral(".dat") : QStringLiteral(".js"));
+    }
 
     QString PicturePath(const QString& folder) const { return Join(folder, PictureName()); }
+    QString Picture2xPath(const QString& folder) const { return Join(folder, Picture2xName()); }
+    QString WebpPath(const QString& folder) const { return Join(folder, WebpName()); }
+    QString Webp2xPath(const QString& folder) const { return Join(folder, Webp2xName()); }
     QString PagePath(const QString& folder) const { return Join(folder, PageName()); }
     QString TransparentPath(const QString& folder) const { return Join(folder, TransparentName()); }
     QString ScriptPath(const QString& folder) const { return Join(folder, ScriptName()); }
@@ -36,4 +48,5 @@ public:
 private:
     QString m_name;
     QString m_extension;
+    bool m_scriptAsDat = false;
 };

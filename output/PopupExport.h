@@ -1,27 +1,53 @@
 #pragma once
 
 #include "output/PublishOptions.h"
+#include "output/ScriptTemplate.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
 class CPopupDocument;
 
-// The bare names of the three files a publication leaves on the user's site.
+// The bare names of the files a publication leaves on the user's site; an empty name is a file that
+// was not written (no copy for high-density screens when the background lacks the pixels).
 struct PublishedFiles
 {
-    QString picture;
-    QString transparent;
+    QString picture;   // at the size on the page, in the background's own format
+    QString picture2x; // at twice that size
+    QString webp;      // the WebP copies of the two
+    QString webp2x;
+    QString transparent; // the transparent map layer
     QString script;
-    bool replaced = false; // a script of that name was there before
+    QString page;          // the demonstration page, written for a preview only
+    bool replaced = false; // a file of one of these names was there before
+    QString error;         // the file that failed and the system's reason, when the set was not written
+
+    // Every file for the site, in the order they are uploaded: the pictures first, the script last.
+    QStringList Names() const;
 };
 
-// Writes the three published files of the design into folder: the popup picture, the transparent
-// picture's copy and the script, filled with options; the demonstration page is written and removed
-// again. False when the picture or the script could not be written whole, or cancelled was raised
-// (then nothing of the picture is left).
+// What a file set is written for: the site (export or upload) or a preview, with its page.
+enum class OutputPurpose
+{
+    Publish,
+    Preview,
+};
+
+// Writes every file of the design's set into folder as a whole (FileSetWriter): the pictures
+// (WritePopupPictures), the transparent picture's copy and the script filled with options, and for a
+// preview the demonstration page. False, with the files there before left as they were and files->error
+// saying why, when any of them could not be written or cancelled was raised. A transparent picture that
+// cannot be read leaves its copy out.
+bool WritePopupFiles(CPopupDocument& document, const QString& folder, const QByteArray& templateText,
+                     const QString& transparentPicturePath, const PublishOptions& options,
+                     OutputPurpose purpose, PublishedFiles* files,
+                     const std::atomic_bool* cancelled = nullptr);
+
+// The published files of the design written into folder (WritePopupFiles); a demonstration page left
+// there by an earlier version is removed, since it has no place on the user's site.
 bool ExportPopup(CPopupDocument& document, const QString& folder, const QByteArray& templateText,
                  const QString& transparentPicturePath, const PublishOptions& options, PublishedFiles* files,
                  const std::atomic_bool* cancelled = nullptr);

@@ -19,9 +19,13 @@
 namespace {
 
 constexpr quint32 kOpaque = 0xFF000000u; // the alpha byte of a 32-bit pixel
+// Qt takes PNG compression as 0 to 100, not as zlib levels: 9 would be almost none.
+constexpr int kStrongestPngCompression = 100;
+constexpr int kLosslessWebpQuality = 100;
 
-// The encoder for a path, by its file name's extension; empty when there is none.
-QByteArray EncoderFor(const QString& path)
+} // namespace
+
+QByteArray PictureFormatFor(const QString& path)
 {
     const QString extension = QFileInfo(path).suffix();
     const auto is = [&](const char* name) {
@@ -37,6 +41,8 @@ QByteArray EncoderFor(const QString& path)
         return "png";
     return {};
 }
+
+namespace {
 
 void KeyRow(quint32* work, const quint32* pristine, int width)
 {
@@ -69,9 +75,10 @@ void KeyRow(quint32* work, const quint32* pristine, int width)
     }
 }
 
-// JPEG and BMP keep no alpha, and the encoders drop it without blending: a transparent pixel would
-// come out in whatever colour it hides, mostly black. Laid over white, as the canvas shows it, in the
-// picture's own buffer.
+} // namespace
+
+// A transparent pixel would come out in whatever colour it hides, mostly black. Laid over white, as the
+// canvas shows it.
 void LayOverWhite(QImage& picture)
 {
     for (int y = 0; y < picture.height(); ++y) {
@@ -90,6 +97,37 @@ void LayOverWhite(QImage& picture)
     picture.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
+bool EncodePicture(const QImage& picture, QIODevice& device, const QByteArray& format, int quality,
+                   QString* error)
+{
+    if (format == "gif") {
+        if (GifWriter::Write(picture, device))
+            return true;
+        if (error)
+            *error = device.errorString();
+        return false;
+    }
+    QImageWriter writer(&device, format);
+    if (format == "jpeg") {
+        writer.setProgressiveScanWrite(true);
+        writer.setOptimizedWrite(true);
+        if (quality >= 0)
+            writer.setQuality(quality);
+    } else if (format == "png") {
+        writer.setCompression(kStrongestPngCompression);
+    } else if (format == "webp") {
+        // The plugin writes lossless at its highest quality, which keeps the keyed alpha exact.
+        writer.setQuality(picture.hasAlphaChannel() ? kLosslessWebpQuality : quality);
+    }
+    if (writer.write(picture))
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
+}
+
+namespace {
+
 bool SavePicture(const QImage& picture, const QString& path, const QByteArray& format,
                  const std::atomic_bool* cancelled)
 {
@@ -97,13 +135,7 @@ bool SavePicture(const QImage& picture, const QString& path, const QByteArray& f
     if (!file.Open())
         return false;
     CancellableDevice device(file, cancelled);
-    bool encoded = false;
-    if (format == "gif") {
-        encoded = GifWriter::Write(picture, device);
-    } else {
-        QImageWriter writer(&device, format);
-        encoded = writer.write(picture);
-    }
+    const bool encoded = EncodePicture(picture, device, format);
     // Without a commit the temporary file goes and an earlier picture stays.
     return encoded && !CancellableDevice::IsRaised(cancelled) && file.Commit();
 }
@@ -131,7 +163,7 @@ bool KeyTransparency(QImage& work, const QImage& pristine)
 
 bool SavePopupPicture(CPopupDocument& document, const QString& picturePath, const std::atomic_bool* cancelled)
 {
-    const QByteArray format = EncoderFor(picturePath);
+    const QByteArray format = PictureFormatFor(picturePath);
     if (format.isEmpty() || !document.RenderFinal())
         return false;
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
 
 class CPopupDocument;
 class QImage;
+class QIODevice;
 
 // Writes the popup picture (SavePopupPicture) and then the demonstration page beside it, under the
 // names of OutputFileSet; pictureName and pageName, when given, are set before anything is written.
@@ -28,3 +30,17 @@ bool SavePopupPicture(CPopupDocument& document, const QString& picturePath,
 // the picture was loaded with. Both pictures are 32-bit, not premultiplied, of one size; false, with
 // nothing changed, otherwise.
 bool KeyTransparency(QImage& work, const QImage& pristine);
+
+// The encoder for a path, by its file name's extension in any letter case: "bmp", "jpeg", "gif" or
+// "png"; empty when none fits.
+QByteArray PictureFormatFor(const QString& path);
+
+// Lays a picture with alpha over white, in its own buffer, for the formats that keep no alpha (JPEG,
+// BMP): their encoders drop it without blending.
+void LayOverWhite(QImage& picture);
+
+// Encodes picture into device in format (PictureFormatFor, or "webp" with quality, -1 for the encoder's
+// own): JPEG progressive and optimised, PNG at the strongest compression, WebP lossless when the picture
+// has alpha. error, when given, gets the encoder's reason on failure.
+bool EncodePicture(const QImage& picture, QIODevice& device, const QByteArray& format, int quality = -1,
+                   QString* error = nullptr);

@@ -1,13 +1,9 @@
 #include "output/Preview.h"
 
 #include "model/CPopupDocument.h"
-#include "output/AtomicFile.h"
-#include "output/CancellableDevice.h"
 #include "output/OutputFileSet.h"
-#include "output/PopupPicture.h"
+#include "output/PopupExport.h"
 #include "output/PrivateTempFolder.h"
-#include "output/PublishOptions.h"
-#include "output/ScriptTemplate.h"
 
 #include <QDesktopServices>
 
@@ -16,11 +12,19 @@ bool Preview::OpenWithDesktop(const QUrl& page)
     return QDesktopServices::openUrl(page);
 }
 
+PublishOptions Preview::PreviewOptions(const PublishOptions& options)
+{
+    PublishOptions shown = options;
+    shown.repeatEnabled = false;
+    shown.repeatIntervalMs = 0;
+    return shown;
+}
+
 bool Preview::Run(CPopupDocument& document, const QByteArray& templateText,
-                  const QString& transparentPicturePath, const Opener& opener)
+                  const QString& transparentPicturePath, const PublishOptions& options, const Opener& opener)
 {
     QUrl page;
-    if (!WriteFiles(document, templateText, transparentPicturePath, &page))
+    if (!WriteFiles(document, templateText, transparentPicturePath, options, &page))
         return false;
     if (opener)
         opener(page);
@@ -28,25 +32,19 @@ bool Preview::Run(CPopupDocument& document, const QByteArray& templateText,
 }
 
 bool Preview::WriteFiles(CPopupDocument& document, const QByteArray& templateText,
-                         const QString& transparentPicturePath, QUrl* page, const std::atomic_bool* cancelled)
+                         const QString& transparentPicturePath, const PublishOptions& options, QUrl* page,
+                         const std::atomic_bool* cancelled)
 {
     if (!document.HasPicture())
         return false;
     const QString folder = PrivateTempFolder::Path();
     if (folder.isEmpty())
         return false;
-    QString pictureName;
-    if (!WriteOutputFiles(document, folder, &pictureName, nullptr, cancelled))
-        return false;
-
-    // The picture and the page exist before these two, and all four before the page is opened.
-    const OutputFileSet files(document);
-    CopyFileAtomically(transparentPicturePath, files.TransparentPath(folder));
-    WriteScriptFile(files.ScriptPath(folder), templateText, pictureName, files.TransparentName(), document,
-                    PublishOptions(), FillOrder::Preview);
-    if (CancellableDevice::IsRaised(cancelled))
+    PublishedFiles files;
+    if (!WritePopupFiles(document, folder, templateText, transparentPicturePath, PreviewOptions(options),
+                         OutputPurpose::Preview, &files, cancelled))
         return false;
     if (page)
-        *page = QUrl::fromLocalFile(files.PagePath(folder));
+        *page = QUrl::fromLocalFile(OutputFileSet::Join(folder, files.page));
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/PublishOptions.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -9,9 +11,10 @@
 
 class CPopupDocument;
 
-// Shows the popup as a visitor would see it: the design's four files are written into the user's
-// private temporary folder (PrivateTempFolder) and the demonstration page is handed to the desktop's
-// browser, without waiting for it. Nothing is ever reported to the user.
+// Shows the popup as a visitor would see it: the design's files are written into the user's private
+// temporary folder (PrivateTempFolder), with the design's own options except that the popup shows at
+// every visit (its page says so), and the demonstration page is handed to the desktop's browser,
+// without waiting for it. Nothing is ever reported to the user.
 class Preview
 {
 public:
@@ -19,16 +22,27 @@ public:
     using Opener = std::function<bool(const QUrl&)>;
     static bool OpenWithDesktop(const QUrl& page);
 
-    // Writes the popup picture and the page, then the transparent-picture copy and the script (with
-    // the default options, in the preview order), and opens the page. False, with nothing opened,
-    // when the document has no picture or the folder, the picture or the page could not be written;
-    // a missing transparent picture or a failed script still opens the page.
+    // Writes the pictures, the transparent-picture copy, the script (with options less the repeat
+    // rule, in the preview order) and the page as one set, and opens the page. False, with nothing
+    // opened, when the document has no picture or the folder or any file could not be written; a
+    // missing transparent picture still opens the page.
     static bool Run(CPopupDocument& document, const QByteArray& templateText,
-                    const QString& transparentPicturePath, const Opener& opener = OpenWithDesktop);
+                    const QString& transparentPicturePath, const PublishOptions& options = {},
+                    const Opener& opener = OpenWithDesktop);
+
+    // The options a preview fills the script with: the design's, but shown at every visit.
+    static PublishOptions PreviewOptions(const PublishOptions& options);
 
     // Run's files without the opening, for a worker thread: page is set to the page to open when the
     // result is true. Once cancelled is raised nothing more is written and the result is false.
     static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
-                           const QString& transparentPicturePath, QUrl* page,
+                           const QString& transparentPicturePath, const PublishOptions& options, QUrl* page,
                            const std::atomic_bool* cancelled = nullptr);
+    // The same for a design with the default options.
+    static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
+                           const QString& transparentPicturePath, QUrl* page,
+                           const std::atomic_bool* cancelled = nullptr)
+    {
+        return WriteFiles(document, templateText, transparentPicturePath, PublishOptions(), page, cancelled);
+    }
 };

@@ -19,6 +19,7 @@ QPainter& DrawingSurface::Painter()
     if (!m_painter) {
         m_painter.emplace(&m_image);
         m_painter->setRenderHint(QPainter::TextAntialiasing);
+        m_painter->setTransform(m_toImage);
         if (m_clip)
             m_painter->setClipRegion(*m_clip);
     }
@@ -27,7 +28,7 @@ QPainter& DrawingSurface::Painter()
 
 bool DrawingSurface::Touches(const QRect& rect) const
 {
-    const QRect area = rect.normalized().intersected(m_image.rect());
+    const QRect area = m_toImage.mapRect(rect.normalized()).intersected(m_image.rect());
     if (area.isEmpty())
         return false;
     return !m_clip || m_clip->intersects(area);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 
 #include <optional>
 
@@ -20,6 +21,9 @@ public:
 
     QImage& Image() { return m_image; }
     QPainter& Painter();
+    // Objects draw in their own coordinates, which toImage maps onto the picture: the popup picture at
+    // another size than the background is drawn at its own resolution. Set before the first drawing.
+    void SetTransform(const QTransform& toImage) { m_toImage = toImage; }
 
     // True when drawing inside rect could change a pixel of the clip.
     bool Touches(const QRect& rect) const;
@@ -39,5 +43,6 @@ private:
 
     QImage& m_image;
     std::optional<QRegion> m_clip;
+    QTransform m_toImage;
     std::optional<QPainter> m_painter;
 };

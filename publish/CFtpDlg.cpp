@@ -294,13 +294,12 @@ QByteArray CFtpDlg::SelectedPath() const
     return FolderPath(item);
 }
 
-void CFtpDlg::StartUpload(const QString& folder, const QString& picture, const QString& demoPage,
-                          const QString& script, const QString& transparent)
+void CFtpDlg::StartUpload(const QString& folder, const QStringList& files)
 {
-    if (!m_connection)
+    if (!m_connection || files.isEmpty())
         return;
     m_tree->setEnabled(false);
-    UploadJob job{SelectedPath(), picture, demoPage, QDir::cleanPath(folder), script, transparent};
+    UploadJob job{SelectedPath(), QDir::cleanPath(folder), files};
     m_wizard.EnableButtons(false, false);
 
     m_workers.Start([this, connection = m_connection, generation = m_generation, job] {
@@ -319,18 +318,21 @@ void CFtpDlg::StartUpload(const QString& folder, const QString& picture, const Q
         // Waits here while a folder listing still has the connection.
         std::lock_guard lock(connection->busy);
         FtpClient& client = *connection->client;
-        if (!client.ChangeFolder(job.remoteFolder) || !client.Store(local(job.picture), job.picture))
+        if (!client.ChangeFolder(job.remoteFolder))
             return failed();
-        if (!report([this] { OnProgress(33); }))
-            return;
-        if (!client.Store(local(job.transparent), job.transparent))
-            return failed();
-        if (!report([this] { OnProgress(66); }))
-            return;
+        constexpr int kDone = 100;
+        const qsizetype count = job.files.size();
+        for (qsizetype i = 0; i + 1 < count; ++i) {
+            if (!client.Store(local(job.files[i]), job.files[i]))
+                return failed();
+            const int percent = int((i + 1) * kDone / count);
+            if (!report([this, percent] { OnProgress(percent); }))
+                return;
+        }
         // The permission request that follows the script is allowed to fail.
-        if (!client.Store(local(job.script), job.script, QStringLiteral("644")))
+        if (!client.Store(local(job.files.last()), job.files.last(), QStringLiteral("644")))
             return failed();
-        report([this] { OnProgress(100); });
+        report([this] { OnProgress(kDone); });
     });
 }
 

@@ -69,8 +69,7 @@ public:
     ~CFtpDlg() override;
 
     void Connect(const QString& server, const QString& user, const QString& password) override;
-    void StartUpload(const QString& folder, const QString& picture, const QString& demoPage,
-                     const QString& script, const QString& transparent) override;
+    void StartUpload(const QString& folder, const QStringList& files) override;
 
     void SetHostKeyRunner(HostKeyRunner runner) { m_runHostKey = std::move(runner); }
     // The question about an unknown host key, with its SHA-256 fingerprint: "Trust" or "Cancel".
@@ -103,11 +102,8 @@ private:
     struct UploadJob
     {
         QByteArray remoteFolder; // the selected folder, read while the tree could not change
-        QString picture;
-        QString demoPage; // carried, not uploaded
         QString folder;
-        QString script;
-        QString transparent;
+        QStringList files; // in upload order, the script last
     };
 
     void OnRootListed(const QByteArray& rootPath, const FolderListJob& job);

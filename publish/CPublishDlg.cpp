@@ -153,9 +153,10 @@ void CPublishDlg::ReportError(const QString& text)
         m_reportError(text);
 }
 
-void CPublishDlg::ReportExportError()
+void CPublishDlg::ReportExportError(const QString& detail)
 {
-    ReportError(tr("Error while exporting files."));
+    const QString text = tr("Error while exporting files.");
+    ReportError(detail.isEmpty() ? text : text + QLatin1Char('\n') + detail);
 }
 
 void CPublishDlg::EnableButtons(bool prev, bool next)
@@ -166,7 +167,7 @@ void CPublishDlg::EnableButtons(bool prev, bool next)
 
 PublishOptions CPublishDlg::GatherOptions() const
 {
-    PublishOptions options;
+    PublishOptions options = m_givenOptions;
     options.closeAfterEnabled = m_optionsPage->IsCloseAfter();
     options.closeAfterMs = m_optionsPage->CloseAfterMs();
     options.repeatEnabled = m_optionsPage->IsRepeat();
@@ -189,6 +190,7 @@ PublishOptions CPublishDlg::GatherOptions() const
 
 void CPublishDlg::SetOptions(const PublishOptions& options)
 {
+    m_givenOptions = options;
     m_positionPage->SetPosition(options);
     m_optionsPage->SetTimingOptions(options);
     m_optionsPage->SetDisplayOptions(options);
@@ -260,10 +262,11 @@ void CPublishDlg::Export()
         return;
 
     if (outcome == BackgroundTask::Outcome::Done) {
-        m_republishing = m_republishing || files.replaced;
+        // Replaced only when a file of one of these names was in the chosen folder before.
+        m_republishing = files.replaced;
         Complete(true, files);
     } else {
-        ReportExportError();
+        ReportExportError(files.error);
     }
     done(QDialog::Accepted);
 }
@@ -276,33 +279,32 @@ void CPublishDlg::PrepareUpload()
         ReportExportError();
         return;
     }
-    QString pictureName;
-    QString pageName;
-    const OutputFileSet files(*m_document);
     const PublishOptions options = GatherOptions();
+    PublishedFiles files;
     const auto outcome =
         BackgroundTask::Run(this, tr("Preparing the upload..."), [&](const std::atomic_bool& cancelled) {
-            if (!WriteOutputFiles(*m_document, temp, &pictureName, &pageName, &cancelled) || cancelled)
-                return false;
-            CopyFileAtomically(m_transparentPicturePath, files.TransparentPath(temp));
-            return WriteScriptFile(files.ScriptPath(temp), m_templateText, pictureName,
-                                   files.TransparentName(), *m_document, options, FillOrder::Publish);
+            return WritePopupFiles(*m_document, temp, m_templateText, m_transparentPicturePath, options,
+                                   OutputPurpose::Publish, &files, &cancelled);
         });
     if (outcome == BackgroundTask::Outcome::Failed)
-        ReportExportError();
+        ReportExportError(files.error);
     if (outcome != BackgroundTask::Outcome::Done)
         return;
-    m_ftpPage->StartUpload(temp, pictureName, pageName, files.ScriptName(), files.TransparentName());
+    m_uploadFiles = files;
+    m_ftpPage->StartUpload(temp, files.Names());
 }
 
 void CPublishDlg::FinishUpload(const QStringList& unverified)
 {
     done(QDialog::Accepted);
-    const OutputFileSet names(*m_document);
-    PublishedFiles files;
-    files.picture = names.PictureName();
-    files.transparent = names.TransparentName();
-    files.script = names.ScriptName();
+    PublishedFiles files = m_uploadFiles;
+    // An upload the page started without this wizard's preparation names the set by the design alone.
+    if (files.script.isEmpty()) {
+        const OutputFileSet names(*m_document, GatherOptions());
+        files.script = names.ScriptName();
+        files.picture = names.PictureName();
+        files.transparent = names.TransparentName();
+    }
     Complete(false, files, unverified);
 }
 
@@ -313,8 +315,14 @@ void CPublishDlg::Complete(bool saved, const PublishedFiles& files, const QStrin
     Completion completion;
     completion.saved = saved;
     using Role = CCompleteDlg::FileRole;
-    completion.files = {
-        {Role::Script, files.script}, {Role::Picture, files.picture}, {Role::MapPicture, files.transparent}};
+    completion.files = {{Role::Script, files.script}, {Role::Picture, files.picture}};
+    // The copies that were not written (a background without the pixels for 2x) are not listed.
+    for (const auto& [role, name] :
+         {std::pair{Role::HighDensityPicture, files.picture2x}, std::pair{Role::WebPicture, files.webp},
+          std::pair{Role::HighDensityWebPicture, files.webp2x}})
+        if (!name.isEmpty())
+            completion.files.append({role, name});
+    completion.files.append({Role::MapPicture, files.transparent});
     completion.replaced = m_republishing;
     if (m_publishedAsDat)
         completion.scriptNaming = GatherOptions().scriptAsDat ? CCompleteDlg::ScriptNaming::KeptAsDat

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "output/PopupExport.h"
 #include "output/PublishOptions.h"
 #include "publish/CCompleteDlg.h"
 
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -14,7 +16,7 @@ class CConnectDlg;
 class CPopupDocument;
 class CPositionDlg;
 class CPublishDlg;
-struct PublishedFiles;
+
 class CSettingsDlg;
 class QPushButton;
 class QStackedWidget;
@@ -31,9 +33,8 @@ public:
 
     // Connects anew with these texts; the page owns the connection.
     virtual void Connect(const QString& server, const QString& user, const QString& password) = 0;
-    // Uploads picture, transparent and script (the page is written but not sent), all inside folder.
-    virtual void StartUpload(const QString& folder, const QString& picture, const QString& page,
-                             const QString& script, const QString& transparent) = 0;
+    // Uploads the files of folder named in files, in that order; the last is the script.
+    virtual void StartUpload(const QString& folder, const QStringList& files) = 0;
 };
 
 // The publish wizard: position, display options, FTP account and remote folder, then either an export
@@ -103,7 +104,7 @@ public:
     // Tells the user through the error reporter.
     void ReportError(const QString& text);
     // "Error while exporting files.", for every way that writing the files can fail.
-    void ReportExportError();
+    void ReportExportError(const QString& detail = {});
     // Called by the FTP page once everything is on the server; unverified names the files whose stored
     // size could not be checked.
     void FinishUpload(const QStringList& unverified = {});
@@ -143,6 +144,10 @@ private:
     bool m_republishing = false;
     // The design's script was published as .dat before this run.
     bool m_publishedAsDat = false;
+    // What SetOptions gave: the options no page shows (the script's name) go on from here.
+    PublishOptions m_givenOptions;
+    // The files the upload carries, as they were prepared.
+    PublishedFiles m_uploadFiles;
     FolderChooser m_chooseFolder;
     CompletionRunner m_runCompletion;
     ErrorReporter m_reportError;

@@ -257,16 +257,22 @@ private slots:
 void TestCommandLine::exportMatchesTheWizard_data()
 {
     QTest::addColumn<QString>("picture");
-    QTest::newRow("png") << "beach.png";
-    QTest::newRow("jpg") << "beach.jpg";
-    QTest::newRow("bmp") << "beach.bmp";
+    QTest::addColumn<QString>("transparent");
+    QTest::newRow("png") << "beach.png"
+                         << ".gif";
+    QTest::newRow("jpg") << "beach.jpg"
+                         << ".gif";
+    QTest::newRow("bmp") << "beach.bmp"
+                         << ".gif";
     // A GIF background gives the transparent copy another name.
-    QTest::newRow("gif") << "beach.gif";
+    QTest::newRow("gif") << "beach.gif"
+                         << "_trans.gif";
 }
 
 void TestCommandLine::exportMatchesTheWizard()
 {
     QFETCH(QString, picture);
+    QFETCH(QString, transparent);
     SavedDesign design(picture, QSize(220, 160), StoredOptions());
 
     QTemporaryDir byWizard;
@@ -278,10 +284,17 @@ void TestCommandLine::exportMatchesTheWizard()
         RunProgram({QStringLiteral("--export"), design.path, QStringLiteral("--to"), byCommand.path()});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, OutputFileSet::ScriptLine(script).toUtf8() + '\n');
+    // Each file written, the pictures first and the script last, then the line to paste.
+    const QString name = design.document.GetName();
+    QString expected;
+    for (const QString& file :
+         {name + picture.mid(picture.indexOf('.')), name + ".webp", name + transparent, name + ".js"})
+        expected += "wrote " + QDir(byCommand.path()).filePath(file) + '\n';
+    expected += "<script src=\"" + name + ".js\" defer></script>\n";
+    QCOMPARE(QString::fromUtf8(run.out), expected);
 
     const QStringList files = Entries(byWizard.path());
-    QCOMPARE(files.size(), 3);
+    QCOMPARE(files.size(), 4);
     QCOMPARE(Entries(byCommand.path()), files);
     for (const QString& file : files) {
         const QByteArray expected = ReadAll(byWizard.filePath(file));
@@ -293,7 +306,10 @@ void TestCommandLine::exportMatchesTheWizard()
 // Without a display the program runs on a platform that opens nothing: the printed path is the answer.
 void TestCommandLine::previewWritesIntoThePrivateFolder()
 {
-    SavedDesign design(QStringLiteral("beach.png"), QSize(120, 90), StoredOptions());
+    // The preview shows the design at its own size on the page.
+    PublishOptions options = StoredOptions();
+    options.pageWidth = 60;
+    SavedDesign design(QStringLiteral("beach.png"), QSize(120, 90), options);
     QTemporaryDir temp;
     QProcessEnvironment environment = HeadlessEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temp.path());
@@ -310,8 +326,11 @@ void TestCommandLine::previewWritesIntoThePrivateFolder()
     const OutputFileSet files(design.document);
     QCOMPARE(page, files.PagePath(privateFolder));
     QVERIFY(QFileInfo(page).isFile());
-    QVERIFY(QImage(files.PicturePath(privateFolder)).size() == QSize(120, 90));
-    QStringList written{files.PictureName(), files.PageName(), files.ScriptName(), files.TransparentName()};
+    QCOMPARE(QImage(files.PicturePath(privateFolder)).size(), QSize(60, 45));
+    QCOMPARE(QImage(files.Picture2xPath(privateFolder)).size(), QSize(120, 90));
+    QStringList written{files.PictureName(),    files.Picture2xName(), files.WebpName(),
+                        files.Webp2xName(),     files.PageName(),      files.ScriptName(),
+                        files.TransparentName()};
     written.sort();
     QCOMPARE(Entries(privateFolder), written);
 }
@@ -328,8 +347,8 @@ void TestCommandLine::failures_data()
     QTest::newRow("bytes changed") << "corrupt" << 0 << "The file is damaged or incomplete.";
     QTest::newRow("folder missing") << "no folder" << 0 << "no such folder";
     // A photo's popup picture is larger than the limit, a plain one smaller; the script is larger.
-    QTest::newRow("disk full at the picture") << "full picture" << 32768 << "could not be written whole";
-    QTest::newRow("disk full at the script") << "full script" << 8192 << "could not be written whole";
+    QTest::newRow("disk full at the picture") << "full picture" << 32768 << ".png: File too large";
+    QTest::newRow("disk full at the script") << "full script" << 16384 << ".js: File too large";
     QTest::newRow("no --to") << "no to" << 0 << "--export needs --to <folder>";
 }
 
@@ -396,25 +415,12 @@ void TestCommandLine::failures()
     if (setup == QLatin1String("no folder"))
         QVERIFY2(line.contains(folder), qPrintable(line));
 
-    const QStringList left = Entries(out.path());
-    if (fileSizeLimit == 0) {
-        QCOMPARE(left, QStringList());
-        return;
-    }
-    // What the full disk let through is whole, as the wizard writes it; the file that did not fit is
-    // not there at all.
-    QTemporaryDir whole;
-    QVERIFY(!ExportWithWizard(design.document, whole.path(), StoredOptions()).isEmpty());
-    const OutputFileSet files(design.document);
-    const QString failed = setup == QLatin1String("full script") ? files.ScriptName() : files.PictureName();
-    for (const QString& file : Entries(whole.path()))
-        QVERIFY2((QFileInfo(whole.filePath(file)).size() > fileSizeLimit) == (file == failed),
-                 qPrintable(file));
-    QVERIFY2(!left.contains(failed), qPrintable(left.join(' ')));
-    for (const QString& file : left) {
-        QVERIFY2(!file.startsWith(QLatin1Char('.')), qPrintable(file));
-        QVERIFY2(ReadAll(out.filePath(file)) == ReadAll(whole.filePath(file)), qPrintable(file));
-    }
+    // The set is written whole or not at all: nothing of it is left, not even a temporary file.
+    QCOMPARE(Entries(out.path()), QStringList());
+    if (fileSizeLimit > 0)
+        QVERIFY2(line.contains("Error while exporting files. " +
+                               QDir(out.path()).filePath(design.document.GetName())),
+                 qPrintable(line));
 }
 
 void TestCommandLine::version()

@@ -170,6 +170,8 @@ private slots:
     void roundTripGivesSameOutput_data();
     void roundTripGivesSameOutput();
     void handMadeDesignReads();
+    void pageOptionsOfFormat2_data();
+    void pageOptionsOfFormat2();
     void refusesWhatIsNotAWholeDesign_data();
     void refusesWhatIsNotAWholeDesign();
     void failedSaveKeepsEarlierFile();
@@ -202,7 +204,7 @@ void TestDesignFile::roundTripGivesSameOutput()
     QVERIFY2(original.SetBackgroundData(pictureBytes, fileName, &error), qPrintable(error));
     AddObjects(original);
     const QMap<QString, QByteArray> before = PublishedOutputs(original, SomeOptions());
-    QCOMPARE(before.size(), 3); // the picture, the page and the script
+    QCOMPARE(before.size(), 4); // the picture, its WebP copy, the transparent picture and the script
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("design.quillory"));
@@ -246,10 +248,62 @@ void TestDesignFile::handMadeDesignReads()
     QCOMPARE(design.picture.size(), QSize(40, 30));
     QCOMPARE(design.objects.size(), 1);
     QCOMPARE(design.objects[0].rect, QRect(1, 2, 30, 20));
-    QVERIFY(design.options == PublishOptions());
+    // Format 1 came before .js and the vertical placement: its line on pages names the .dat file, and
+    // its popup sat at the top.
+    PublishOptions published;
+    published.scriptAsDat = true;
+    published.verticalAlign = VerticalAlign::Top;
+    QVERIFY(design.options == published);
     CPopupDocument document;
     DesignFile::Restore(design, document);
     QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #5"));
+}
+
+void TestDesignFile::pageOptionsOfFormat2_data()
+{
+    QTest::addColumn<QJsonObject>("publish");
+    QTest::addColumn<int>("verticalAlign");
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<bool>("scriptAsDat");
+    QTest::addColumn<bool>("doNotPublish");
+
+    QTest::newRow("left out: a new design's")
+        << QJsonObject{} << int(VerticalAlign::Middle) << 0 << false << false;
+    QTest::newRow("all given") << QJsonObject{{"verticalAlign", "bottom"},
+                                              {"pageWidth", 640},
+                                              {"scriptAsDat", true},
+                                              {"doNotPublish", true}}
+                               << int(VerticalAlign::Bottom) << 640 << true << true;
+    QTest::newRow("top") << QJsonObject{{"verticalAlign", "top"}} << int(VerticalAlign::Top) << 0 << false
+                         << false;
+}
+
+void TestDesignFile::pageOptionsOfFormat2()
+{
+    QFETCH(QJsonObject, publish);
+    QFETCH(int, verticalAlign);
+    QFETCH(int, pageWidth);
+    QFETCH(bool, scriptAsDat);
+    QFETCH(bool, doNotPublish);
+    QJsonObject json = DesignJson();
+    json[QLatin1String("version")] = 2;
+    json[QLatin1String("publish")] = publish;
+    DesignData design;
+    QString error;
+    QVERIFY2(
+        DesignFile::Read(DesignArchive(json, Encoded(Picture(QSize(40, 30), false), "png")), design, &error),
+        qPrintable(error));
+    QCOMPARE(int(design.options.verticalAlign), verticalAlign);
+    QCOMPARE(design.options.pageWidth, pageWidth);
+    QCOMPARE(design.options.scriptAsDat, scriptAsDat);
+    QCOMPARE(design.options.doNotPublish, doNotPublish);
+
+    // Written again, the file is of the current format and keeps them.
+    QByteArray bytes;
+    QVERIFY(DesignFile::Write(design, bytes));
+    DesignData again;
+    QVERIFY(DesignFile::Read(bytes, again));
+    QVERIFY(again.options == design.options);
 }
 
 void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
@@ -283,7 +337,7 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
                                                    {"design.json", "{\"objects\": ["},
                                                    {"picture.png", picture}})
                                        << "damaged or incomplete";
-    QTest::newRow("newer format") << DesignArchive(with("version", 2), picture)
+    QTest::newRow("newer format") << DesignArchive(with("version", 3), picture)
                                   << "newer version of Quillory";
     QTest::newRow("no picture entry") << Archive({{"mimetype", "application/x-quillory-design"},
                                                   {"design.json", QJsonDocument(DesignJson()).toJson()}})
@@ -316,6 +370,12 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
         << DesignArchive(with("objects", QJsonArray{area}), picture) << "damaged";
     QTest::newRow("unknown show trigger")
         << DesignArchive(with("publish", QJsonObject{{"showTrigger", "sometimes"}}), picture) << "damaged";
+    QTest::newRow("unknown vertical placement")
+        << DesignArchive(with("publish", QJsonObject{{"verticalAlign", "centre"}}), picture) << "damaged";
+    QTest::newRow("negative size on the page")
+        << DesignArchive(with("publish", QJsonObject{{"pageWidth", -1}}), picture) << "damaged";
+    QTest::newRow("script name not a flag")
+        << DesignArchive(with("publish", QJsonObject{{"scriptAsDat", "yes"}}), picture) << "damaged";
     QTest::newRow("scroll depth over 100 %")
         << DesignArchive(with("publish", QJsonObject{{"showScrollPercent", 101}}), picture) << "damaged";
     QTest::newRow("outside the picture")

@@ -1,9 +1,9 @@
 // The wizard's remote folder page against a real FTP server on the loopback: connecting, the folder
 // tree filled as folders open, the upload with its progress, and the wizard closed at any moment.
 #include "model/CPopupDocument.h"
+#include "net/FtpClient.h"
 #include "output/OutputFileSet.h"
 #include "output/PrivateTempFolder.h"
-#include "net/FtpClient.h"
 #include "publish/CFtpDlg.h"
 #include "publish/CPublishDlg.h"
 #include "tests/FtpTestServer.h"
@@ -357,6 +357,7 @@ private slots:
         QVERIFY(Click(*f.wizard, "nextButton"));
         QTRY_COMPARE(f.completions.size(), 1);
         QVERIFY(f.errors.isEmpty());
+        // The completion dialog names every file sent, the WebP copy with the picture.
         for (const QString& file : f.completions[0].files) {
             const QByteArray path = folder + '/' + QFile::encodeName(file);
             struct stat info
@@ -496,12 +497,13 @@ private slots:
         QList<int> steps;
         for (const QList<QVariant>& step : progress)
             steps << step.at(0).toInt();
-        QCOMPARE(steps, (QList<int>{33, 66, 100}));
+        // The picture, its WebP copy, the transparent picture and the script.
+        QCOMPARE(steps, (QList<int>{25, 50, 75, 100}));
 
-        // The three files, as written in the private folder, and not the page.
+        // The files, as written in the private folder, and not the page.
         QCOMPARE(f.completions[0].saved, false);
-        QCOMPARE(f.completions[0].files,
-                 (QStringList{files.ScriptName(), files.PictureName(), files.TransparentName()}));
+        QCOMPARE(f.completions[0].files, (QStringList{files.ScriptName(), files.PictureName(),
+                                                      files.WebpName(), files.TransparentName()}));
         const QString local = PrivateTempFolder::Path();
         for (const QString& name : f.completions[0].files) {
             const QByteArray sent = ReadAll(QDir(local).filePath(name));

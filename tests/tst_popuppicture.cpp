@@ -340,7 +340,7 @@ private slots:
         QStringList expectedFiles{pictureName, pageName};
         expectedFiles.sort();
         QCOMPARE(Entries(out), expectedFiles);
-        QVERIFY(ReadAll(out + '/' + pageName).contains("src=\"" + name.toUtf8() + ".dat\""));
+        QVERIFY(ReadAll(out + '/' + pageName).contains("src=\"" + name.toUtf8() + ".js\""));
 
         QImageReader reader(out + '/' + pictureName);
         reader.setDecideFormatFromContent(true);

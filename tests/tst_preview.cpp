@@ -1,6 +1,7 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/Preview.h"
+#include "output/PublishOptions.h"
 #include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "tests/EnvironmentOverride.h"
@@ -66,7 +67,7 @@ class TestPreview : public QObject
 private slots:
     void initTestCase() { SetScreenDpi(96); }
 
-    void writesFourFiles_data()
+    void writesTheSet_data()
     {
         QTest::addColumn<QString>("background");
         QTest::addColumn<QString>("pictureExtension");
@@ -81,7 +82,7 @@ private slots:
                                         << "_trans.gif" << false;
     }
 
-    void writesFourFiles()
+    void writesTheSet()
     {
         QFETCH(QString, background);
         QFETCH(QString, pictureExtension);
@@ -108,7 +109,7 @@ private slots:
 
         Opened opened;
         for (int run = 1; run <= 2; ++run) {
-            QVERIFY(Preview::Run(document, kTemplate, kTransparentPicture, opened.opener()));
+            QVERIFY(Preview::Run(document, kTemplate, kTransparentPicture, {}, opened.opener()));
             QCOMPARE(opened.urls.size(), run);
             QCOMPARE(opened.urls.last(), QUrl::fromLocalFile(folder + '/' + name + ".html"));
         }
@@ -116,13 +117,15 @@ private slots:
         QFileInfo info(folder);
         QVERIFY(info.isDir() && !info.isSymLink());
         QCOMPARE(int(info.permissions() & 0x0077), 0); // nothing for group and others
-        QStringList expected{name + pictureExtension, name + ".html", name + transparentSuffix,
-                             name + ".dat"};
+        QStringList expected{name + pictureExtension, name + ".webp", name + ".html",
+                             name + transparentSuffix, name + ".js"};
         expected.sort();
         QCOMPARE(Entries(folder), expected);
         QCOMPARE(ReadAll(folder + '/' + name + transparentSuffix), ReadAll(kTransparentPicture));
         QCOMPARE(QImage(folder + '/' + name + pictureExtension).size(), QSize(30, 20));
-        QCOMPARE(ReadAll(folder + '/' + name + ".dat"),
+        QVERIFY(ReadAll(folder + '/' + name + ".html")
+                    .contains("Preview: shown every time; on your site the repeat rule applies."));
+        QCOMPARE(ReadAll(folder + '/' + name + ".js"),
                  (name + pictureExtension + '|' + name + transparentSuffix + '|' + name +
                   "|false|false|0|0|0|0|center|30x20")
                      .toUtf8());
@@ -134,7 +137,7 @@ private slots:
         const EnvironmentOverride useTemp("TMPDIR", temp.path());
         CPopupDocument document;
         Opened opened;
-        QVERIFY(!Preview::Run(document, kTemplate, kTransparentPicture, opened.opener()));
+        QVERIFY(!Preview::Run(document, kTemplate, kTransparentPicture, {}, opened.opener()));
         QVERIFY(opened.urls.isEmpty());
         QCOMPARE(Entries(temp.path()), QStringList());
     }
@@ -147,11 +150,45 @@ private slots:
         CPopupDocument document;
         QVERIFY(document.SetBackgroundPicture(Picture("plain.bmp", "bmp")));
         Opened opened;
-        QVERIFY(Preview::Run(document, kTemplate, temp.filePath("missing.gif"), opened.opener()));
+        QVERIFY(Preview::Run(document, kTemplate, temp.filePath("missing.gif"), {}, opened.opener()));
         QCOMPARE(opened.urls.size(), 1);
         const QString name = document.GetName();
         QCOMPARE(Entries(QFileInfo(temp.path()).canonicalFilePath() + '/' + PrivateName()),
-                 (QStringList{name + ".bmp", name + ".dat", name + ".html"}));
+                 (QStringList{name + ".bmp", name + ".html", name + ".js", name + ".webp"}));
+    }
+
+    // The popup shows as the design will publish it, except that it shows at every visit.
+    void usesTheDesignsOptions()
+    {
+        QTemporaryDir temp;
+        const EnvironmentOverride useTemp("TMPDIR", temp.path());
+        CPopupDocument document;
+        QVERIFY(document.SetBackgroundPicture(Picture("sky.png", "png")));
+        PublishOptions options;
+        options.backdrop = true;
+        options.closeButton = false;
+        options.showTrigger = ShowTrigger::AfterDelay;
+        options.showDelaySeconds = 3;
+        options.closeAfterEnabled = true;
+        options.closeAfterMs = 7000;
+        options.repeatEnabled = true;
+        options.repeatIntervalMs = 60000;
+        options.horizontalAlign = QStringLiteral("left");
+        options.topOffset = 12;
+        options.pageWidth = 15;
+        const QByteArray shownTemplate =
+            "BACKDROP_ENABLED|CLOSE_BUTTON|SHOW_TRIGGER|SHOW_DELAY|TIMEOUT_ENABLED|"
+            "TIME_OUT|COOKIE_ENABLED|COOKIE_TIMEOUT|AXIS_CENTER|AXIS_TOP";
+        Opened opened;
+        QVERIFY(Preview::Run(document, shownTemplate, kTransparentPicture, options, opened.opener()));
+        const QString folder = QFileInfo(temp.path()).canonicalFilePath() + '/' + PrivateName();
+        const QString name = document.GetName();
+        QCOMPARE(ReadAll(folder + '/' + name + ".js"),
+                 QByteArray("true|false|after-delay|3000|true|7000|false|0|left|12"));
+        // At its size on the page, and twice that for sharp screens.
+        QCOMPARE(QImage(folder + '/' + name + ".png").size(), QSize(15, 10));
+        QCOMPARE(QImage(folder + '/' + name + "_2x.png").size(), QSize(30, 20));
+        QCOMPARE(QImage(folder + '/' + name + "_2x.webp").size(), QSize(30, 20));
     }
 
     // Whatever stands in the private folder's place and is not a folder of the user's own, closed to
@@ -197,7 +234,7 @@ private slots:
         CPopupDocument document;
         QVERIFY(document.SetBackgroundPicture(Picture("sky.png", "png")));
         Opened opened;
-        QVERIFY(!Preview::Run(document, kTemplate, kTransparentPicture, opened.opener()));
+        QVERIFY(!Preview::Run(document, kTemplate, kTransparentPicture, {}, opened.opener()));
         QVERIFY(opened.urls.isEmpty());
         QCOMPARE(Entries(root), before);
         if (QFileInfo(place).isDir())

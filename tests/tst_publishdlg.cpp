@@ -88,10 +88,9 @@ public:
     {
         m_calls.connects << QStringList{server, user, password}.join(QLatin1Char('|'));
     }
-    void StartUpload(const QString& folder, const QString& picture, const QString& page,
-                     const QString& script, const QString& transparent) override
+    void StartUpload(const QString& folder, const QStringList& files) override
     {
-        m_calls.uploads << QStringList{folder, picture, page, script, transparent}.join(QLatin1Char('|'));
+        m_calls.uploads << (QStringList{folder} + files).join(QLatin1Char('|'));
     }
 
 private:
@@ -202,8 +201,9 @@ private slots:
     void completionSaysHowTheScriptIsNamed();
     void warningKnowsTheCloseAreas_data();
     void warningKnowsTheCloseAreas();
-    void exportWritesThreeFiles_data();
-    void exportWritesThreeFiles();
+    void exportWritesTheSet_data();
+    void exportWritesTheSet();
+    void exportKeepsTheDesignsScriptName();
     void exportFailureIsReported_data();
     void exportFailureIsReported();
     void uploadPreparation();
@@ -537,7 +537,7 @@ void TestPublishDlg::completionSaysHowTheScriptIsNamed()
     QTEST(uploaded.scriptNaming, "naming");
     QCOMPARE(uploaded.unverified, (QStringList{"KV_1.js", "KV_1.png"}));
     QVERIFY(f.completions[0].shown.unverified.isEmpty());
-    const OutputFileSet names(document);
+    const OutputFileSet names(document, f.wizard.GatherOptions());
     QList<CCompleteDlg::FileRole> roles;
     for (const CCompleteDlg::File& file : uploaded.files)
         roles << file.role;
@@ -581,29 +581,39 @@ void TestPublishDlg::warningKnowsTheCloseAreas()
     QCOMPARE(VisiblePage(f.wizard), QStringLiteral("credentialsPage"));
 }
 
-void TestPublishDlg::exportWritesThreeFiles_data()
+void TestPublishDlg::exportWritesTheSet_data()
 {
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("transparentSuffix");
-    QTest::addColumn<bool>("filesThere");
+    QTest::addColumn<QString>("filesThere");
     QTest::addColumn<bool>("trailingSlash");
 
     QTest::newRow("png into an empty folder") << "sky.png"
-                                              << ".gif" << false << false;
+                                              << ".gif"
+                                              << "" << false;
     QTest::newRow("files of the same names replaced") << "sky.png"
-                                                      << ".gif" << true << false;
+                                                      << ".gif"
+                                                      << "all" << false;
+    QTest::newRow("only the WebP copy there") << "sky.png"
+                                              << ".gif"
+                                              << "webp" << false;
+    QTest::newRow("only a page there") << "sky.png"
+                                       << ".gif"
+                                       << "page" << false;
     QTest::newRow("folder with trailing slash") << "sky.png"
-                                                << ".gif" << false << true;
+                                                << ".gif"
+                                                << "" << true;
     // A GIF background would give the popup picture the copy's name.
     QTest::newRow("gif background") << "anim.GIF"
-                                    << "_trans.gif" << true << false;
+                                    << "_trans.gif"
+                                    << "all" << false;
 }
 
-void TestPublishDlg::exportWritesThreeFiles()
+void TestPublishDlg::exportWritesTheSet()
 {
     QFETCH(QString, background);
     QFETCH(QString, transparentSuffix);
-    QFETCH(bool, filesThere);
+    QFETCH(QString, filesThere);
     QFETCH(bool, trailingSlash);
 
     QTemporaryDir folder;
@@ -612,23 +622,35 @@ void TestPublishDlg::exportWritesThreeFiles()
     const QString name = document.GetName();
     const QString extension = background.mid(background.lastIndexOf('.'));
     const QString picture = name + extension;
-    const QString script = name + ".dat";
+    const QString webp = name + ".webp";
+    const QString script = name + ".js";
     const QString transparent = name + transparentSuffix;
-    if (filesThere) {
-        for (const QString& file : {picture, script, transparent, name + ".html"})
-            QVERIFY(WriteAll(folder.filePath(file), "stale"));
-    }
+    QStringList stale;
+    if (filesThere == QLatin1String("all"))
+        stale = QStringList{picture, webp, script, transparent, name + ".html"};
+    else if (filesThere == QLatin1String("webp"))
+        stale = QStringList{webp};
+    else if (filesThere == QLatin1String("page"))
+        stale = QStringList{name + ".html"};
+    for (const QString& file : stale)
+        QVERIFY(WriteAll(folder.filePath(file), "stale"));
 
     Fixture f(document, folder.path() + (trailingSlash ? "/" : ""));
+    f.wizard.SetRepublishing(true);
     Click(Child<QAbstractButton>(f.wizard, "closeAfterRadio"));
     Type(f.wizard, "closeSecondsEdit", QStringLiteral("9"));
     f.Steps(QStringLiteral("NXN"));
 
-    QStringList expected{picture, script, transparent};
+    QStringList expected{picture, webp, script, transparent};
     expected.sort();
     QCOMPARE(Entries(folder.path()), expected);
     QImage written(folder.filePath(picture));
     QCOMPARE(written.size(), QSize(30, 20));
+    QCOMPARE(QImage(folder.filePath(webp), "webp").size(), QSize(30, 20));
+    // "Files replaced" only where a published file of one of these names was there before, even for a
+    // design that was published elsewhere already; a left-over page is not one of them.
+    const bool replaced = filesThere == QLatin1String("all") || filesThere == QLatin1String("webp");
+    QCOMPARE(f.wizard.IsRepublishing(), replaced);
     QCOMPARE(ReadAll(folder.filePath(transparent)), ReadAll(kTransparentPicture));
     // The script carries the pages as they were at the moment of export: closing after 9 s, the rest as a
     // new design has it, the picture's size.
@@ -640,24 +662,51 @@ void TestPublishDlg::exportWritesThreeFiles()
     QVERIFY(f.errors.isEmpty());
     QCOMPARE(f.completions.size(), 1);
     QVERIFY(f.completions[0].saved);
-    QCOMPARE(f.completions[0].files, (QStringList{script, picture, transparent}));
+    QCOMPARE(f.completions[0].files, (QStringList{script, picture, webp, transparent}));
     QVERIFY(!f.wizard.isVisible());
     QCOMPARE(f.wizard.result(), int(QDialog::Accepted));
+}
+
+// A design whose line on the site's pages names its .dat script keeps that name, and the size on the
+// page it was given; neither is on a page of the wizard.
+void TestPublishDlg::exportKeepsTheDesignsScriptName()
+{
+    QTemporaryDir folder;
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    PublishOptions options;
+    options.scriptAsDat = true;
+    options.pageWidth = 15;
+    Fixture f(document, folder.path());
+    f.wizard.SetOptions(options);
+    f.Steps(QStringLiteral("NXN"));
+
+    const QString name = document.GetName();
+    QStringList expected{name + ".png",     name + "_2x.png", name + ".webp",
+                         name + "_2x.webp", name + ".gif",    name + ".dat"};
+    expected.sort();
+    QCOMPARE(Entries(folder.path()), expected);
+    QCOMPARE(f.completions.size(), 1);
+    QCOMPARE(f.completions[0].files, (QStringList{name + ".dat", name + ".png", name + "_2x.png",
+                                                  name + ".webp", name + "_2x.webp", name + ".gif"}));
+    QVERIFY(f.wizard.GatherOptions().scriptAsDat);
 }
 
 void TestPublishDlg::exportFailureIsReported_data()
 {
     QTest::addColumn<bool>("withPicture");
     QTest::addColumn<bool>("scriptNameTaken");
+    QTest::addColumn<QString>("detail");
 
-    QTest::newRow("document without picture") << false << false;
-    QTest::newRow("script name taken by a folder") << true << true;
+    QTest::newRow("document without picture") << false << false << "The design has no picture.";
+    QTest::newRow("script name taken by a folder") << true << true << ".js: Is a directory";
 }
 
 void TestPublishDlg::exportFailureIsReported()
 {
     QFETCH(bool, withPicture);
     QFETCH(bool, scriptNameTaken);
+    QFETCH(QString, detail);
 
     QTemporaryDir folder;
     CPopupDocument document;
@@ -670,7 +719,14 @@ void TestPublishDlg::exportFailureIsReported()
     Fixture f(document, folder.path());
     f.Steps(QStringLiteral("NXN"));
 
-    QCOMPARE(f.errors, QStringList{QStringLiteral("Error while exporting files.")});
+    // The message, then the file that failed and why.
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors[0].startsWith(QStringLiteral("Error while exporting files.\n") +
+                                    QDir::toNativeSeparators(folder.path()) + '/' + document.GetName()),
+             qPrintable(f.errors[0]));
+    QVERIFY2(f.errors[0].endsWith(detail), qPrintable(f.errors[0]));
+    // Nothing of the new set is left behind.
+    QCOMPARE(Entries(folder.path()), scriptNameTaken ? QStringList{files.ScriptName()} : QStringList());
     QVERIFY(f.completions.isEmpty());
     QVERIFY(!QFile::exists(files.PagePath(folder.path())));
     QVERIFY(!f.wizard.isVisible());
@@ -690,11 +746,12 @@ void TestPublishDlg::uploadPreparation()
     Fixture f(document);
     f.Steps(QStringLiteral("NNSUNN"));
 
-    const QString upload = QStringList{privateFolder, files.PictureName(), files.PageName(),
-                                       files.ScriptName(), files.TransparentName()}
+    // Every file of the set, the script last; the page has no place on the site.
+    const QString upload = QStringList{privateFolder, files.PictureName(), files.WebpName(),
+                                       files.TransparentName(), files.ScriptName()}
                                .join('|');
     QCOMPARE(f.ftp.uploads, QStringList{upload});
-    QStringList expected{files.PictureName(), files.PageName(), files.ScriptName(), files.TransparentName()};
+    QStringList expected{files.PictureName(), files.WebpName(), files.ScriptName(), files.TransparentName()};
     expected.sort();
     QCOMPARE(Entries(privateFolder), expected);
     QCOMPARE(ReadAll(files.TransparentPath(privateFolder)), ReadAll(kTransparentPicture));
@@ -706,8 +763,8 @@ void TestPublishDlg::uploadPreparation()
     QCOMPARE(f.wizard.result(), int(QDialog::Accepted));
     QCOMPARE(f.completions.size(), 1);
     QVERIFY(!f.completions[0].saved);
-    QCOMPARE(f.completions[0].files,
-             (QStringList{files.ScriptName(), files.PictureName(), files.TransparentName()}));
+    QCOMPARE(f.completions[0].files, (QStringList{files.ScriptName(), files.PictureName(), files.WebpName(),
+                                                  files.TransparentName()}));
     QVERIFY(f.errors.isEmpty());
 }
 
@@ -748,7 +805,8 @@ void TestPublishDlg::uploadPreparationStops()
     f.Steps(QStringLiteral("NNSUNN"));
 
     QVERIFY(f.ftp.uploads.isEmpty());
-    QCOMPARE(f.errors, QStringList{QStringLiteral("Error while exporting files.")});
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors[0].startsWith(QStringLiteral("Error while exporting files.")), qPrintable(f.errors[0]));
     QCOMPARE(VisiblePage(f.wizard), QStringLiteral("ftpPage"));
     QVERIFY(f.wizard.isVisible());
     QVERIFY(Next(f.wizard)->isEnabled());

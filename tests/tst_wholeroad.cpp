@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -479,11 +480,13 @@ void TestWholeRoad::designIsExportedAndUploaded()
     QCOMPARE(saved.files, shownFiles);
     QCOMPARE(saved.scriptLine, scriptLine);
 
-    QStringList written = shownFiles;
+    // A 600 px picture is shown at its own size: no copy for sharp screens, but a WebP one.
+    QStringList written = shownFiles + QStringList{files.WebpName()};
     written.sort();
     QCOMPARE(Entries(exportDir.path()), written);
     const QImage popup(files.PicturePath(exportDir.path()));
     QCOMPARE(popup.size(), kPictureSize);
+    QCOMPARE(QImageReader(files.WebpPath(exportDir.path())).format(), QByteArray("webp"));
     // The text is drawn into the picture; the link area is not.
     QCOMPARE(popup.pixel(kEmptySpot), kChosenColor.rgb());
     QCOMPARE(DrawnPixels(popup, area->GetRect()), 0);

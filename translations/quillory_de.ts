@@ -838,12 +838,16 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>%1: Ordner nicht gefunden</translation>
     </message>
     <message>
-        <source>Error while exporting files. %1 could not be written whole.</source>
-        <translation>Fehler beim Exportieren der Dateien. %1 konnte nicht vollständig geschrieben werden.</translation>
-    </message>
-    <message>
         <source>the preview files could not be written into the temporary folder</source>
         <translation>die Vorschaudateien konnten nicht in den temporären Ordner geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Error while exporting files. %1</source>
+        <translation>Fehler beim Exportieren der Dateien. %1</translation>
+    </message>
+    <message>
+        <source>wrote %1</source>
+        <translation>%1 geschrieben</translation>
     </message>
 </context>
 <context>
@@ -1015,6 +1019,32 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>There is not enough memory for the picture.</source>
         <translation>Für das Bild ist nicht genügend Arbeitsspeicher vorhanden.</translation>
+    </message>
+</context>
+<context>
+    <name>Preview</name>
+    <message>
+        <source>Preview: shown every time; on your site the repeat rule applies.</source>
+        <translation>Vorschau: wird jedes Mal gezeigt; auf Ihrer Website gilt die Wiederholungsregel.</translation>
+    </message>
+</context>
+<context>
+    <name>PublishedPictures</name>
+    <message>
+        <source>There is not enough memory to draw the picture.</source>
+        <translation>Es ist nicht genug Speicher frei, um das Bild zu zeichnen.</translation>
+    </message>
+    <message>
+        <source>The design has no picture.</source>
+        <translation>Der Entwurf hat kein Bild.</translation>
+    </message>
+    <message>
+        <source>No picture format has this extension.</source>
+        <translation>Zu dieser Dateiendung gibt es kein Bildformat.</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s WebP image plugin is missing (Debian package qt6-image-formats-plugins).</source>
+        <translation>Das WebP-Bildmodul von Qt fehlt (Debian-Paket qt6-image-formats-plugins).</translation>
     </message>
 </context>
 <context>
