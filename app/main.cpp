@@ -7,33 +7,42 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+namespace {
+
+// Files only, help, version or a refusal: no display is needed, and none is opened.
+int RunWithoutWindow(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the one line of a failure; Qt's own notes about the session are noise there.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "quillory: %s\n", qPrintable(message));
+    });
+    QGuiApplication app(argc, argv);
+    CDesignerApp::SetIdentity();
+    Translations::Install(QLocale::system());
+    // Read again, now that the answer can be given in the user's language.
+    CommandLine commandLine;
+    if (!commandLine.Parse(app.arguments()))
+        return commandLine.Finish();
+    return commandLine.RunHeadless();
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (CommandLine::IsHeadless(argc, argv)) {
-        // Files only: no display is needed, and none is opened.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Standard error carries the one line of a failure; Qt's own notes about the session are noise there.
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-            if (type == QtCriticalMsg || type == QtFatalMsg)
-                std::fprintf(stderr, "quillory: %s\n", qPrintable(message));
-        });
-        QGuiApplication app(argc, argv);
-        CDesignerApp::SetIdentity();
-        Translations::Install(QLocale::system());
-        CommandLine commandLine;
-        if (!commandLine.Parse(app.arguments()))
-            return commandLine.ExitCode();
-        return commandLine.RunHeadless();
-    }
+    // The whole command line is checked before anything needs a display, so that a wrong one is
+    // refused alike with a display and without.
+    CommandLine commandLine;
+    if (!commandLine.Parse(CommandLine::Arguments(argc, argv)) || !commandLine.OpensWindow())
+        return RunWithoutWindow(argc, argv);
 
     CDesignerApp app(argc, argv);
     CDesignerApp::SetIdentity();
     // LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose the language, as for every desktop program.
     Translations::Install(QLocale::system());
-    CommandLine commandLine;
-    if (!commandLine.Parse(app.arguments()))
-        return commandLine.ExitCode();
     if (!app.InitInstance())
         return 1;
     if (!commandLine.DesignToOpen().isEmpty())
