@@ -249,6 +249,10 @@ private slots:
     void previewWritesIntoThePrivateFolder();
     void failures_data();
     void failures();
+    void wrongCommandLines_data();
+    void wrongCommandLines();
+    void previewFailures_data();
+    void previewFailures();
     void version();
     void languageFromLocale_data();
     void languageFromLocale();
@@ -415,6 +419,122 @@ void TestCommandLine::failures()
         QVERIFY2(!file.startsWith(QLatin1Char('.')), qPrintable(file));
         QVERIFY2(ReadAll(out.filePath(file)) == ReadAll(whole.filePath(file)), qPrintable(file));
     }
+}
+
+void TestCommandLine::wrongCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // DESIGN and FOLDER stand for a saved design and a folder
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<QString>("reason");
+
+    const QString design = QStringLiteral("DESIGN");
+    const QString folder = QStringLiteral("FOLDER");
+    const struct
+    {
+        const char* name;
+        QStringList arguments;
+        QString reason;
+    } rows[] = {
+        {"unknown option", {QStringLiteral("--frobnicate")}, QStringLiteral("Unknown option 'frobnicate'.")},
+        {"unknown word after one dash",
+         {QStringLiteral("-frobnicate"), design},
+         QStringLiteral("Unknown option 'frobnicate'.")},
+        {"--to without --export",
+         {QStringLiteral("--to"), folder},
+         QStringLiteral("--to goes with --export")},
+        {"--export without its design",
+         {QStringLiteral("--export")},
+         QStringLiteral("Missing value after '--export'.")},
+        {"--export with --preview",
+         {QStringLiteral("--export"), design, QStringLiteral("--to"), folder, QStringLiteral("--preview"),
+          design},
+         QStringLiteral("--export and --preview cannot be used together")},
+        {"a design besides --export",
+         {QStringLiteral("--export"), design, QStringLiteral("--to"), folder, design},
+         QStringLiteral("one design at a time")},
+        {"a design besides --preview",
+         {design, QStringLiteral("--preview"), design},
+         QStringLiteral("one design at a time")},
+        {"two designs for the window", {design, design}, QStringLiteral("one design at a time")},
+    };
+    for (const auto& row : rows) {
+        for (const bool display : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(row.name),
+                                                                  display ? "with a display" : "no display")))
+                << row.arguments << display << row.reason;
+    }
+}
+
+// Refused before anything is read or shown: exit code 1, the one line on stderr, nothing on stdout and
+// nothing written.
+void TestCommandLine::wrongCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(QString, reason);
+    SavedDesign design(QStringLiteral("beach.png"), QSize(60, 40), StoredOptions(), true);
+    QTemporaryDir out;
+    arguments.replaceInStrings(QStringLiteral("DESIGN"), design.path);
+    arguments.replaceInStrings(QStringLiteral("FOLDER"), out.path());
+    QProcessEnvironment environment = HeadlessEnvironment();
+    QTemporaryDir temp;
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    // The offscreen platform is a display as far as the program can tell.
+    if (display)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    const Run run = RunProgram(arguments, environment);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromLocal8Bit(run.err), QStringLiteral("quillory: ") + reason + QLatin1Char('\n'));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(Entries(out.path()), QStringList());
+    QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("quillory-%1").arg(getuid()))));
+}
+
+void TestCommandLine::previewFailures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("fileSizeLimit");
+    QTest::newRow("temporary folder is a file") << "file" << 0;
+    QTest::newRow("disk full") << "full" << 4096;
+}
+
+void TestCommandLine::previewFailures()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, fileSizeLimit);
+    SavedDesign design(QStringLiteral("beach.png"), QSize(200, 150), StoredOptions());
+    QTemporaryDir temp;
+    QString tmpdir = temp.path();
+    if (setup == QLatin1String("file")) {
+        tmpdir = temp.filePath(QStringLiteral("a file"));
+        QFile file(tmpdir);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QProcessEnvironment environment = HeadlessEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tmpdir);
+    // Qt would make its runtime folder in the temporary folder otherwise, and say so when it cannot.
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QTemporaryDir suppressions(QDir::tempPath() + QStringLiteral("/lsan-XXXXXX"));
+    if (fileSizeLimit > 0) {
+        // As for the export on a full disk: Qt's PNG writer leaks when libpng gives up.
+        const QString path = suppressions.filePath(QStringLiteral("lsan.supp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("leak:libQt6Gui.so\n");
+        file.close();
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions='%1':print_suppressions=0").arg(path));
+    }
+
+    const Run run = RunProgram({QStringLiteral("--preview"), design.path}, environment, fileSizeLimit);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith("quillory: ") && run.err.endsWith('\n') && run.err.count('\n') == 1,
+             run.err.constData());
+    QVERIFY2(run.err.contains("could not be written"), run.err.constData());
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TestCommandLine::version()
