@@ -5,6 +5,7 @@
 #include "model/CTextObject.h"
 #include "model/LinkProperties.h"
 #include "platform/PictureLoader.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -667,9 +668,10 @@ bool DesignFile::Save(const QString& path, const DesignData& design, QString* er
 
 bool DesignFile::Load(const QString& path, DesignData& design, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, file.errorString());
+    QFile file;
+    QString reason;
+    if (!RegularFile::Open(path, file, &reason))
+        return Fail(error, reason);
     // A design holds at most one picture of the loader's largest size and its small document.
     const qint64 limit = PictureLoader::kMaxFileBytes + kMaxDocumentBytes + 1024 * 1024;
     if (file.size() > limit)

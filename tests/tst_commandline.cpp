@@ -24,6 +24,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -335,6 +336,10 @@ void TestCommandLine::failures_data()
     QTest::newRow("disk full at the picture") << "full picture" << 32768 << "could not be written whole";
     QTest::newRow("disk full at the script") << "full script" << 8192 << "could not be written whole";
     QTest::newRow("no --to") << "no to" << 0 << "--export needs --to <folder>";
+    // Only a regular file is read: a pipe would wait for a writer for ever, a device read without end.
+    QTest::newRow("a pipe") << "pipe" << 0 << "It is not a file but a pipe, a socket or a device.";
+    QTest::newRow("a device") << "device" << 0 << "It is not a file but a pipe, a socket or a device.";
+    QTest::newRow("a folder") << "folder" << 0 << "It is a folder, not a file.";
 }
 
 // Every failure: exit code 1, one line on stderr with the reason, nothing on stdout and nothing
@@ -370,6 +375,14 @@ void TestCommandLine::failures()
         QVERIFY(rewrite(changed));
     } else if (setup == QLatin1String("no folder")) {
         folder = out.filePath(QStringLiteral("missing"));
+    } else if (setup == QLatin1String("pipe")) {
+        designPath = design.folder.filePath(QStringLiteral("pipe.quillory"));
+        QVERIFY(mkfifo(QFile::encodeName(designPath).constData(), 0600) == 0);
+    } else if (setup == QLatin1String("device")) {
+        designPath = QStringLiteral("/dev/zero");
+    } else if (setup == QLatin1String("folder")) {
+        designPath = design.folder.filePath(QStringLiteral("folder.quillory"));
+        QVERIFY(QDir().mkdir(designPath));
     }
     QStringList arguments{QStringLiteral("--export"), designPath};
     if (setup != QLatin1String("no to"))
@@ -394,8 +407,7 @@ void TestCommandLine::failures()
     QVERIFY2(run.err.endsWith('\n') && run.err.count('\n') == 1, run.err.constData());
     const QString line = QString::fromLocal8Bit(run.err);
     QVERIFY2(line.contains(reason), qPrintable(line));
-    if (setup == QLatin1String("missing") || setup == QLatin1String("text") ||
-        setup == QLatin1String("truncated") || setup == QLatin1String("corrupt"))
+    if (setup != QLatin1String("no folder") && setup != QLatin1String("no to") && fileSizeLimit == 0)
         QVERIFY2(line.contains(designPath), qPrintable(line));
     if (setup == QLatin1String("no folder"))
         QVERIFY2(line.contains(folder), qPrintable(line));

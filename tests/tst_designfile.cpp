@@ -23,6 +23,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,6 +174,8 @@ private slots:
     void refusesWhatIsNotAWholeDesign_data();
     void refusesWhatIsNotAWholeDesign();
     void failedSaveKeepsEarlierFile();
+    void loadsOnlyRegularFiles_data();
+    void loadsOnlyRegularFiles();
 };
 
 void TestDesignFile::roundTripGivesSameOutput_data()
@@ -366,6 +369,54 @@ void TestDesignFile::failedSaveKeepsEarlierFile()
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("design.quillory")});
     QCOMPARE(ReadAll(path), QByteArray("earlier"));
+}
+
+void TestDesignFile::loadsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: the design is read
+    QTest::newRow("a design") << "design"
+                              << "";
+    QTest::newRow("a link to a design") << "link"
+                                        << "";
+    QTest::newRow("a pipe") << "pipe"
+                            << "It is not a file but a pipe, a socket or a device.";
+    QTest::newRow("a device") << "device"
+                              << "It is not a file but a pipe, a socket or a device.";
+    QTest::newRow("a folder") << "folder"
+                              << "It is a folder, not a file.";
+    QTest::newRow("nothing") << "missing"
+                             << "No such file or directory";
+}
+
+// Whatever is not a regular file is refused before anything is read: a pipe that nobody writes to
+// would keep the loader waiting for ever.
+void TestDesignFile::loadsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString design = folder.filePath(QStringLiteral("design.quillory"));
+    QVERIFY(WriteFileAtomically(design,
+                                DesignArchive(DesignJson(), Encoded(Picture(QSize(40, 30), false), "png"))));
+    QString path = folder.filePath(QStringLiteral("other.quillory"));
+    if (kind == QLatin1String("design"))
+        path = design;
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(design, path));
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        path = QStringLiteral("/dev/zero");
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+
+    DesignData read;
+    QString error;
+    QCOMPARE(DesignFile::Load(path, read, &error), reason.isEmpty());
+    QCOMPARE(error, reason);
+    if (reason.isEmpty())
+        QCOMPARE(read.name, QStringLiteral("KV_77"));
 }
 
 QTEST_MAIN(TestDesignFile)
