@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    static const QRegularExpression name(QStringLiteral("^KV_[0-9]+$"));
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(QStringLiteral("KV_[0-9]+")));
     if (!name.match(design.name).hasMatch() || design.picture.isNull() ||
         design.pictureFileName.contains('/'))
         std::abort();

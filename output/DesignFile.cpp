@@ -187,7 +187,8 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
         !ReadBool(json, "strikeout", object.font.strikeOut) || !ReadString(json, "color", 7, color))
         return false;
     object.font.SetFaceName(face);
-    static const QRegularExpression hexColor(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    static const QRegularExpression hexColor(
+        QRegularExpression::anchoredPattern(QStringLiteral("#[0-9a-fA-F]{6}")));
     if (!hexColor.match(color).hasMatch())
         return false;
     object.textColor = QColor(color);
@@ -570,9 +571,15 @@ bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
                         .arg(DesignFile::kFormatVersion));
 
     DesignData read;
-    static const QRegularExpression validName(QStringLiteral("^KV_[0-9]{1,10}$"));
-    if (!ReadString(root, "name", 16, read.name) || !validName.match(read.name).hasMatch())
+    // Every published file is named after it, and the script line quotes it: nothing else may pass,
+    // not even a line break after it (which "$" lets through).
+    static const QRegularExpression validName(
+        QRegularExpression::anchoredPattern(QStringLiteral("KV_[0-9]{1,10}")));
+    if (!ReadString(root, "name", 16, read.name))
         return Fail(error, DamagedText());
+    if (!validName.match(read.name).hasMatch())
+        return Fail(error, QCoreApplication::translate(
+                               "DesignFile", "The design's name is not KV_ followed by 1 to 10 digits."));
 
     const QJsonObject picture = root.value(QLatin1String("picture")).toObject();
     QString pictureEntry;

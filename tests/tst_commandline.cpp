@@ -332,6 +332,9 @@ void TestCommandLine::failures_data()
     QTest::newRow("bytes cut off") << "truncated" << 0 << "The file is damaged or incomplete.";
     QTest::newRow("bytes changed") << "corrupt" << 0 << "The file is damaged or incomplete.";
     QTest::newRow("folder missing") << "no folder" << 0 << "no such folder";
+    // The published files are named after the design and its script line quotes the name.
+    QTest::newRow("name with a line break")
+        << "line break" << 0 << "The design's name is not KV_ followed by 1 to 10 digits.";
     // A photo's popup picture is larger than the limit, a plain one smaller; the script is larger.
     QTest::newRow("disk full at the picture") << "full picture" << 32768 << "could not be written whole";
     QTest::newRow("disk full at the script") << "full script" << 8192 << "could not be written whole";
@@ -375,6 +378,10 @@ void TestCommandLine::failures()
         QVERIFY(rewrite(changed));
     } else if (setup == QLatin1String("no folder")) {
         folder = out.filePath(QStringLiteral("missing"));
+    } else if (setup == QLatin1String("line break")) {
+        DesignData renamed = DesignFile::Capture(design.document, StoredOptions());
+        renamed.name += QLatin1Char('\n');
+        QVERIFY(DesignFile::Save(designPath, renamed));
     } else if (setup == QLatin1String("pipe")) {
         designPath = design.folder.filePath(QStringLiteral("pipe.quillory"));
         QVERIFY(mkfifo(QFile::encodeName(designPath).constData(), 0600) == 0);

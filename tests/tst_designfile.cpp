@@ -293,7 +293,20 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
                                       << "holds no picture";
     QTest::newRow("picture refused") << DesignArchive(DesignJson(), "GIF89a not really")
                                      << "picture could not be opened";
-    QTest::newRow("name that is a path") << DesignArchive(with("name", "KV_1/../../x"), picture) << "damaged";
+    // The name is the published files' name and is quoted in the script line: only KV_ and digits.
+    const QString badName = QStringLiteral("The design's name is not KV_ followed by 1 to 10 digits.");
+    QTest::newRow("name that is a path") << DesignArchive(with("name", "KV_1/../../x"), picture) << badName;
+    QTest::newRow("name with a line break after it")
+        << DesignArchive(with("name", "KV_1\n"), picture) << badName;
+    QTest::newRow("name with a line break before it")
+        << DesignArchive(with("name", "\nKV_1"), picture) << badName;
+    QTest::newRow("name with a carriage return") << DesignArchive(with("name", "KV_1\r"), picture) << badName;
+    QTest::newRow("name with a NUL") << DesignArchive(with("name", QStringLiteral("KV_1") + QChar(0)),
+                                                      picture)
+                                     << badName;
+    QTest::newRow("name without digits") << DesignArchive(with("name", "KV_"), picture) << badName;
+    QTest::newRow("name of 11 digits") << DesignArchive(with("name", "KV_12345678901"), picture) << badName;
+    QTest::newRow("name of 10 digits") << DesignArchive(with("name", "KV_1234567890"), picture) << "";
     QJsonArray many;
     for (int i = 0; i <= DesignFile::kMaxObjects; ++i)
         many.append(TextObjectJson());
