@@ -18,9 +18,12 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <unistd.h>
@@ -106,16 +109,24 @@ bool ReadString(const QJsonObject& json, const char* key, int maxLength, QString
     return true;
 }
 
-bool ReadInt(const QJsonObject& json, const char* key, qint64 low, qint64 high, int& value)
+// A JSON number is a double: it is range-checked before it is converted, since converting one beyond
+// the integer's range (1e308) is undefined.
+bool ToWholeNumber(const QJsonValue& field, qint64 low, qint64 high, int& value)
 {
-    const QJsonValue field = json.value(QLatin1String(key));
     if (!field.isDouble())
         return false;
     const double number = field.toDouble();
-    if (number != double(qint64(number)) || number < double(low) || number > double(high))
+    const double lowest = double(std::max<qint64>(low, std::numeric_limits<int>::min()));
+    const double highest = double(std::min<qint64>(high, std::numeric_limits<int>::max()));
+    if (!(number >= lowest && number <= highest) || std::trunc(number) != number)
         return false;
     value = int(number);
     return true;
+}
+
+bool ReadInt(const QJsonObject& json, const char* key, qint64 low, qint64 high, int& value)
+{
+    return ToWholeNumber(json.value(QLatin1String(key)), low, high, value);
 }
 
 bool ReadBool(const QJsonObject& json, const char* key, bool& value)
@@ -140,12 +151,8 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
         return false;
     int values[4];
     for (int i = 0; i < 4; ++i) {
-        const double number = rect.at(i).toDouble(-1e18);
-        const double low = i < 2 ? -kMaxCoordinate : 0;
-        if (!rect.at(i).isDouble() || number != double(qint64(number)) || number < low ||
-            number > kMaxCoordinate)
+        if (!ToWholeNumber(rect.at(i), i < 2 ? -kMaxCoordinate : 0, kMaxCoordinate, values[i]))
             return false;
-        values[i] = int(number);
     }
     object.rect = QRect(values[0], values[1], values[2], values[3]);
 

@@ -22,6 +22,7 @@
 #include <zip.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -174,6 +175,8 @@ private slots:
     void refusesWhatIsNotAWholeDesign_data();
     void refusesWhatIsNotAWholeDesign();
     void failedSaveKeepsEarlierFile();
+    void numbersAtTheEdges_data();
+    void numbersAtTheEdges();
     void loadsOnlyRegularFiles_data();
     void loadsOnlyRegularFiles();
 };
@@ -382,6 +385,110 @@ void TestDesignFile::failedSaveKeepsEarlierFile()
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("design.quillory")});
     QCOMPARE(ReadAll(path), QByteArray("earlier"));
+}
+
+// The JSON of a design or a clipboard payload with one field's number written as literal: the field
+// holds a stand-in number first, replaced in the text.
+QByteArray WithNumber(QJsonValue container, const QStringList& path, const QByteArray& literal)
+{
+    const QByteArray standIn = "987654321";
+    std::function<QJsonValue(const QJsonValue&, int)> put = [&](const QJsonValue& value, int depth) {
+        if (depth == path.size())
+            return QJsonValue(standIn.toDouble());
+        bool isIndex = false;
+        const int index = path[depth].toInt(&isIndex);
+        if (isIndex) {
+            QJsonArray array = value.toArray();
+            array[index] = put(array.at(index), depth + 1);
+            return QJsonValue(array);
+        }
+        QJsonObject object = value.toObject();
+        object[path[depth]] = put(object.value(path[depth]), depth + 1);
+        return QJsonValue(object);
+    };
+    const QJsonValue changed = put(container, 0);
+    QByteArray json = changed.isArray() ? QJsonDocument(changed.toArray()).toJson()
+                                        : QJsonDocument(changed.toObject()).toJson();
+    json.replace(standIn, literal);
+    return json;
+}
+
+void TestDesignFile::numbersAtTheEdges_data()
+{
+    QTest::addColumn<bool>("clipboard");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("accepted");
+
+    const QStringList designFields[] = {
+        {"version"},
+        {"objects", "0", "rect", "0"},
+        {"objects", "0", "rect", "3"},
+        {"objects", "0", "height"},
+        {"objects", "0", "weight"},
+        {"publish", "topOffset"},
+        {"publish", "closeAfterMs"},
+        {"publish", "showScrollPercent"},
+    };
+    // Beyond what a 64-bit integer holds, beyond what a double holds, and not whole.
+    const QByteArray beyond[] = {"1e308",
+                                 "-1e308",
+                                 "9.3e18",
+                                 "-9.3e18",
+                                 "9223372036854775807",
+                                 "-9223372036854775809",
+                                 "18446744073709551616",
+                                 "1e400",
+                                 "0.5"};
+    QJsonObject design = DesignJson();
+    design[QLatin1String("publish")] =
+        QJsonObject{{"topOffset", 0}, {"closeAfterMs", 0}, {"showScrollPercent", 0}};
+    for (const QStringList& field : designFields) {
+        for (const QByteArray& literal : beyond)
+            QTest::newRow(qPrintable(field.join('.') + " " + literal))
+                << false << WithNumber(design, field, literal) << false;
+    }
+    // The edges of a 32-bit field are taken, one past them is not.
+    const QStringList offset{"publish", "topOffset"};
+    QTest::newRow("topOffset 2147483647") << false << WithNumber(design, offset, "2147483647") << true;
+    QTest::newRow("topOffset -2147483648") << false << WithNumber(design, offset, "-2147483648") << true;
+    QTest::newRow("topOffset 2147483648") << false << WithNumber(design, offset, "2147483648") << false;
+    QTest::newRow("topOffset -2147483649") << false << WithNumber(design, offset, "-2147483649") << false;
+    QTest::newRow("topOffset -0") << false << WithNumber(design, offset, "-0") << true;
+
+    const QJsonArray payload{TextObjectJson()};
+    for (const QStringList& field : {QStringList{"0", "rect", "1"}, QStringList{"0", "rect", "2"},
+                                     QStringList{"0", "height"}, QStringList{"0", "weight"}}) {
+        for (const QByteArray& literal : beyond)
+            QTest::newRow(qPrintable("clipboard " + field.mid(1).join('.') + " " + literal))
+                << true << WithNumber(payload, field, literal) << false;
+    }
+    QTest::newRow("clipboard rect width 1048576")
+        << true << WithNumber(payload, {"0", "rect", "2"}, "1048576") << true;
+    QTest::newRow("clipboard rect width 1048577")
+        << true << WithNumber(payload, {"0", "rect", "2"}, "1048577") << false;
+}
+
+// Numbers are checked against their field's range before they become integers: a design file or a
+// payload from someone else may hold any number JSON can write.
+void TestDesignFile::numbersAtTheEdges()
+{
+    QFETCH(bool, clipboard);
+    QFETCH(QByteArray, json);
+    QFETCH(bool, accepted);
+    if (clipboard) {
+        QList<DesignObjectState> objects;
+        QCOMPARE(DesignFile::ObjectsFromJson(json, objects), accepted);
+        QCOMPARE(objects.size(), accepted ? 1 : 0);
+        return;
+    }
+    const QByteArray bytes = Archive({{"mimetype", "application/x-quillory-design"},
+                                      {"design.json", json},
+                                      {"picture.png", Encoded(Picture(QSize(40, 30), false), "png")}});
+    DesignData design;
+    QString error;
+    QCOMPARE(DesignFile::Read(bytes, design, &error), accepted);
+    if (!accepted)
+        QVERIFY2(error.contains(QLatin1String("damaged or incomplete")), qPrintable(error));
 }
 
 void TestDesignFile::loadsOnlyRegularFiles_data()
