@@ -675,6 +675,13 @@ bool DesignFile::Save(const QString& path, const DesignData& design, QString* er
         file.cancelWriting();
         return Fail(error, reason);
     }
+    // commit() flushes the last bytes too, but reports success when that flush fails (a disk that is
+    // full at the very end): a truncated design would pass for saved.
+    if (!file.flush()) {
+        reason = file.errorString();
+        file.cancelWriting();
+        return Fail(error, reason);
+    }
     if (!file.commit())
         return Fail(error, file.errorString());
     return true;
