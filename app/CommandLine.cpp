@@ -107,18 +107,6 @@ bool LoadForOutput(const QString& path, QByteArray& templateText, CPopupDocument
     return true;
 }
 
-} // namespace
-
-QStringList CommandLine::Arguments(int argc, char** argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-namespace {
-
 // What the toolkit takes from the command line itself. The window's application object removes them
 // before the program looks, but the command line is checked before that object exists.
 void AddToolkitOptions(QCommandLineParser& parser)
@@ -147,36 +135,51 @@ void AddToolkitOptions(QCommandLineParser& parser)
     }
 }
 
-} // namespace
+const QString kExport = QStringLiteral("export");
+const QString kTo = QStringLiteral("to");
+const QString kPreview = QStringLiteral("preview");
 
-bool CommandLine::Parse(const QStringList& arguments)
+// Everything the parser knows; the texts are translated when an application object is there.
+void DescribeOptions(QCommandLineParser& parser)
 {
-    QCommandLineParser parser;
     // The toolkit's options are words after one dash ("-style windows"), as ours may be too.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QCoreApplication::translate("CommandLine", "Designs web-page popups."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption exportOption(
-        QStringLiteral("export"),
-        QCoreApplication::translate("CommandLine",
-                                    "Writes the published files of <design> and prints the script line."),
-        QCoreApplication::translate("CommandLine", "design"));
-    const QCommandLineOption toOption(
-        QStringLiteral("to"), QCoreApplication::translate("CommandLine", "The folder --export writes into."),
-        QCoreApplication::translate("CommandLine", "folder"));
-    const QCommandLineOption previewOption(
-        QStringLiteral("preview"),
-        QCoreApplication::translate(
-            "CommandLine", "Writes the preview files of <design> and prints the demonstration page's path."),
-        QCoreApplication::translate("CommandLine", "design"));
-    parser.addOptions({exportOption, toOption, previewOption});
+    parser.addOptions({
+        {kExport,
+         QCoreApplication::translate("CommandLine",
+                                     "Writes the published files of <design> and prints the script line."),
+         QCoreApplication::translate("CommandLine", "design")},
+        {kTo, QCoreApplication::translate("CommandLine", "The folder --export writes into."),
+         QCoreApplication::translate("CommandLine", "folder")},
+        {kPreview,
+         QCoreApplication::translate(
+             "CommandLine", "Writes the preview files of <design> and prints the demonstration page's path."),
+         QCoreApplication::translate("CommandLine", "design")},
+    });
     AddToolkitOptions(parser);
     parser.addPositionalArgument(
         QCoreApplication::translate("CommandLine", "design"),
         QCoreApplication::translate("CommandLine", "A design to open in the window."),
         QCoreApplication::translate("CommandLine", "[design]"));
+}
 
+} // namespace
+
+QStringList CommandLine::Arguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+bool CommandLine::Parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    DescribeOptions(parser);
     auto finish = [this](int code, const QString& message) {
         m_message = message;
         m_finished = true;
@@ -191,23 +194,23 @@ bool CommandLine::Parse(const QStringList& arguments)
         return finish(0, QStringLiteral("quillory ") + QCoreApplication::applicationVersion());
 
     const QStringList positional = parser.positionalArguments();
-    const bool exporting = parser.isSet(exportOption);
-    const bool previewing = parser.isSet(previewOption);
+    const bool exporting = parser.isSet(kExport);
+    const bool previewing = parser.isSet(kPreview);
     if (exporting && previewing)
         return finish(1, QCoreApplication::translate(
                              "CommandLine", "quillory: --export and --preview cannot be used together"));
-    if (exporting && !parser.isSet(toOption))
+    if (exporting && !parser.isSet(kTo))
         return finish(1,
                       QCoreApplication::translate("CommandLine", "quillory: --export needs --to <folder>"));
-    if (!exporting && parser.isSet(toOption))
+    if (!exporting && parser.isSet(kTo))
         return finish(1, QCoreApplication::translate("CommandLine", "quillory: --to goes with --export"));
     if (positional.size() > 1 || ((exporting || previewing) && !positional.isEmpty()))
         return finish(1, QCoreApplication::translate("CommandLine", "quillory: one design at a time"));
     m_exporting = exporting;
     m_previewing = previewing;
-    m_exportDesign = parser.value(exportOption);
-    m_exportFolder = parser.value(toOption);
-    m_previewDesign = parser.value(previewOption);
+    m_exportDesign = parser.value(kExport);
+    m_exportFolder = parser.value(kTo);
+    m_previewDesign = parser.value(kPreview);
     m_design = positional.value(0);
     return true;
 }
