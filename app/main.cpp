@@ -4,12 +4,26 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
 
 namespace {
 
-// Files only, help, version or a refusal: no display is needed, and none is opened.
+// Help, version or a refusal: said in the user's language, without loading any window system, not
+// even one asked for by -platform.
+int Answer(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    CDesignerApp::SetIdentity();
+    Translations::Install(QLocale::system());
+    // The same words as before the application object existed, so the parse ends here again.
+    CommandLine commandLine;
+    const bool parsed = commandLine.Parse(app.arguments());
+    return parsed ? 1 : commandLine.Finish();
+}
+
+// Files only: no display is needed, and none is opened.
 int RunWithoutWindow(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -22,7 +36,7 @@ int RunWithoutWindow(int argc, char** argv)
     QGuiApplication app(argc, argv);
     CDesignerApp::SetIdentity();
     Translations::Install(QLocale::system());
-    // Read again, now that the answer can be given in the user's language.
+    // Read again, now that a refusal can be given in the user's language.
     CommandLine commandLine;
     if (!commandLine.Parse(app.arguments()))
         return commandLine.Finish();
@@ -36,7 +50,9 @@ int main(int argc, char** argv)
     // The whole command line is checked before anything needs a display, so that a wrong one is
     // refused alike with a display and without.
     CommandLine commandLine;
-    if (!commandLine.Parse(CommandLine::Arguments(argc, argv)) || !commandLine.OpensWindow())
+    if (!commandLine.Parse(CommandLine::Arguments(argc, argv)))
+        return Answer(argc, argv);
+    if (!commandLine.OpensWindow())
         return RunWithoutWindow(argc, argv);
 
     CDesignerApp app(argc, argv);

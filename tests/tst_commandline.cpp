@@ -458,6 +458,10 @@ void TestCommandLine::wrongCommandLines_data()
         {"unknown word after one dash",
          {QStringLiteral("-frobnicate"), design},
          QStringLiteral("Unknown option 'frobnicate'.")},
+        // A refusal loads no window system, not even the one asked for.
+        {"unknown option beside -platform xcb",
+         {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--frobnicate")},
+         QStringLiteral("Unknown option 'frobnicate'.")},
         {"--to without --export",
          {QStringLiteral("--to"), folder},
          QStringLiteral("--to goes with --export")},
