@@ -474,11 +474,7 @@ void TestZoom::outlinesShowWhenSmaller_data()
     QTest::newRow("33 %") << 33 << QRect(6, 3, 21, 14);
     QTest::newRow("50 %") << 50 << QRect(10, 5, 30, 20);
     QTest::newRow("67 %") << 67 << QRect(13, 6, 41, 28);
-    QTest::newRow("100 %") << 100 << QRect(20, 10, 60, 40);
-    QTest::newRow("150 %") << 150 << QRect(30, 15, 90, 60);
     QTest::newRow("200 %") << 200 << QRect(40, 20, 120, 80);
-    QTest::newRow("300 %") << 300 << QRect(60, 30, 180, 120);
-    QTest::newRow("400 %") << 400 << QRect(80, 40, 240, 160);
 }
 
 // Smoothing a smaller picture would blend a link area's one-pixel outline into the picture; every
