@@ -13,7 +13,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -108,52 +107,81 @@ bool LoadForOutput(const QString& path, QByteArray& templateText, CPopupDocument
     return true;
 }
 
+// What the toolkit takes from the command line itself. The window's application object removes them
+// before the program looks, but the command line is checked before that object exists.
+void AddToolkitOptions(QCommandLineParser& parser)
+{
+    struct ToolkitOption
+    {
+        const char* name;
+        bool takesValue;
+    };
+    static const ToolkitOption kOptions[] = {
+        {"platform", true},        {"platformpluginpath", true},
+        {"platformtheme", true},   {"plugin", true},
+        {"qwindowgeometry", true}, {"qwindowicon", true},
+        {"qwindowtitle", true},    {"session", true},
+        {"display", true},         {"geometry", true},
+        {"style", true},           {"stylesheet", true},
+        {"qmljsdebugger", true},   {"reverse", false},
+        {"widgetcount", false},
+    };
+    for (const ToolkitOption& each : kOptions) {
+        QCommandLineOption option(QString::fromLatin1(each.name));
+        if (each.takesValue)
+            option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+const QString kExport = QStringLiteral("export");
+const QString kTo = QStringLiteral("to");
+const QString kPreview = QStringLiteral("preview");
+
+// Everything the parser knows; the texts are translated when an application object is there.
+void DescribeOptions(QCommandLineParser& parser)
+{
+    // The toolkit's options are words after one dash ("-style windows"), as ours may be too.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QCoreApplication::translate("CommandLine", "Designs web-page popups."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({
+        {kExport,
+         QCoreApplication::translate("CommandLine",
+                                     "Writes the published files of <design> and prints the script line."),
+         QCoreApplication::translate("CommandLine", "design")},
+        {kTo, QCoreApplication::translate("CommandLine", "The folder --export writes into."),
+         QCoreApplication::translate("CommandLine", "folder")},
+        {kPreview,
+         QCoreApplication::translate(
+             "CommandLine", "Writes the preview files of <design> and prints the demonstration page's path."),
+         QCoreApplication::translate("CommandLine", "design")},
+    });
+    AddToolkitOptions(parser);
+    parser.addPositionalArgument(
+        QCoreApplication::translate("CommandLine", "design"),
+        QCoreApplication::translate("CommandLine", "A design to open in the window."),
+        QCoreApplication::translate("CommandLine", "[design]"));
+}
+
 } // namespace
 
-bool CommandLine::IsHeadless(int argc, char** argv)
+QStringList CommandLine::Arguments(int argc, char** argv)
 {
-    // Printing the version or the help and ending needs no window either.
-    static const char* const kPrinting[] = {"--version", "-v", "--help", "-h", "-?", "--help-all"};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--export") == 0 || std::strcmp(argv[i], "--preview") == 0 ||
-            std::strncmp(argv[i], "--export=", 9) == 0 || std::strncmp(argv[i], "--preview=", 10) == 0)
-            return true;
-        for (const char* option : kPrinting) {
-            if (std::strcmp(argv[i], option) == 0)
-                return true;
-        }
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 bool CommandLine::Parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate("CommandLine", "Designs web-page popups."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption exportOption(
-        QStringLiteral("export"),
-        QCoreApplication::translate("CommandLine",
-                                    "Writes the published files of <design> and prints the script line."),
-        QCoreApplication::translate("CommandLine", "design"));
-    const QCommandLineOption toOption(
-        QStringLiteral("to"), QCoreApplication::translate("CommandLine", "The folder --export writes into."),
-        QCoreApplication::translate("CommandLine", "folder"));
-    const QCommandLineOption previewOption(
-        QStringLiteral("preview"),
-        QCoreApplication::translate(
-            "CommandLine", "Writes the preview files of <design> and prints the demonstration page's path."),
-        QCoreApplication::translate("CommandLine", "design"));
-    parser.addOptions({exportOption, toOption, previewOption});
-    parser.addPositionalArgument(
-        QCoreApplication::translate("CommandLine", "design"),
-        QCoreApplication::translate("CommandLine", "A design to open in the window."),
-        QCoreApplication::translate("CommandLine", "[design]"));
-
+    DescribeOptions(parser);
     auto finish = [this](int code, const QString& message) {
-        if (!message.isEmpty())
-            PrintLine(code == 0 ? stdout : stderr, message);
+        m_message = message;
         m_finished = true;
         m_exitCode = code;
         return false;
@@ -166,33 +194,47 @@ bool CommandLine::Parse(const QStringList& arguments)
         return finish(0, QStringLiteral("quillory ") + QCoreApplication::applicationVersion());
 
     const QStringList positional = parser.positionalArguments();
-    const bool exporting = parser.isSet(exportOption);
-    const bool previewing = parser.isSet(previewOption);
+    const bool exporting = parser.isSet(kExport);
+    const bool previewing = parser.isSet(kPreview);
     if (exporting && previewing)
         return finish(1, QCoreApplication::translate(
                              "CommandLine", "quillory: --export and --preview cannot be used together"));
-    if (exporting && !parser.isSet(toOption))
+    if (exporting && !parser.isSet(kTo))
         return finish(1,
                       QCoreApplication::translate("CommandLine", "quillory: --export needs --to <folder>"));
-    if (!exporting && parser.isSet(toOption))
+    if (!exporting && parser.isSet(kTo))
         return finish(1, QCoreApplication::translate("CommandLine", "quillory: --to goes with --export"));
     if (positional.size() > 1 || ((exporting || previewing) && !positional.isEmpty()))
         return finish(1, QCoreApplication::translate("CommandLine", "quillory: one design at a time"));
-    m_exportDesign = parser.value(exportOption);
-    m_exportFolder = parser.value(toOption);
-    m_previewDesign = parser.value(previewOption);
+    m_exporting = exporting;
+    m_previewing = previewing;
+    m_exportDesign = parser.value(kExport);
+    m_exportFolder = parser.value(kTo);
+    m_previewDesign = parser.value(kPreview);
     m_design = positional.value(0);
     return true;
+}
+
+int CommandLine::Finish() const
+{
+    if (!m_message.isEmpty())
+        PrintLine(m_exitCode == 0 ? stdout : stderr, m_message);
+    return m_exitCode;
+}
+
+bool CommandLine::OpensWindow() const
+{
+    return !m_finished && !m_exporting && !m_previewing;
 }
 
 int CommandLine::RunHeadless() const
 {
     if (m_finished)
-        return m_exitCode;
+        return Finish();
     const QuietLibraries quiet;
-    if (!m_exportDesign.isEmpty())
+    if (m_exporting)
         return Export();
-    if (!m_previewDesign.isEmpty())
+    if (m_previewing)
         return Preview();
     return Failure(QCoreApplication::translate("CommandLine", "nothing to do"));
 }

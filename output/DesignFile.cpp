@@ -5,6 +5,7 @@
 #include "model/CTextObject.h"
 #include "model/LinkProperties.h"
 #include "platform/PictureLoader.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,9 +18,12 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <unistd.h>
@@ -105,16 +109,24 @@ bool ReadString(const QJsonObject& json, const char* key, int maxLength, QString
     return true;
 }
 
-bool ReadInt(const QJsonObject& json, const char* key, qint64 low, qint64 high, int& value)
+// A JSON number is a double: it is range-checked before it is converted, since converting one beyond
+// the integer's range (1e308) is undefined.
+bool ToWholeNumber(const QJsonValue& field, qint64 low, qint64 high, int& value)
 {
-    const QJsonValue field = json.value(QLatin1String(key));
     if (!field.isDouble())
         return false;
     const double number = field.toDouble();
-    if (number != double(qint64(number)) || number < double(low) || number > double(high))
+    const double lowest = double(std::max<qint64>(low, std::numeric_limits<int>::min()));
+    const double highest = double(std::min<qint64>(high, std::numeric_limits<int>::max()));
+    if (!(number >= lowest && number <= highest) || std::trunc(number) != number)
         return false;
     value = int(number);
     return true;
+}
+
+bool ReadInt(const QJsonObject& json, const char* key, qint64 low, qint64 high, int& value)
+{
+    return ToWholeNumber(json.value(QLatin1String(key)), low, high, value);
 }
 
 bool ReadBool(const QJsonObject& json, const char* key, bool& value)
@@ -139,12 +151,8 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
         return false;
     int values[4];
     for (int i = 0; i < 4; ++i) {
-        const double number = rect.at(i).toDouble(-1e18);
-        const double low = i < 2 ? -kMaxCoordinate : 0;
-        if (!rect.at(i).isDouble() || number != double(qint64(number)) || number < low ||
-            number > kMaxCoordinate)
+        if (!ToWholeNumber(rect.at(i), i < 2 ? -kMaxCoordinate : 0, kMaxCoordinate, values[i]))
             return false;
-        values[i] = int(number);
     }
     object.rect = QRect(values[0], values[1], values[2], values[3]);
 
@@ -186,7 +194,8 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
         !ReadBool(json, "strikeout", object.font.strikeOut) || !ReadString(json, "color", 7, color))
         return false;
     object.font.SetFaceName(face);
-    static const QRegularExpression hexColor(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    static const QRegularExpression hexColor(
+        QRegularExpression::anchoredPattern(QStringLiteral("#[0-9a-fA-F]{6}")));
     if (!hexColor.match(color).hasMatch())
         return false;
     object.textColor = QColor(color);
@@ -618,9 +627,15 @@ bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
         read.options.scriptAsDat = true;
         read.options.verticalAlign = VerticalAlign::Top;
     }
-    static const QRegularExpression validName(QStringLiteral("^KV_[0-9]{1,10}$"));
-    if (!ReadString(root, "name", 16, read.name) || !validName.match(read.name).hasMatch())
+    // Every published file is named after it, and the script line quotes it: nothing else may pass,
+    // not even a line break after it (which "$" lets through).
+    static const QRegularExpression validName(
+        QRegularExpression::anchoredPattern(QStringLiteral("KV_[0-9]{1,10}")));
+    if (!ReadString(root, "name", 16, read.name))
         return Fail(error, DamagedText());
+    if (!validName.match(read.name).hasMatch())
+        return Fail(error, QCoreApplication::translate(
+                               "DesignFile", "The design's name is not KV_ followed by 1 to 10 digits."));
 
     const QJsonObject picture = root.value(QLatin1String("picture")).toObject();
     QString pictureEntry;
@@ -709,6 +724,13 @@ bool DesignFile::Save(const QString& path, const DesignData& design, QString* er
         file.cancelWriting();
         return Fail(error, reason);
     }
+    // commit() flushes the last bytes too, but reports success when that flush fails (a disk that is
+    // full at the very end): a truncated design would pass for saved.
+    if (!file.flush()) {
+        reason = file.errorString();
+        file.cancelWriting();
+        return Fail(error, reason);
+    }
     if (!file.commit())
         return Fail(error, file.errorString());
     return true;
@@ -716,9 +738,10 @@ bool DesignFile::Save(const QString& path, const DesignData& design, QString* er
 
 bool DesignFile::Load(const QString& path, DesignData& design, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, file.errorString());
+    QFile file;
+    QString reason;
+    if (!RegularFile::Open(path, file, &reason))
+        return Fail(error, reason);
     // A design holds at most one picture of the loader's largest size and its small document.
     const qint64 limit = PictureLoader::kMaxFileBytes + kMaxDocumentBytes + 1024 * 1024;
     if (file.size() > limit)

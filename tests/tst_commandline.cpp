@@ -24,6 +24,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -249,6 +250,10 @@ private slots:
     void previewWritesIntoThePrivateFolder();
     void failures_data();
     void failures();
+    void wrongCommandLines_data();
+    void wrongCommandLines();
+    void previewFailures_data();
+    void previewFailures();
     void version();
     void languageFromLocale_data();
     void languageFromLocale();
@@ -346,10 +351,17 @@ void TestCommandLine::failures_data()
     QTest::newRow("bytes cut off") << "truncated" << 0 << "The file is damaged or incomplete.";
     QTest::newRow("bytes changed") << "corrupt" << 0 << "The file is damaged or incomplete.";
     QTest::newRow("folder missing") << "no folder" << 0 << "no such folder";
+    // The published files are named after the design and its script line quotes the name.
+    QTest::newRow("name with a line break")
+        << "line break" << 0 << "The design's name is not KV_ followed by 1 to 10 digits.";
     // A photo's popup picture is larger than the limit, a plain one smaller; the script is larger.
     QTest::newRow("disk full at the picture") << "full picture" << 32768 << ".png: File too large";
     QTest::newRow("disk full at the script") << "full script" << 16384 << ".js: File too large";
     QTest::newRow("no --to") << "no to" << 0 << "--export needs --to <folder>";
+    // Only a regular file is read: a pipe would wait for a writer for ever, a device read without end.
+    QTest::newRow("a pipe") << "pipe" << 0 << "It is not a file but a pipe, a socket or a device.";
+    QTest::newRow("a device") << "device" << 0 << "It is not a file but a pipe, a socket or a device.";
+    QTest::newRow("a folder") << "folder" << 0 << "It is a folder, not a file.";
 }
 
 // Every failure: exit code 1, one line on stderr with the reason, nothing on stdout and nothing
@@ -385,6 +397,18 @@ void TestCommandLine::failures()
         QVERIFY(rewrite(changed));
     } else if (setup == QLatin1String("no folder")) {
         folder = out.filePath(QStringLiteral("missing"));
+    } else if (setup == QLatin1String("line break")) {
+        DesignData renamed = DesignFile::Capture(design.document, StoredOptions());
+        renamed.name += QLatin1Char('\n');
+        QVERIFY(DesignFile::Save(designPath, renamed));
+    } else if (setup == QLatin1String("pipe")) {
+        designPath = design.folder.filePath(QStringLiteral("pipe.quillory"));
+        QVERIFY(mkfifo(QFile::encodeName(designPath).constData(), 0600) == 0);
+    } else if (setup == QLatin1String("device")) {
+        designPath = QStringLiteral("/dev/zero");
+    } else if (setup == QLatin1String("folder")) {
+        designPath = design.folder.filePath(QStringLiteral("folder.quillory"));
+        QVERIFY(QDir().mkdir(designPath));
     }
     QStringList arguments{QStringLiteral("--export"), designPath};
     if (setup != QLatin1String("no to"))
@@ -409,8 +433,7 @@ void TestCommandLine::failures()
     QVERIFY2(run.err.endsWith('\n') && run.err.count('\n') == 1, run.err.constData());
     const QString line = QString::fromLocal8Bit(run.err);
     QVERIFY2(line.contains(reason), qPrintable(line));
-    if (setup == QLatin1String("missing") || setup == QLatin1String("text") ||
-        setup == QLatin1String("truncated") || setup == QLatin1String("corrupt"))
+    if (setup != QLatin1String("no folder") && setup != QLatin1String("no to") && fileSizeLimit == 0)
         QVERIFY2(line.contains(designPath), qPrintable(line));
     if (setup == QLatin1String("no folder"))
         QVERIFY2(line.contains(folder), qPrintable(line));
@@ -421,6 +444,126 @@ void TestCommandLine::failures()
         QVERIFY2(line.contains("Error while exporting files. " +
                                QDir(out.path()).filePath(design.document.GetName())),
                  qPrintable(line));
+}
+
+void TestCommandLine::wrongCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // DESIGN and FOLDER stand for a saved design and a folder
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<QString>("reason");
+
+    const QString design = QStringLiteral("DESIGN");
+    const QString folder = QStringLiteral("FOLDER");
+    const struct
+    {
+        const char* name;
+        QStringList arguments;
+        QString reason;
+    } rows[] = {
+        {"unknown option", {QStringLiteral("--frobnicate")}, QStringLiteral("Unknown option 'frobnicate'.")},
+        {"unknown word after one dash",
+         {QStringLiteral("-frobnicate"), design},
+         QStringLiteral("Unknown option 'frobnicate'.")},
+        // A refusal loads no window system, not even the one asked for.
+        {"unknown option beside -platform xcb",
+         {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--frobnicate")},
+         QStringLiteral("Unknown option 'frobnicate'.")},
+        {"--to without --export",
+         {QStringLiteral("--to"), folder},
+         QStringLiteral("--to goes with --export")},
+        {"--export without its design",
+         {QStringLiteral("--export")},
+         QStringLiteral("Missing value after '--export'.")},
+        {"--export with --preview",
+         {QStringLiteral("--export"), design, QStringLiteral("--to"), folder, QStringLiteral("--preview"),
+          design},
+         QStringLiteral("--export and --preview cannot be used together")},
+        {"a design besides --export",
+         {QStringLiteral("--export"), design, QStringLiteral("--to"), folder, design},
+         QStringLiteral("one design at a time")},
+        {"a design besides --preview",
+         {design, QStringLiteral("--preview"), design},
+         QStringLiteral("one design at a time")},
+        {"two designs for the window", {design, design}, QStringLiteral("one design at a time")},
+    };
+    for (const auto& row : rows) {
+        for (const bool display : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(row.name),
+                                                                  display ? "with a display" : "no display")))
+                << row.arguments << display << row.reason;
+    }
+}
+
+// Refused before anything is read or shown: exit code 1, the one line on stderr, nothing on stdout and
+// nothing written.
+void TestCommandLine::wrongCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(QString, reason);
+    SavedDesign design(QStringLiteral("beach.png"), QSize(60, 40), StoredOptions(), true);
+    QTemporaryDir out;
+    arguments.replaceInStrings(QStringLiteral("DESIGN"), design.path);
+    arguments.replaceInStrings(QStringLiteral("FOLDER"), out.path());
+    QProcessEnvironment environment = HeadlessEnvironment();
+    QTemporaryDir temp;
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    // The offscreen platform is a display as far as the program can tell.
+    if (display)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    const Run run = RunProgram(arguments, environment);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromLocal8Bit(run.err), QStringLiteral("quillory: ") + reason + QLatin1Char('\n'));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(Entries(out.path()), QStringList());
+    QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("quillory-%1").arg(getuid()))));
+}
+
+void TestCommandLine::previewFailures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("fileSizeLimit");
+    QTest::newRow("temporary folder is a file") << "file" << 0;
+    QTest::newRow("disk full") << "full" << 4096;
+}
+
+void TestCommandLine::previewFailures()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, fileSizeLimit);
+    SavedDesign design(QStringLiteral("beach.png"), QSize(200, 150), StoredOptions());
+    QTemporaryDir temp;
+    QString tmpdir = temp.path();
+    if (setup == QLatin1String("file")) {
+        tmpdir = temp.filePath(QStringLiteral("a file"));
+        QFile file(tmpdir);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QProcessEnvironment environment = HeadlessEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tmpdir);
+    // Qt would make its runtime folder in the temporary folder otherwise, and say so when it cannot.
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QTemporaryDir suppressions(QDir::tempPath() + QStringLiteral("/lsan-XXXXXX"));
+    if (fileSizeLimit > 0) {
+        // As for the export on a full disk: Qt's PNG writer leaks when libpng gives up.
+        const QString path = suppressions.filePath(QStringLiteral("lsan.supp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("leak:libQt6Gui.so\n");
+        file.close();
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions='%1':print_suppressions=0").arg(path));
+    }
+
+    const Run run = RunProgram({QStringLiteral("--preview"), design.path}, environment, fileSizeLimit);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith("quillory: ") && run.err.endsWith('\n') && run.err.count('\n') == 1,
+             run.err.constData());
+    QVERIFY2(run.err.contains("could not be written"), run.err.constData());
+    QCOMPARE(run.exitCode, 1);
 }
 
 void TestCommandLine::version()

@@ -22,7 +22,9 @@
 #include <zip.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +177,10 @@ private slots:
     void refusesWhatIsNotAWholeDesign_data();
     void refusesWhatIsNotAWholeDesign();
     void failedSaveKeepsEarlierFile();
+    void numbersAtTheEdges_data();
+    void numbersAtTheEdges();
+    void loadsOnlyRegularFiles_data();
+    void loadsOnlyRegularFiles();
 };
 
 void TestDesignFile::roundTripGivesSameOutput_data()
@@ -344,7 +350,20 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
                                       << "holds no picture";
     QTest::newRow("picture refused") << DesignArchive(DesignJson(), "GIF89a not really")
                                      << "picture could not be opened";
-    QTest::newRow("name that is a path") << DesignArchive(with("name", "KV_1/../../x"), picture) << "damaged";
+    // The name is the published files' name and is quoted in the script line: only KV_ and digits.
+    const QString badName = QStringLiteral("The design's name is not KV_ followed by 1 to 10 digits.");
+    QTest::newRow("name that is a path") << DesignArchive(with("name", "KV_1/../../x"), picture) << badName;
+    QTest::newRow("name with a line break after it")
+        << DesignArchive(with("name", "KV_1\n"), picture) << badName;
+    QTest::newRow("name with a line break before it")
+        << DesignArchive(with("name", "\nKV_1"), picture) << badName;
+    QTest::newRow("name with a carriage return") << DesignArchive(with("name", "KV_1\r"), picture) << badName;
+    QTest::newRow("name with a NUL") << DesignArchive(with("name", QStringLiteral("KV_1") + QChar(0)),
+                                                      picture)
+                                     << badName;
+    QTest::newRow("name without digits") << DesignArchive(with("name", "KV_"), picture) << badName;
+    QTest::newRow("name of 11 digits") << DesignArchive(with("name", "KV_12345678901"), picture) << badName;
+    QTest::newRow("name of 10 digits") << DesignArchive(with("name", "KV_1234567890"), picture) << "";
     QJsonArray many;
     for (int i = 0; i <= DesignFile::kMaxObjects; ++i)
         many.append(TextObjectJson());
@@ -426,6 +445,158 @@ void TestDesignFile::failedSaveKeepsEarlierFile()
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(Entries(folder.path()), QStringList{QStringLiteral("design.quillory")});
     QCOMPARE(ReadAll(path), QByteArray("earlier"));
+}
+
+// The JSON of a design or a clipboard payload with one field's number written as literal: the field
+// holds a stand-in number first, replaced in the text.
+QByteArray WithNumber(QJsonValue container, const QStringList& path, const QByteArray& literal)
+{
+    const QByteArray standIn = "987654321";
+    std::function<QJsonValue(const QJsonValue&, int)> put = [&](const QJsonValue& value, int depth) {
+        if (depth == path.size())
+            return QJsonValue(standIn.toDouble());
+        bool isIndex = false;
+        const int index = path[depth].toInt(&isIndex);
+        if (isIndex) {
+            QJsonArray array = value.toArray();
+            array[index] = put(array.at(index), depth + 1);
+            return QJsonValue(array);
+        }
+        QJsonObject object = value.toObject();
+        object[path[depth]] = put(object.value(path[depth]), depth + 1);
+        return QJsonValue(object);
+    };
+    const QJsonValue changed = put(container, 0);
+    QByteArray json = changed.isArray() ? QJsonDocument(changed.toArray()).toJson()
+                                        : QJsonDocument(changed.toObject()).toJson();
+    json.replace(standIn, literal);
+    return json;
+}
+
+void TestDesignFile::numbersAtTheEdges_data()
+{
+    QTest::addColumn<bool>("clipboard");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("accepted");
+
+    const QStringList designFields[] = {
+        {"version"},
+        {"objects", "0", "rect", "0"},
+        {"objects", "0", "rect", "3"},
+        {"objects", "0", "height"},
+        {"objects", "0", "weight"},
+        {"publish", "topOffset"},
+        {"publish", "closeAfterMs"},
+        {"publish", "showScrollPercent"},
+    };
+    // Beyond what a 64-bit integer holds, beyond what a double holds, and not whole.
+    const QByteArray beyond[] = {"1e308",
+                                 "-1e308",
+                                 "9.3e18",
+                                 "-9.3e18",
+                                 "9223372036854775807",
+                                 "-9223372036854775809",
+                                 "18446744073709551616",
+                                 "1e400",
+                                 "0.5"};
+    QJsonObject design = DesignJson();
+    design[QLatin1String("publish")] =
+        QJsonObject{{"topOffset", 0}, {"closeAfterMs", 0}, {"showScrollPercent", 0}};
+    for (const QStringList& field : designFields) {
+        for (const QByteArray& literal : beyond)
+            QTest::newRow(qPrintable(field.join('.') + " " + literal))
+                << false << WithNumber(design, field, literal) << false;
+    }
+    // The edges of a 32-bit field are taken, one past them is not.
+    const QStringList offset{"publish", "topOffset"};
+    QTest::newRow("topOffset 2147483647") << false << WithNumber(design, offset, "2147483647") << true;
+    QTest::newRow("topOffset -2147483648") << false << WithNumber(design, offset, "-2147483648") << true;
+    QTest::newRow("topOffset 2147483648") << false << WithNumber(design, offset, "2147483648") << false;
+    QTest::newRow("topOffset -2147483649") << false << WithNumber(design, offset, "-2147483649") << false;
+    QTest::newRow("topOffset -0") << false << WithNumber(design, offset, "-0") << true;
+
+    const QJsonArray payload{TextObjectJson()};
+    for (const QStringList& field : {QStringList{"0", "rect", "1"}, QStringList{"0", "rect", "2"},
+                                     QStringList{"0", "height"}, QStringList{"0", "weight"}}) {
+        for (const QByteArray& literal : beyond)
+            QTest::newRow(qPrintable("clipboard " + field.mid(1).join('.') + " " + literal))
+                << true << WithNumber(payload, field, literal) << false;
+    }
+    QTest::newRow("clipboard rect width 1048576")
+        << true << WithNumber(payload, {"0", "rect", "2"}, "1048576") << true;
+    QTest::newRow("clipboard rect width 1048577")
+        << true << WithNumber(payload, {"0", "rect", "2"}, "1048577") << false;
+}
+
+// Numbers are checked against their field's range before they become integers: a design file or a
+// payload from someone else may hold any number JSON can write.
+void TestDesignFile::numbersAtTheEdges()
+{
+    QFETCH(bool, clipboard);
+    QFETCH(QByteArray, json);
+    QFETCH(bool, accepted);
+    if (clipboard) {
+        QList<DesignObjectState> objects;
+        QCOMPARE(DesignFile::ObjectsFromJson(json, objects), accepted);
+        QCOMPARE(objects.size(), accepted ? 1 : 0);
+        return;
+    }
+    const QByteArray bytes = Archive({{"mimetype", "application/x-quillory-design"},
+                                      {"design.json", json},
+                                      {"picture.png", Encoded(Picture(QSize(40, 30), false), "png")}});
+    DesignData design;
+    QString error;
+    QCOMPARE(DesignFile::Read(bytes, design, &error), accepted);
+    if (!accepted)
+        QVERIFY2(error.contains(QLatin1String("damaged or incomplete")), qPrintable(error));
+}
+
+void TestDesignFile::loadsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: the design is read
+    QTest::newRow("a design") << "design"
+                              << "";
+    QTest::newRow("a link to a design") << "link"
+                                        << "";
+    QTest::newRow("a pipe") << "pipe"
+                            << "It is not a file but a pipe, a socket or a device.";
+    QTest::newRow("a device") << "device"
+                              << "It is not a file but a pipe, a socket or a device.";
+    QTest::newRow("a folder") << "folder"
+                              << "It is a folder, not a file.";
+    QTest::newRow("nothing") << "missing"
+                             << "No such file or directory";
+}
+
+// Whatever is not a regular file is refused before anything is read: a pipe that nobody writes to
+// would keep the loader waiting for ever.
+void TestDesignFile::loadsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const QString design = folder.filePath(QStringLiteral("design.quillory"));
+    QVERIFY(WriteFileAtomically(design,
+                                DesignArchive(DesignJson(), Encoded(Picture(QSize(40, 30), false), "png"))));
+    QString path = folder.filePath(QStringLiteral("other.quillory"));
+    if (kind == QLatin1String("design"))
+        path = design;
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(design, path));
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        path = QStringLiteral("/dev/zero");
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+
+    DesignData read;
+    QString error;
+    QCOMPARE(DesignFile::Load(path, read, &error), reason.isEmpty());
+    QCOMPARE(error, reason);
+    if (reason.isEmpty())
+        QCOMPARE(read.name, QStringLiteral("KV_77"));
 }
 
 QTEST_MAIN(TestDesignFile)

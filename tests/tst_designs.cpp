@@ -4,9 +4,9 @@
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
+#include "platform/ScreenDpi.h"
 #include "properties/CFontCombo.h"
 #include "publish/CPublishDlg.h"
-#include "platform/ScreenDpi.h"
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
 #include "tests/TestFiles.h"
@@ -16,22 +16,77 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QMenu>
-#include <QPushButton>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
-enum class DiscardPath { Gallery, NewFromPicture, Open, OpenRecent, Drop, Close, Exit };
-enum class TypingEnds { ListSelection, AreaTool, TextTool, Preview, Publish, Save };
+enum class DiscardPath
+{
+    Gallery,
+    NewFromPicture,
+    Open,
+    OpenRecent,
+    Drop,
+    Close,
+    Exit
+};
+enum class TypingEnds
+{
+    ListSelection,
+    AreaTool,
+    TextTool,
+    Preview,
+    Publish,
+    Save
+};
+enum class LastStepFails
+{
+    DiskFull,
+    Rename
+};
+// The archive's closing directory of three entries is longer than this.
+constexpr qint64 kClosingBytes = 64;
+
+// Files of this process may grow to limit bytes, as if the disk were full there; a write past it fails
+// with EFBIG instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 limit) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = rlim_t(limit);
+        m_set = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool IsSet() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int);
+    bool m_set = false;
+};
 
 } // namespace
 
 Q_DECLARE_METATYPE(DiscardPath)
 Q_DECLARE_METATYPE(TypingEnds)
+Q_DECLARE_METATYPE(LastStepFails)
 
 class TestDesigns : public QObject
 {
@@ -42,6 +97,8 @@ private slots:
     void cleanup();
 
     void saveAndReopenKeepsTheDesign();
+    void failedSaveKeepsTheSavedFile_data();
+    void failedSaveKeepsTheSavedFile();
     void titleShowsFileAndModifiedMark();
     void refusedDesignLeavesOpenDesign_data();
     void refusedDesignLeavesOpenDesign();
@@ -118,6 +175,59 @@ void TestDesigns::saveAndReopenKeepsTheDesign()
     // Numbering goes on after the reopened objects.
     QCOMPARE(m_window->NewArea(QPoint(300, 300))->GetName(), QStringLiteral("Link #2"));
     QCOMPARE(CMainFrame::RecentDesigns().value(0), path);
+}
+
+void TestDesigns::failedSaveKeepsTheSavedFile_data()
+{
+    QTest::addColumn<LastStepFails>("failure");
+    // The design's last bytes (the archive's closing directory) stay in the file's buffer until the save
+    // commits them.
+    QTest::newRow("disk full at the last bytes") << LastStepFails::DiskFull;
+    // A file of a name this long can be written anew, but replacing it needs a temporary name beside it
+    // that is longer than a file name may be: the rename into place fails, even for root.
+    QTest::newRow("no rename into place") << LastStepFails::Rename;
+}
+
+// Only the last step of saving fails, after everything was written: the save says so, the design stays
+// unsaved, and the file saved before is whole and unchanged.
+void TestDesigns::failedSaveKeepsTheSavedFile()
+{
+    QFETCH(LastStepFails, failure);
+    QTemporaryDir folder;
+    const QString name = failure == LastStepFails::Rename ? QString(241, QLatin1Char('k')) + ".quillory"
+                                                          : QStringLiteral("kept.quillory");
+    const QString path = folder.filePath(name);
+    StartModifiedDesign();
+    m_window->files[CMainFrame::FileChoice::SaveDesign] = path;
+    m_window->Trigger(Id::FileSaveAs);
+    if (failure == LastStepFails::Rename && !m_window->messages.isEmpty())
+        QSKIP("This file system gives a new file a temporary name first; the name does not fit.");
+    QCOMPARE(m_window->messages, QStringList());
+    const QByteArray saved = ReadAll(path);
+    QVERIFY(!saved.isEmpty());
+
+    QVERIFY(m_window->NewArea(QPoint(120, 120)));
+    if (failure == LastStepFails::DiskFull) {
+        QTemporaryDir scratch;
+        const QString measure = scratch.filePath(QStringLiteral("size.quillory"));
+        QVERIFY(DesignFile::Save(measure,
+                                 DesignFile::Capture(m_window->Document(), m_window->frame.DesignOptions())));
+        // Inside the archive's closing directory, which is written last.
+        const FileSizeLimit full(QFileInfo(measure).size() - kClosingBytes);
+        QVERIFY(full.IsSet());
+        m_window->Trigger(Id::FileSave);
+    } else {
+        m_window->Trigger(Id::FileSave);
+    }
+
+    QCOMPARE(m_window->messages.size(), 1);
+    QVERIFY2(
+        m_window->messages[0].startsWith(QStringLiteral("The design could not be saved:\n") + path + '\n'),
+        qPrintable(m_window->messages[0]));
+    QCOMPARE(ReadAll(path), saved);
+    QCOMPARE(Entries(folder.path()), QStringList{name});
+    QVERIFY(m_window->frame.IsDesignModified());
+    QVERIFY(m_window->frame.isWindowModified());
 }
 
 void TestDesigns::titleShowsFileAndModifiedMark()
@@ -202,7 +312,8 @@ void TestDesigns::Discard(DiscardPath path)
         m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
         break;
     case DiscardPath::NewFromPicture:
-        m_window->files[CMainFrame::FileChoice::OpenPicture] = m_window->PicturePath(QStringLiteral("Orange.JPG"));
+        m_window->files[CMainFrame::FileChoice::OpenPicture] =
+            m_window->PicturePath(QStringLiteral("Orange.JPG"));
         m_window->Trigger(Id::FileNew);
         break;
     case DiscardPath::Open:
@@ -369,8 +480,8 @@ void TestDesigns::typedTextIsKept()
         QCOMPARE(m_window->opened.size(), 1);
         const QString folder = QFileInfo(m_window->opened[0].toLocalFile()).path();
         QImage written;
-        QVERIFY(PictureLoader::Load(folder + QLatin1Char('/') + m_window->Document().GetName() + QStringLiteral(".png"),
-                                    written));
+        QVERIFY(PictureLoader::Load(
+            folder + QLatin1Char('/') + m_window->Document().GetName() + QStringLiteral(".png"), written));
         bool changed = false;
         for (int y = 40; y < 80 && !changed; ++y)
             for (int x = 40; x < 160 && !changed; ++x)

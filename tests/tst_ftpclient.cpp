@@ -578,7 +578,8 @@ void TestFtpClient::controlCharactersInListedNames()
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     // Each is reported, escaped: no raw control character reaches the message.
     for (int i = 0; i < hostile.size(); ++i)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Left out a listed name [^\\x00-\\x1f]*$"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::anchoredPattern(
+                                               "Left out a listed name [^\\x00-\\x1f]*")));
     QStringList names;
     QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(Sorted(names), Sorted({"good", "victim"}));
@@ -667,8 +668,8 @@ void TestFtpClient::hostileListedNames()
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
     for (int i = 0; i < hostile.size(); ++i)
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^Left out a listed name that [^\\x00-\\x1f\\x7f]*$"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::anchoredPattern(
+                                               "Left out a listed name that [^\\x00-\\x1f\\x7f]*")));
     QStringList names;
     QVERIFY2(ListFolders(client, names), qPrintable(client.ErrorText()));
     QCOMPARE(Sorted(names), Sorted({"good", "fake but fine"}));

@@ -182,7 +182,8 @@ void TestPopupDocument::nameIsTickBased()
     CPopupDocument document;
     const QString name = document.GetName();
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^KV_(0|[1-9][0-9]*)$")).match(name);
+        QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("KV_(0|[1-9][0-9]*)")))
+            .match(name);
     QVERIFY2(match.hasMatch(), qPrintable(name));
     bool ok = false;
     match.captured(1).toUInt(&ok);

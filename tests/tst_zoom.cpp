@@ -33,6 +33,9 @@ private slots:
     void init();
     void cleanup();
     void stepsAndMapping();
+    void edgesAtEveryStep_data();
+    void edgesAtEveryStep();
+    void menuOffersEveryStep();
     void drawsAtPictureCoordinates_data();
     void drawsAtPictureCoordinates();
     void rubberBandShowsTheRectangleToCome_data();
@@ -109,6 +112,58 @@ void TestZoom::stepsAndMapping()
     QCOMPARE(ViewZoom(300).ToView(QRect(10, 20, 5, 1)), QRect(30, 60, 15, 3));
     QCOMPARE(ViewZoom(33).ToView(QRect(0, 0, 3, 3)), QRect(0, 0, 1, 1));
     QCOMPARE(ViewZoom(50).ToPicture(QRect(5, 5, 2, 2)), QRect(10, 10, 4, 4));
+}
+
+void TestZoom::edgesAtEveryStep_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QRect>("shown");   // where picture pixels 3,5 4 x 6 are shown
+    QTest::addColumn<QRect>("covered"); // the picture pixels under view pixels 3,5 4 x 6
+    // The right and bottom edges round up, the left and top ones down: a partly covered pixel counts.
+    QTest::newRow("25 %") << 25 << QRect(0, 1, 2, 2) << QRect(12, 20, 16, 24);
+    QTest::newRow("33 %") << 33 << QRect(0, 1, 3, 3) << QRect(9, 15, 13, 19);
+    QTest::newRow("50 %") << 50 << QRect(1, 2, 3, 4) << QRect(6, 10, 8, 12);
+    QTest::newRow("67 %") << 67 << QRect(2, 3, 3, 5) << QRect(4, 7, 7, 10);
+    QTest::newRow("100 %") << 100 << QRect(3, 5, 4, 6) << QRect(3, 5, 4, 6);
+    QTest::newRow("150 %") << 150 << QRect(4, 7, 7, 10) << QRect(2, 3, 3, 5);
+    QTest::newRow("200 %") << 200 << QRect(6, 10, 8, 12) << QRect(1, 2, 3, 4);
+    QTest::newRow("300 %") << 300 << QRect(9, 15, 12, 18) << QRect(1, 1, 2, 3);
+    QTest::newRow("400 %") << 400 << QRect(12, 20, 16, 24) << QRect(0, 1, 2, 2);
+}
+
+void TestZoom::edgesAtEveryStep()
+{
+    QFETCH(int, percent);
+    QFETCH(QRect, shown);
+    QFETCH(QRect, covered);
+    const ViewZoom zoom(percent);
+    QCOMPARE(zoom.Percent(), percent);
+    QCOMPARE(zoom.ToView(QRect(3, 5, 4, 6)), shown);
+    QCOMPARE(zoom.ToPicture(QRect(3, 5, 4, 6)), covered);
+}
+
+// Zoom In and Zoom Out walk through every step, those above actual size included, and stop at the ends.
+void TestZoom::menuOffersEveryStep()
+{
+    CDesignWnd* canvas = m_window->Canvas();
+    QAction* shown = m_window->frame.findChild<QAction*>(QStringLiteral("zoomShown"));
+    QVERIFY(shown);
+    QAction* zoomIn = m_window->frame.MenuAction(Id::ViewZoomIn);
+    QAction* zoomOut = m_window->frame.MenuAction(Id::ViewZoomOut);
+    QList<int> steps;
+    while (zoomIn->isEnabled() && steps.size() < 20) {
+        m_window->Trigger(Id::ViewZoomIn);
+        steps << canvas->ZoomPercent();
+        QCOMPARE(shown->text(), QStringLiteral("Zoom: %1 %").arg(steps.last()));
+    }
+    QCOMPARE(steps, QList<int>({150, 200, 300, 400}));
+    steps.clear();
+    while (zoomOut->isEnabled() && steps.size() < 20) {
+        m_window->Trigger(Id::ViewZoomOut);
+        steps << canvas->ZoomPercent();
+    }
+    QCOMPARE(steps, QList<int>({300, 200, 150, 100, 67, 50, 33, 25}));
+    QVERIFY(zoomIn->isEnabled());
 }
 
 void TestZoom::drawsAtPictureCoordinates_data()
