@@ -6,7 +6,7 @@
 
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
-#include "platform/GifWriter.h"
+#include "output/GifWriter.h"
 #include "platform/ScreenDpi.h"
 
 #include <QBuffer>

@@ -9,8 +9,8 @@
 
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "output/GifWriter.h"
 #include "output/PopupPicture.h"
-#include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
 
 #include <QDir>

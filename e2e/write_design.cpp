@@ -21,11 +21,11 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
+#include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
 #include "output/PopupPicture.h"
 #include "output/PublishOptions.h"
 #include "output/ScriptTemplate.h"
-#include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "res/CommandIds.h"
 

@@ -6,7 +6,7 @@
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
-#include "platform/GifWriter.h"
+#include "output/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "tests/PublishedOutputs.h"
 #include "tests/TestFiles.h"

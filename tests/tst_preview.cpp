@@ -1,7 +1,7 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "output/GifWriter.h"
 #include "output/Preview.h"
-#include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "tests/EnvironmentOverride.h"
 #include "tests/TestFiles.h"

@@ -2,10 +2,10 @@
 // preparation writing real files into temporary folders.
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
+#include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
 #include "output/PrivateTempFolder.h"
 #include "output/ScriptTemplate.h"
-#include "platform/GifWriter.h"
 #include "publish/CPublishDlg.h"
 #include "tests/EnvironmentOverride.h"
 #include "tests/IsolatedSession.h"
