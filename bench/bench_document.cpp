@@ -38,7 +38,7 @@ void HitTestThousandObjects(benchmark::State& state)
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(QRect(random.bounded(1800), random.bounded(1000), 20 + random.bounded(100),
                             20 + random.bounded(60)));
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
     }
     int index = 0;
     for (auto _ : state) {

@@ -62,7 +62,7 @@ void CreateAndDeleteAt10000Objects(benchmark::State& state)
                 area->SetRect(rect);
                 object = area.get();
                 canvas.UndoStack().push(new InsertObjectCommand(
-                    document, std::move(area), document.m_objects.GetCount(), QStringLiteral("Create")));
+                    document, std::move(area), document.Objects().GetCount(), QStringLiteral("Create")));
             },
             1);
         remove += timed([&](int) { canvas.DeleteDesignObject(object); }, 1);

@@ -83,7 +83,7 @@ void GifPaletteOnSamples(benchmark::State& state)
                 text->SetRect(QRect(size.width() / 8, size.height() / 4 + i * size.height() / 3,
                                     size.width() * 3 / 4, size.height() / 4));
                 text->SetText(QStringLiteral("Summer sale, everything must go!"));
-                document.m_objects.Add(std::move(text));
+                document.AddObject(std::move(text));
             }
             document.RenderFinal();
             const QImage composed = document.GetImage().convertToFormat(QImage::Format_ARGB32);

@@ -73,7 +73,7 @@ void AddTexts(CPopupDocument& document)
         auto text = std::make_unique<CTextObject>();
         text->SetRect(QRect((i % 4) * size.width() / 4, (i / 4) * size.height() / 3, 240, 80));
         text->SetText(QStringLiteral("Summer sale %1\r\nEverything must go, today only!").arg(i));
-        document.m_objects.Add(std::move(text));
+        document.AddObject(std::move(text));
     }
 }
 

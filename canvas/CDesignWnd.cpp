@@ -104,7 +104,7 @@ void CDesignWnd::ClearDesign()
     EndEditing(false);
     m_tracker.SetSelected(nullptr);
     m_undoStack.clear();
-    m_document.m_objects.RemoveAll();
+    m_document.RemoveAllObjects();
 }
 
 bool CDesignWnd::ChangePicture(const QString& path, QString* error)
@@ -114,22 +114,22 @@ bool CDesignWnd::ChangePicture(const QString& path, QString* error)
     if (!PictureLoader::ReadFile(path, data, error) ||
         !PictureLoader::LoadFromData(data, path, picture, error))
         return false;
-    ClearDesign();
-    m_document.NewName();
-    m_document.SetBackground(data, path, picture);
+    {
+        const ReplacingDesign replacing(m_replacing);
+        ClearDesign();
+        m_document.NewName();
+        m_document.SetBackground(data, path, picture);
+    }
     ShowNewDesign();
     return true;
 }
 
 void CDesignWnd::LoadDesign(const DesignData& design)
 {
-    ClearDesign();
-    DesignFile::Restore(design, m_document);
-    for (int i = 0; i < m_document.m_objects.GetCount(); ++i) {
-        CDesignObject* object = m_document.m_objects.GetAt(i);
-        object->SetListener(m_host);
-        if (m_host)
-            m_host->InsertObjectInList(object, i);
+    {
+        const ReplacingDesign replacing(m_replacing);
+        ClearDesign();
+        DesignFile::Restore(design, m_document);
     }
     ShowNewDesign();
 }
@@ -207,6 +207,9 @@ void CDesignWnd::ObjectRemoving(CDesignObject* object)
 
 void CDesignWnd::AreaChanged(const QRect& rect)
 {
+    // A design being replaced is composed once, whole, when it is in place.
+    if (m_replacing)
+        return;
     // Only the changed rectangle is composed again; the frame around a selection may lie outside it.
     m_document.RenderDesign({rect});
     viewport()->update();
@@ -279,7 +282,7 @@ void CDesignWnd::InsertCopy(const DesignObjectState& state, const QString& label
     // A copy is a new object: it is numbered like one drawn now.
     std::unique_ptr<CDesignObject> object = copy.Create(false);
     CDesignObject* inserted = object.get();
-    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.m_objects.GetCount(),
+    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.Objects().GetCount(),
                                              label.arg(inserted->GetName())));
     m_tracker.SetSelected(inserted);
     viewport()->update();
@@ -392,8 +395,8 @@ void CDesignWnd::PaintAreaOutlines(QPainter& painter, const QRegion& region) con
     // outline the composition is sampled instead, so that every pixel of it keeps its two tones'
     // distance from the picture.
     const QImage& canvas = m_document.GetCanvasBitmap();
-    for (int i = 0; i < m_document.m_objects.GetCount(); ++i) {
-        const CDesignObject* object = m_document.m_objects.GetAt(i);
+    for (int i = 0; i < m_document.Objects().GetCount(); ++i) {
+        const CDesignObject* object = m_document.Objects().GetAt(i);
         if (!dynamic_cast<const CAreaObject*>(object))
             continue;
         const QRect r = object->GetRect().normalized().intersected(canvas.rect());

@@ -158,7 +158,16 @@ private:
     QRect ToWindow(const QRect& pictureRect) const;
     QPoint ToPicture(QPoint window) const { return m_zoom.ToPicture(window - m_origin); }
 
+    // Set while ChangePicture or LoadDesign puts a new design in place.
+    struct ReplacingDesign
+    {
+        explicit ReplacingDesign(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~ReplacingDesign() { m_flag = false; }
+        bool& m_flag;
+    };
+
     CanvasHost* m_host;
+    bool m_replacing = false;
     DesignTool m_tool = DesignTool::Select;
     QPoint m_origin{0, 0};
     ViewZoom m_zoom;

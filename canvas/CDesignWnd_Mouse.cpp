@@ -305,7 +305,7 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     object->SetRect(rect);
 
     CDesignObject* created = object.get();
-    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.m_objects.GetCount(),
+    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.Objects().GetCount(),
                                              tr("Create %1").arg(created->GetName())));
     m_tracker.SetSelected(created);
     // A link area runs its dialog before this returns, and what it sets belongs to the creation step;

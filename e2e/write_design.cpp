@@ -145,7 +145,7 @@ void AddAreas(CPopupDocument& document, const QJsonArray& areas)
         area->SetAddress(description.value("address").toString());
         area->SetTarget(description.value("target").toString());
         area->SetLinkText(description.value("linkText").toString());
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
     }
 }
 
@@ -162,7 +162,7 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
             text->SetPointSize(IntegerOf(description.value("points"), where + QStringLiteral(".points")));
         if (description.value("bold").toBool(false))
             text->ApplyStyle(Id::StyleBold);
-        document.m_objects.Add(std::move(text));
+        document.AddObject(std::move(text));
     }
 }
 

@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         area->SetTarget(QString::fromLatin1(provider.PickValueInArray(kTargets)));
         area->SetAddress(provider.ConsumeBool() ? ConsumeUtf16(provider)
                                                 : QString::fromUtf8(provider.ConsumeRandomLengthString(256)));
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
     }
 
     const QByteArray map = BuildImageMap(document);

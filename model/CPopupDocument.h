@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class DocumentObserver;
 class QPainter;
@@ -50,8 +51,18 @@ public:
 
     // Object list changes that the view hears about; every edit of the design goes through these.
     void SetObserver(DocumentObserver* observer) { m_observer = observer; }
+    const CObjectList& Objects() const { return m_objects; }
+    // Appends object; its index.
+    int AddObject(std::unique_ptr<CDesignObject> object);
     void InsertObject(std::unique_ptr<CDesignObject> object, int index);
+    // A run of objects entering together (a paste, a restored design), composed again once.
+    void InsertObjects(std::vector<std::unique_ptr<CDesignObject>> objects, int index);
     std::unique_ptr<CDesignObject> TakeObject(CDesignObject* object);
+    // Those of objects that are in the document, in drawing order.
+    std::vector<std::unique_ptr<CDesignObject>> TakeObjects(const std::vector<CDesignObject*>& objects);
+    void RemoveObject(CDesignObject* object) { TakeObject(object); }
+    // Every object goes, the topmost first.
+    void RemoveAllObjects();
     int IndexOf(const CDesignObject* object) const { return m_objects.IndexOf(object); }
     // After object changed; oldRect is where it was before, if it moved.
     void NotifyChanged(CDesignObject* object, const QRect& oldRect = {});
@@ -83,8 +94,6 @@ public:
     // image as TakeImage gave it, unchanged, before any other rendering.
     void ReturnImage(QImage image) { m_image = std::move(image); }
 
-    CObjectList m_objects;
-
 private:
     void ClearPicture();
     void CopyPristineIntoImage();
@@ -95,6 +104,7 @@ private:
     QString m_picturePath;
     QByteArray m_pictureData;
     DocumentObserver* m_observer = nullptr;
+    CObjectList m_objects;
     QImage m_backgroundBitmap;
     QImage m_canvasBitmap;
     QSize m_pictureSize{0, 0};

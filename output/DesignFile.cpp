@@ -466,19 +466,22 @@ DesignData DesignFile::Capture(const CPopupDocument& document, const PublishOpti
     design.pictureFileName = QFileInfo(document.GetPicturePath()).fileName();
     design.pictureData = document.GetPictureData();
     design.picture = document.GetPristineImage();
-    for (int i = 0; i < document.m_objects.GetCount(); ++i)
-        design.objects.append(DesignObjectState::Capture(*document.m_objects.GetAt(i)));
+    for (int i = 0; i < document.Objects().GetCount(); ++i)
+        design.objects.append(DesignObjectState::Capture(*document.Objects().GetAt(i)));
     design.options = options;
     return design;
 }
 
 void DesignFile::Restore(const DesignData& design, CPopupDocument& document)
 {
-    document.m_objects.RemoveAll();
+    document.RemoveAllObjects();
     document.SetName(design.name);
     document.SetBackground(design.pictureData, design.pictureFileName, design.picture);
+    std::vector<std::unique_ptr<CDesignObject>> objects;
+    objects.reserve(size_t(design.objects.size()));
     for (const DesignObjectState& object : design.objects)
-        document.m_objects.Add(object.Create(true));
+        objects.push_back(object.Create(true));
+    document.InsertObjects(std::move(objects), 0);
     CAreaObject::SetLinkCounter(
         HighestNumber(design.objects, DesignObjectState::Kind::Area, QStringLiteral("Link #")));
     CTextObject::SetTextCounter(

@@ -115,7 +115,7 @@ void Furnish(CPopupDocument& document)
     text.font.strikeOut = true;
     text.textColor = QColor(200, 30, 60);
     for (const DesignObjectState& object : {web, close, text})
-        document.m_objects.Add(object.Create(false));
+        document.AddObject(object.Create(false));
 }
 
 // The wizard's export into folder, its pages set by the user to options; the script name it completed

@@ -62,7 +62,7 @@ void AddObjects(CPopupDocument& document)
     auto add = [&document](std::unique_ptr<CDesignObject> object, QRect rect) {
         object->SetRect(rect);
         CDesignObject* added = object.get();
-        document.m_objects.Add(std::move(object));
+        document.AddObject(std::move(object));
         return added;
     };
     auto* close = static_cast<CAreaObject*>(add(std::make_unique<CAreaObject>(), QRect(2, 2, 20, 14)));
@@ -218,9 +218,9 @@ void TestDesignFile::roundTripGivesSameOutput()
     CTextObject::ResetTextCounter();
     CPopupDocument reopened;
     DesignFile::Restore(design, reopened);
-    QCOMPARE(reopened.m_objects.GetCount(), original.m_objects.GetCount());
-    for (int i = 0; i < original.m_objects.GetCount(); ++i)
-        QCOMPARE(reopened.m_objects.GetAt(i)->GetName(), original.m_objects.GetAt(i)->GetName());
+    QCOMPARE(reopened.Objects().GetCount(), original.Objects().GetCount());
+    for (int i = 0; i < original.Objects().GetCount(); ++i)
+        QCOMPARE(reopened.Objects().GetAt(i)->GetName(), original.Objects().GetAt(i)->GetName());
 
     const QMap<QString, QByteArray> after = PublishedOutputs(reopened, design.options);
     QCOMPARE(after.keys(), before.keys());

@@ -213,7 +213,7 @@ void TestDesignObjects::namesCountPerKindAndAreNotReused()
     CPopupDocument document;
     auto add = [&](std::unique_ptr<CDesignObject> object) {
         CDesignObject* raw = object.get();
-        document.m_objects.Add(std::move(object));
+        document.AddObject(std::move(object));
         return raw;
     };
     QCOMPARE(add(std::make_unique<CAreaObject>())->GetName(), QStringLiteral("Link #1"));
@@ -221,7 +221,7 @@ void TestDesignObjects::namesCountPerKindAndAreNotReused()
     CDesignObject* second = add(std::make_unique<CAreaObject>());
     QCOMPARE(second->GetName(), QStringLiteral("Link #2"));
     QCOMPARE(add(std::make_unique<CAreaObject>())->GetName(), QStringLiteral("Link #3"));
-    document.m_objects.Remove(second);
+    document.RemoveObject(second);
     QCOMPARE(add(std::make_unique<CAreaObject>())->GetName(), QStringLiteral("Link #4"));
     QCOMPARE(add(std::make_unique<CTextObject>())->GetName(), QStringLiteral("Text #2"));
 }
@@ -521,7 +521,7 @@ void TestDesignObjects::fontStyleToggles()
     CPopupDocument document;
     auto owned = std::make_unique<CTextObject>(&listener);
     CTextObject* text = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     text->SetFontDescription(start);
     if (withEditor)
         QVERIFY(text->Edit(host, QPoint(0, 0)));
@@ -612,7 +612,7 @@ void TestDesignObjects::otherCommandsDoNothing()
     CPopupDocument document;
     auto owned = std::make_unique<CTextObject>(&listener);
     CTextObject* text = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     QVERIFY(text->Edit(host, QPoint(0, 0)));
     const FontDescription font = text->GetStyle().m_font.Description();
 
@@ -778,7 +778,7 @@ void TestDesignObjects::textEditOpensEditor()
     CPopupDocument document;
     auto owned = std::make_unique<CTextObject>();
     CTextObject* text = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     text->SetRect(QRect(10, 20, 120, 40));
     text->SetText(QStringLiteral("Hello\r\nworld"));
     text->SetPointSize(18);
@@ -815,7 +815,7 @@ void TestDesignObjects::endEdit()
     QVERIFY(document.SetBackgroundPicture(SavedPicture(dir, 160, 80)));
     auto owned = std::make_unique<CTextObject>();
     CTextObject* object = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     object->SetRect(QRect(10, 10, 140, 60));
     object->SetText(QStringLiteral("Old"));
     QVERIFY(document.RenderDesign());
@@ -843,7 +843,7 @@ void TestDesignObjects::endEditWithoutEditorDoesNothing()
     QVERIFY(document.SetBackgroundPicture(SavedPicture(dir, 40, 40)));
     auto owned = std::make_unique<CTextObject>();
     CTextObject* text = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     text->SetText(QStringLiteral("Kept"));
 
     text->EndEdit(true);

@@ -170,7 +170,7 @@ void TestMainFrame::startsNewDesignOnChosenPicture()
 
     m_frame->OnPictureChosen(QStringLiteral("Orange.JPG"));
     QCOMPARE(m_frame->ObjectList()->count(), 0);
-    QCOMPARE(m_frame->Canvas()->GetDocument().m_objects.GetCount(), 0);
+    QCOMPARE(m_frame->Canvas()->GetDocument().Objects().GetCount(), 0);
     QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Select);
     m_frame->Canvas()->SetTool(DesignTool::Area);
     QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
@@ -206,7 +206,7 @@ void TestMainFrame::deleteInListWithoutSelectionDoesNothing()
     m_frame->ObjectList()->setFocus();
     QTest::keyClick(m_frame->ObjectList(), Qt::Key_Delete);
     QCOMPARE(m_frame->ObjectList()->count(), 1);
-    QCOMPARE(m_frame->Canvas()->GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(m_frame->Canvas()->GetDocument().Objects().GetCount(), 1);
 }
 
 void TestMainFrame::deleteInListRemovesObject()
@@ -222,7 +222,7 @@ void TestMainFrame::deleteInListRemovesObject()
     QTest::keyClick(m_frame->ObjectList(), Qt::Key_Delete);
     QCOMPARE(m_frame->ObjectList()->count(), 1);
     QCOMPARE(m_frame->ObjectList()->item(0)->text(), QStringLiteral("Link #1"));
-    QCOMPARE(m_frame->Canvas()->GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(m_frame->Canvas()->GetDocument().Objects().GetCount(), 1);
     QCOMPARE(m_frame->Canvas()->GetSelectedObject(), nullptr);
 }
 
@@ -236,7 +236,7 @@ void TestMainFrame::selectingInListSelectsOnCanvas()
     CObjectListBox* list = m_frame->ObjectList();
     const QRect firstEntry = list->visualItemRect(list->item(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, firstEntry.center());
-    QCOMPARE(m_frame->Canvas()->GetSelectedObject(), m_frame->Canvas()->GetDocument().m_objects.GetAt(0));
+    QCOMPARE(m_frame->Canvas()->GetSelectedObject(), m_frame->Canvas()->GetDocument().Objects().GetAt(0));
     QCOMPARE(list->currentRow(), 0);
 }
 

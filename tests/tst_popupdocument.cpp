@@ -99,7 +99,7 @@ Object* AddObject(CPopupDocument& document, const QRect& rect, const QString& te
     object->SetRect(rect);
     if constexpr (std::is_same_v<Object, CTextObject>)
         object->SetText(text);
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     return object;
 }
 
@@ -190,8 +190,8 @@ void TestPopupDocument::nameIsTickBased()
 
     CDesignObject* area = AddObject<CAreaObject>(document, QRect(0, 0, 10, 10));
     AddObject<CTextObject>(document, QRect(0, 0, 10, 10));
-    document.m_objects.Remove(area);
-    document.m_objects.RemoveAll();
+    document.RemoveObject(area);
+    document.RemoveAllObjects();
     QCOMPARE(document.GetName(), name);
 }
 
@@ -208,7 +208,7 @@ void TestPopupDocument::newDesignGetsNewName()
 void TestPopupDocument::objectListKeepsOrder()
 {
     CPopupDocument document;
-    CObjectList& list = document.m_objects;
+    CObjectList list(&document);
     auto first = std::make_unique<CAreaObject>();
     CAreaObject* firstRaw = first.get();
     QCOMPARE(list.Add(std::move(first)), 0);
@@ -230,12 +230,12 @@ void TestPopupDocument::objectListKeepsOrder()
 void TestPopupDocument::objectListIgnoresForeignAndMissing()
 {
     CPopupDocument document;
-    CObjectList& list = document.m_objects;
+    CObjectList list(&document);
     list.RemoveAll();
     list.RemoveAt(0);
     QCOMPARE(list.GetCount(), 0);
 
-    AddObject<CAreaObject>(document, QRect());
+    list.Add(std::make_unique<CAreaObject>());
     CPopupDocument other;
     CTextObject* foreign = AddObject<CTextObject>(other, QRect());
     CAreaObject loose;
@@ -245,7 +245,7 @@ void TestPopupDocument::objectListIgnoresForeignAndMissing()
     list.RemoveAt(1);
     list.RemoveAt(-1);
     QCOMPARE(list.GetCount(), 1);
-    QCOMPARE(other.m_objects.GetAt(0), foreign);
+    QCOMPARE(other.Objects().GetAt(0), foreign);
 }
 
 void TestPopupDocument::hitTest_data()
@@ -446,10 +446,10 @@ void TestPopupDocument::movesRenderedByDirtyRectsMatchFullRendering()
     // As a view would, hold on to the last canvas while the next rendering is made.
     QImage shown = document.GetCanvasBitmap();
     for (int step = 0; step < moves.size(); ++step) {
-        CDesignObject* object = document.m_objects.GetAt(moves[step].index);
+        CDesignObject* object = document.Objects().GetAt(moves[step].index);
         const QRect from = object->GetRect();
         object->SetRect(moves[step].to);
-        reference.m_objects.GetAt(moves[step].index)->SetRect(moves[step].to);
+        reference.Objects().GetAt(moves[step].index)->SetRect(moves[step].to);
         QVERIFY(document.RenderDesign({from, moves[step].to}));
         shown = document.GetCanvasBitmap();
 
@@ -488,8 +488,8 @@ void TestPopupDocument::dirtyRenderingChangesOnlyDirtyPixels()
     const QImage before = document.GetCanvasBitmap().copy();
 
     // Change everything, then render only the dirty rectangles.
-    for (int i = 0; i < document.m_objects.GetCount(); ++i) {
-        CDesignObject* object = document.m_objects.GetAt(i);
+    for (int i = 0; i < document.Objects().GetCount(); ++i) {
+        CDesignObject* object = document.Objects().GetAt(i);
         object->SetRect(object->GetRect().translated(7, 5));
     }
     QVERIFY(document.RenderDesign(dirty));

@@ -450,7 +450,7 @@ void TestPublishDlg::warningKnowsTheCloseAreas()
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(QRect(0, 0, 10, 10));
         area->SetKind(kind);
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
     }
     Fixture f(document);
     f.Steps(QStringLiteral("N"));

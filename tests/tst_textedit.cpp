@@ -77,7 +77,7 @@ struct Canvas
         object->SetFontDescription(font);
         object->SetText(text);
         CTextObject* added = object.get();
-        wnd.GetDocument().m_objects.Add(std::move(object));
+        wnd.GetDocument().AddObject(std::move(object));
         wnd.GetDocument().RenderDesign();
         return added;
     }
@@ -94,7 +94,7 @@ struct Canvas
     {
         wnd.SetTool(DesignTool::Text);
         QTest::mouseClick(wnd.viewport(), Qt::LeftButton, {}, at);
-        auto& objects = wnd.GetDocument().m_objects;
+        const CObjectList& objects = wnd.GetDocument().Objects();
         return static_cast<CTextObject*>(objects.GetAt(objects.GetCount() - 1));
     }
 };
@@ -549,12 +549,12 @@ void TestTextEdit::escapeOnNewObjectLeavesItEmpty()
     QTRY_VERIFY(!object->IsEditing());
     QVERIFY(object->GetText().isEmpty());
     QCOMPARE(object->GetRect(), QRect(100, 100, 120, 40));
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 1);
     QCOMPARE(canvas.wnd.GetDocument().GetCanvasBitmap(), before);
     // The Delete key reaches the canvas again.
     QCOMPARE(QApplication::focusWidget(), &canvas.wnd);
     QTest::keyClick(&canvas.wnd, Qt::Key_Delete);
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 0);
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 0);
 }
 
 void TestTextEdit::clickElsewhereKeepsText()

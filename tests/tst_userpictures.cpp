@@ -434,7 +434,7 @@ void TestUserPictures::userPictureMakesTheSameDesign()
     QVERIFY(window.frame.OpenDesign(designPath));
     QVERIFY(window.Canvas()->HasPicture());
     QCOMPARE(window.Document().GetPictureData(), fromUser.pictureData);
-    QCOMPARE(window.Document().m_objects.GetCount(), 1);
+    QCOMPARE(window.Document().Objects().GetCount(), 1);
     QVERIFY(window.messages.isEmpty());
 }
 

@@ -421,8 +421,8 @@ void TestWholeRoad::designIsExportedAndUploaded()
     QCOMPARE(link.target, QStringLiteral("blank"));
     STEP(ReturnToMainWindow());
 
-    QCOMPARE(document.m_objects.GetCount(), 1);
-    auto* area = dynamic_cast<CAreaObject*>(document.m_objects.GetAt(0));
+    QCOMPARE(document.Objects().GetCount(), 1);
+    auto* area = dynamic_cast<CAreaObject*>(document.Objects().GetAt(0));
     QVERIFY(area);
     QCOMPARE(area->GetRect(), QRect(kAreaFrom, kAreaTo - QPoint(1, 1)));
     QCOMPARE(area->GetKind(), LinkKind::Web);
@@ -436,8 +436,8 @@ void TestWholeRoad::designIsExportedAndUploaded()
     STEP(TypeText(kText));
     DrawOnCanvas(kEmptySpot, kEmptySpot);
     QVERIFY(!Canvas()->viewport()->findChild<QPlainTextEdit*>(QStringLiteral("inPlaceEdit")));
-    QCOMPARE(document.m_objects.GetCount(), 2);
-    auto* text = dynamic_cast<CTextObject*>(document.m_objects.GetAt(1));
+    QCOMPARE(document.Objects().GetCount(), 2);
+    auto* text = dynamic_cast<CTextObject*>(document.Objects().GetAt(1));
     QVERIFY(text);
     QVERIFY(!text->IsEditing());
     QCOMPARE(text->GetText(), kText);
