@@ -192,6 +192,11 @@ void CMainFrame::RemoveObjectFromList(CDesignObject* object)
     m_objectList->RemoveObject(object);
 }
 
+void CMainFrame::ShowStatusMessage(const QString& text)
+{
+    m_messagePane->setText(text);
+}
+
 void CMainFrame::SyncSelection(CDesignObject* object)
 {
     UpdateStyleBar();

@@ -85,6 +85,7 @@ public:
     void SyncSelection(CDesignObject* object) override;
     void UpdateToolButtons() override;
     void RemoveObjectFromList(CDesignObject* object) override;
+    void ShowStatusMessage(const QString& text) override;
 
     void UpdateStyleBar();
     // A picture listed by the gallery, by file name: the first of that name.

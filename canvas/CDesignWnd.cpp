@@ -6,6 +6,7 @@
 #include "model/CDesignObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/InsertObjectCommand.h"
+#include "model/InsertObjectsCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
@@ -255,11 +256,38 @@ void CDesignWnd::Paste()
         return;
     QList<DesignObjectState> objects;
     // What another program put there under our type is checked like a design file.
-    if (!DesignFile::ObjectsFromJson(QApplication::clipboard()->mimeData()->data(kObjectsMimeType), objects))
+    if (!DesignFile::ObjectsFromJson(QApplication::clipboard()->mimeData()->data(kObjectsMimeType),
+                                     objects)) {
+        ShowStatusMessage(tr("Nothing was pasted: the objects on the clipboard are damaged or more than %1.")
+                              .arg(DesignFile::kMaxObjects));
         return;
+    }
+    if (objects.isEmpty())
+        return;
+    // A design with more could not be opened again.
+    if (m_document.Objects().GetCount() + objects.size() > DesignFile::kMaxObjects) {
+        ShowStatusMessage(
+            tr("Nothing was pasted: a design holds at most %1 objects.").arg(DesignFile::kMaxObjects));
+        return;
+    }
     EndEditing(true);
+    std::vector<std::unique_ptr<CDesignObject>> copies;
+    copies.reserve(size_t(objects.size()));
     for (const DesignObjectState& state : objects)
-        InsertCopy(state, tr("Paste %1"));
+        copies.push_back(MakeCopy(state));
+    CDesignObject* last = copies.back().get();
+    const QString label =
+        copies.size() == 1 ? tr("Paste %1").arg(last->GetName()) : tr("Paste %1 objects").arg(copies.size());
+    m_undoStack.push(
+        new InsertObjectsCommand(m_document, std::move(copies), m_document.Objects().GetCount(), label));
+    m_tracker.SetSelected(last);
+    viewport()->update();
+}
+
+void CDesignWnd::ShowStatusMessage(const QString& text)
+{
+    if (m_host)
+        m_host->ShowStatusMessage(text);
 }
 
 void CDesignWnd::DuplicateSelection()
@@ -268,10 +296,15 @@ void CDesignWnd::DuplicateSelection()
     if (!selected)
         return;
     EndEditing(true);
-    InsertCopy(DesignObjectState::Capture(*selected), tr("Duplicate %1"));
+    std::unique_ptr<CDesignObject> object = MakeCopy(DesignObjectState::Capture(*selected));
+    CDesignObject* inserted = object.get();
+    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.Objects().GetCount(),
+                                             tr("Duplicate %1").arg(inserted->GetName())));
+    m_tracker.SetSelected(inserted);
+    viewport()->update();
 }
 
-void CDesignWnd::InsertCopy(const DesignObjectState& state, const QString& label)
+std::unique_ptr<CDesignObject> CDesignWnd::MakeCopy(const DesignObjectState& state) const
 {
     const QSize picture = m_document.GetPictureSize();
     DesignObjectState copy = state;
@@ -280,12 +313,7 @@ void CDesignWnd::InsertCopy(const DesignObjectState& state, const QString& label
         std::clamp(state.rect.left() + 10, 0, std::max(0, picture.width() - state.rect.width())),
         std::clamp(state.rect.top() + 10, 0, std::max(0, picture.height() - state.rect.height())));
     // A copy is a new object: it is numbered like one drawn now.
-    std::unique_ptr<CDesignObject> object = copy.Create(false);
-    CDesignObject* inserted = object.get();
-    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.Objects().GetCount(),
-                                             label.arg(inserted->GetName())));
-    m_tracker.SetSelected(inserted);
-    viewport()->update();
+    return copy.Create(false);
 }
 
 bool CDesignWnd::MoveSelectionBy(QPoint step, bool repeated)

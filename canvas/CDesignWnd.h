@@ -150,8 +150,9 @@ private:
     // Shows a new design from its top-left corner.
     void ShowNewDesign();
     void FinishTrack();
-    // A new object of state at rect moved 10 pixels on, inside the picture, as one step named label.
-    void InsertCopy(const DesignObjectState& state, const QString& label);
+    // A new object of state, moved 10 pixels on, inside the picture.
+    std::unique_ptr<CDesignObject> MakeCopy(const DesignObjectState& state) const;
+    void ShowStatusMessage(const QString& text);
     bool MoveSelectionBy(QPoint step, bool repeated);
     // Every window pixel that may show part of the picture rectangle, with one more around it for
     // what smooth scaling spreads.
