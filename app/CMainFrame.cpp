@@ -201,7 +201,6 @@ void CMainFrame::SyncSelection(CDesignObject* object)
 {
     UpdateStyleBar();
     m_objectList->SelectObject(object);
-    UpdateEditActions();
 }
 
 void CMainFrame::OnObjectChanged(CDesignObject* object)

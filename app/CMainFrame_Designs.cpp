@@ -78,8 +78,6 @@ bool CMainFrame::StartDesignOnPicture(const QString& path)
             tr("The picture could not be opened:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
-    // The canvas has deleted the objects; their entries only hold pointers.
-    m_objectList->RemoveAllObjects();
     CTextObject::ResetTextCounter();
     CAreaObject::ResetLinkCounter();
     m_publishOptions = PublishOptions();
@@ -100,7 +98,6 @@ bool CMainFrame::OpenDesign(const QString& path)
             tr("The design could not be opened:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
-    m_objectList->RemoveAllObjects();
     m_canvas->LoadDesign(design);
     m_publishOptions = design.options;
     m_optionsChanged = false;

@@ -161,7 +161,7 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
         if (description.contains("points"))
             text->SetPointSize(IntegerOf(description.value("points"), where + QStringLiteral(".points")));
         if (description.value("bold").toBool(false))
-            text->ApplyStyle(Id::StyleBold);
+            text->ApplyStyle(TextStyle::Bold);
         document.AddObject(std::move(text));
     }
 }

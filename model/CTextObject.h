@@ -19,9 +19,9 @@ public:
     void SetName(const QString& name) override { m_name = name; }
     bool Edit(ObjectEditHost& canvas, QPoint origin) override;
     void EndEdit(bool keep) override;
-    void ApplyStyle(int commandId) override;
-    bool SupportsStyle(int commandId) const override;
-    bool IsStyleOn(int commandId) const override;
+    void ApplyStyle(TextStyle style) override;
+    bool SupportsStyle(TextStyle style) const override;
+    bool IsStyleOn(TextStyle style) const override;
     QString GetFaceName() const override;
     void SetFaceName(const QString& name) override;
     int GetPointSize() const override;

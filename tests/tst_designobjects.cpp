@@ -1,3 +1,4 @@
+#include "app/ToolCommands.h"
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
@@ -540,12 +541,13 @@ void TestDesignObjects::fontStyleToggles()
             return start.strikeOut;
         }
     }();
-    QCOMPARE(text->IsStyleOn(command), wasOn);
+    const TextStyle style = StyleOfCommand(command).value();
+    QCOMPARE(text->IsStyleOn(style), wasOn);
 
-    text->ApplyStyle(command);
+    text->ApplyStyle(style);
 
     QCOMPARE(text->GetStyle().m_font.Description(), result);
-    QCOMPARE(text->IsStyleOn(command), !wasOn);
+    QCOMPARE(text->IsStyleOn(style), !wasOn);
     QCOMPARE(listener.changed, QList<CDesignObject*>{text});
     QVERIFY(listener.colorRequests.isEmpty());
 
@@ -580,16 +582,16 @@ void TestDesignObjects::textColor()
     const FontDescription font = text.GetStyle().m_font.Description();
     listener.colorAnswer = answer;
 
-    text.ApplyStyle(Id::StyleTextColor);
+    text.ApplyStyle(TextStyle::Colour);
     QCOMPARE(listener.colorRequests, QList<QColor>{QColor(Qt::black)});
     QCOMPARE(text.GetStyle().m_textColor, color);
     QCOMPARE(listener.changed.size(), answer ? 1 : 0);
     QCOMPARE(text.GetStyle().m_font.Description(), font);
-    QVERIFY(!text.IsStyleOn(Id::StyleTextColor));
+    QVERIFY(!text.IsStyleOn(TextStyle::Colour));
 
     // The chooser starts from the colour the text has now.
     listener.colorAnswer.reset();
-    text.ApplyStyle(Id::StyleTextColor);
+    text.ApplyStyle(TextStyle::Colour);
     QCOMPARE(listener.colorRequests.last(), color);
 }
 
@@ -599,7 +601,7 @@ void TestDesignObjects::otherCommandsDoNothing_data()
 
     QTest::newRow("before bold") << 105;
     QTest::newRow("after colour") << Id::ObjectList;
-    QTest::newRow("a tool") << Id::ToolText;
+    QTest::newRow("a tool") << Id::DrawText;
     QTest::newRow("zero") << 0;
 }
 
@@ -616,7 +618,9 @@ void TestDesignObjects::otherCommandsDoNothing()
     QVERIFY(text->Edit(host, QPoint(0, 0)));
     const FontDescription font = text->GetStyle().m_font.Description();
 
-    text->ApplyStyle(command);
+    // A command of another kind switches no style.
+    if (const std::optional<TextStyle> style = StyleOfCommand(command))
+        text->ApplyStyle(*style);
     QCOMPARE(text->GetStyle().m_font.Description(), font);
     QCOMPARE(text->GetStyle().m_textColor, QColor(Qt::black));
     QVERIFY(listener.changed.isEmpty());
@@ -643,8 +647,9 @@ void TestDesignObjects::supportedStyles()
     QFETCH(int, command);
     QFETCH(bool, supported);
 
-    QCOMPARE(CTextObject().SupportsStyle(command), supported);
-    QVERIFY(!CAreaObject().SupportsStyle(command));
+    const std::optional<TextStyle> style = StyleOfCommand(command);
+    QCOMPARE(style && CTextObject().SupportsStyle(*style), supported);
+    QVERIFY(!(style && CAreaObject().SupportsStyle(*style)));
 }
 
 void TestDesignObjects::defaultSizeReadsTenPoints()
@@ -689,18 +694,18 @@ void TestDesignObjects::faceChangeKeepsSizeAndStyle()
 {
     CTextObject text;
     text.SetPointSize(14);
-    text.ApplyStyle(Id::StyleBold);
-    text.ApplyStyle(Id::StyleItalic);
-    text.ApplyStyle(Id::StyleStrikeOut);
+    text.ApplyStyle(TextStyle::Bold);
+    text.ApplyStyle(TextStyle::Italic);
+    text.ApplyStyle(TextStyle::StrikeOut);
 
     text.SetFaceName(QStringLiteral("DejaVu Serif"));
     QCOMPARE(text.GetFaceName(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(text.GetStyle().m_font.Font().family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(text.GetPointSize(), 14);
-    QVERIFY(text.IsStyleOn(Id::StyleBold));
-    QVERIFY(text.IsStyleOn(Id::StyleItalic));
-    QVERIFY(!text.IsStyleOn(Id::StyleUnderline));
-    QVERIFY(text.IsStyleOn(Id::StyleStrikeOut));
+    QVERIFY(text.IsStyleOn(TextStyle::Bold));
+    QVERIFY(text.IsStyleOn(TextStyle::Italic));
+    QVERIFY(!text.IsStyleOn(TextStyle::Underline));
+    QVERIFY(text.IsStyleOn(TextStyle::StrikeOut));
 }
 
 void TestDesignObjects::faceNameIsCut_data()

@@ -141,7 +141,7 @@ void TestMainFrame::listsPictureFiles()
 
 void TestMainFrame::disablesToolsWithoutPicture()
 {
-    for (int id : {Id::ToolSelect, Id::ToolArea, Id::ToolText})
+    for (int id : {Id::DrawArrow, Id::DrawRectangle, Id::DrawText})
         QVERIFY(!m_frame->ToolbarAction(id)->isEnabled());
     for (int id : {32777, 32778, 32779, Id::Preview, Id::Publish})
         QVERIFY(!m_frame->MenuAction(id)->isEnabled());
@@ -157,7 +157,7 @@ void TestMainFrame::startsNewDesignOnChosenPicture()
 {
     m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
     QVERIFY(m_frame->Canvas()->HasPicture());
-    QVERIFY(m_frame->ToolbarAction(Id::ToolSelect)->isChecked());
+    QVERIFY(m_frame->ToolbarAction(Id::DrawArrow)->isChecked());
     QVERIFY(m_frame->PublishButton()->isEnabled());
     QVERIFY(m_frame->MenuAction(32778)->isEnabled());
 
@@ -182,17 +182,17 @@ void TestMainFrame::drawMenuChecksTheTool()
     m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
     m_frame->MenuAction(32778)->trigger();
     QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Area);
-    QVERIFY(!m_frame->ToolbarAction(Id::ToolSelect)->isChecked());
-    QVERIFY(m_frame->ToolbarAction(Id::ToolArea)->isChecked());
-    QVERIFY(!m_frame->ToolbarAction(Id::ToolText)->isChecked());
+    QVERIFY(!m_frame->ToolbarAction(Id::DrawArrow)->isChecked());
+    QVERIFY(m_frame->ToolbarAction(Id::DrawRectangle)->isChecked());
+    QVERIFY(!m_frame->ToolbarAction(Id::DrawText)->isChecked());
     QVERIFY(m_frame->MenuAction(32778)->isChecked());
     QVERIFY(!m_frame->MenuAction(32777)->isChecked());
 
     // A toolbar click goes the same way.
-    m_frame->ToolbarAction(Id::ToolText)->trigger();
+    m_frame->ToolbarAction(Id::DrawText)->trigger();
     QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Text);
-    QVERIFY(!m_frame->ToolbarAction(Id::ToolArea)->isChecked());
-    QVERIFY(m_frame->ToolbarAction(Id::ToolText)->isChecked());
+    QVERIFY(!m_frame->ToolbarAction(Id::DrawRectangle)->isChecked());
+    QVERIFY(m_frame->ToolbarAction(Id::DrawText)->isChecked());
 }
 
 void TestMainFrame::deleteInListWithoutSelectionDoesNothing()
@@ -244,9 +244,9 @@ void TestMainFrame::tooltipsComeFromStringTable_data()
 {
     QTest::addColumn<int>("commandId");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("select") << int(Id::ToolSelect) << "Select";
-    QTest::newRow("area") << int(Id::ToolArea) << "Area map object";
-    QTest::newRow("text") << int(Id::ToolText) << "Text object";
+    QTest::newRow("select") << int(Id::DrawArrow) << "Select";
+    QTest::newRow("area") << int(Id::DrawRectangle) << "Area map object";
+    QTest::newRow("text") << int(Id::DrawText) << "Text object";
     QTest::newRow("bold") << int(Id::StyleBold) << "Bold text";
     QTest::newRow("strikeout") << int(Id::StyleStrikeOut) << "Strikeout text";
     QTest::newRow("colour") << int(Id::StyleTextColor) << "Foreground text color";

@@ -111,7 +111,7 @@ void AddMixedObjects(CPopupDocument& document)
     AddObject<CAreaObject>(document, QRect(60, 50, 80, 40));
     CTextObject* bold = AddObject<CTextObject>(document, QRect(0, 90, 130, 50),
                                                QStringLiteral("Quillory & friends wrap around here"));
-    bold->ApplyStyle(Id::StyleBold);
+    bold->ApplyStyle(TextStyle::Bold);
     bold->SetPointSize(12);
     AddObject<CAreaObject>(document, QRect(150, 100, 80, 30)); // beyond the right edge
     AddObject<CTextObject>(document, QRect(140, 5, 70, 70), QStringLiteral("Edge text cut off at the right"));
@@ -364,8 +364,8 @@ void TestPopupDocument::textLandsAlikeInBothModes()
     AddObject<CTextObject>(document, QRect(10, 10, 120, 40), QStringLiteral("Hello world, wrapped"));
     CTextObject* big = AddObject<CTextObject>(document, QRect(40, 60, 150, 80), QStringLiteral("Big & bold"));
     big->SetPointSize(24);
-    big->ApplyStyle(Id::StyleBold);
-    big->ApplyStyle(Id::StyleItalic);
+    big->ApplyStyle(TextStyle::Bold);
+    big->ApplyStyle(TextStyle::Italic);
 
     QVERIFY(document.RenderDesign());
     QVERIFY(document.RenderFinal());

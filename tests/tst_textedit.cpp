@@ -267,7 +267,7 @@ void TestTextEdit::showsWhatThePictureWillShow()
     object->EndEdit(true);
     object->SetFontDescription(Font(face, pixels, weight, italic));
     canvas.host.chosenColour = colour;
-    object->ApplyStyle(Id::StyleTextColor);
+    object->ApplyStyle(TextStyle::Colour);
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
     QCOMPARE(editor->geometry(), CTextObject::TextRect(object->GetRect()).translated(canvas.wnd.Origin()));

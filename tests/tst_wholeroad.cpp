@@ -412,7 +412,7 @@ void TestWholeRoad::designIsExportedAndUploaded()
         link.target = targets->currentText();
         linkScript.Click(dialog, "okButton");
     });
-    STEP(ChooseTool(Id::ToolArea, DesignTool::Area));
+    STEP(ChooseTool(Id::DrawRectangle, DesignTool::Area));
     linkScript.Start();
     DrawOnCanvas(kAreaFrom, kAreaTo); // the release runs the dialog
     QVERIFY2(linkScript.Finished(), qPrintable(linkScript.Failure()));
@@ -431,7 +431,7 @@ void TestWholeRoad::designIsExportedAndUploaded()
     QCOMPARE(Canvas()->GetTool(), DesignTool::Select);
 
     // A text, typed in place and kept by a click beside it.
-    STEP(ChooseTool(Id::ToolText, DesignTool::Text));
+    STEP(ChooseTool(Id::DrawText, DesignTool::Text));
     DrawOnCanvas(kTextAt, kTextAt);
     STEP(TypeText(kText));
     DrawOnCanvas(kEmptySpot, kEmptySpot);
