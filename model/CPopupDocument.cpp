@@ -24,7 +24,11 @@ CPopupDocument::~CPopupDocument()
 
 void CPopupDocument::NewName()
 {
-    m_name = QStringLiteral("KV_%1").arg(TickCount());
+    // A design started within the same tick as the one it replaces still gets a name of its own.
+    std::uint32_t tick = TickCount();
+    if (m_name == QStringLiteral("KV_%1").arg(tick))
+        ++tick;
+    m_name = QStringLiteral("KV_%1").arg(tick);
 }
 
 bool CPopupDocument::SetBackgroundPicture(const QString& path, QString* error)
