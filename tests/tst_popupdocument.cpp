@@ -139,6 +139,7 @@ private slots:
     void nameIsTickBased();
     void newDesignGetsNewName();
 
+    void newNameWithinOneTickDiffers();
     void objectListKeepsOrder();
     void objectListIgnoresForeignAndMissing();
     void hitTest_data();
@@ -203,6 +204,17 @@ void TestPopupDocument::newDesignGetsNewName()
     document.NewName();
     QVERIFY(document.GetName() != first);
     QVERIFY(document.GetName().startsWith(QLatin1String("KV_")));
+}
+
+void TestPopupDocument::newNameWithinOneTickDiffers()
+{
+    // Many in a row: most fall within the same millisecond as the one before.
+    CPopupDocument document;
+    for (int i = 0; i < 1000; ++i) {
+        const QString before = document.GetName();
+        document.NewName();
+        QVERIFY2(document.GetName() != before, qPrintable(before));
+    }
 }
 
 void TestPopupDocument::objectListKeepsOrder()
