@@ -78,8 +78,8 @@ bool CMainFrame::StartDesignOnPicture(const QString& path)
             tr("The picture could not be opened:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
-    CTextObject::ResetTextCounter();
-    CAreaObject::ResetLinkCounter();
+    m_canvas->GetDocument().ResetTextCounter();
+    m_canvas->GetDocument().ResetLinkCounter();
     m_publishOptions = PublishOptions();
     m_optionsChanged = false;
     m_republishing = false;

@@ -304,7 +304,7 @@ void CDesignWnd::DuplicateSelection()
     viewport()->update();
 }
 
-std::unique_ptr<CDesignObject> CDesignWnd::MakeCopy(const DesignObjectState& state) const
+std::unique_ptr<CDesignObject> CDesignWnd::MakeCopy(const DesignObjectState& state)
 {
     const QSize picture = m_document.GetPictureSize();
     DesignObjectState copy = state;
@@ -313,7 +313,9 @@ std::unique_ptr<CDesignObject> CDesignWnd::MakeCopy(const DesignObjectState& sta
         std::clamp(state.rect.left() + 10, 0, std::max(0, picture.width() - state.rect.width())),
         std::clamp(state.rect.top() + 10, 0, std::max(0, picture.height() - state.rect.height())));
     // A copy is a new object: it is numbered like one drawn now.
-    return copy.Create(false);
+    std::unique_ptr<CDesignObject> object = copy.Create(false);
+    m_document.NameNewObject(*object);
+    return object;
 }
 
 bool CDesignWnd::MoveSelectionBy(QPoint step, bool repeated)

@@ -151,7 +151,7 @@ private:
     void ShowNewDesign();
     void FinishTrack();
     // A new object of state, moved 10 pixels on, inside the picture.
-    std::unique_ptr<CDesignObject> MakeCopy(const DesignObjectState& state) const;
+    std::unique_ptr<CDesignObject> MakeCopy(const DesignObjectState& state);
     void ShowStatusMessage(const QString& text);
     bool MoveSelectionBy(QPoint step, bool repeated);
     // Every window pixel that may show part of the picture rectangle, with one more around it for

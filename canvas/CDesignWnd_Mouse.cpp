@@ -292,9 +292,9 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     // Listed when it enters the document, as undo and redo list it again.
     std::unique_ptr<CDesignObject> object;
     if (m_tool == DesignTool::Area)
-        object = std::make_unique<CAreaObject>(nullptr);
+        object = std::make_unique<CAreaObject>(nullptr, &m_document);
     else if (m_tool == DesignTool::Text)
-        object = std::make_unique<CTextObject>(nullptr);
+        object = std::make_unique<CTextObject>(nullptr, &m_document);
     else
         return;
 

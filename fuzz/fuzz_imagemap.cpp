@@ -121,7 +121,6 @@ std::string_view View(const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider provider(data, size);
-    CAreaObject::ResetLinkCounter(); // the names' counter would run past its range in a long run
     CPopupDocument document;
     const int areas = provider.ConsumeIntegralInRange(0, 6);
     for (int i = 0; i < areas; ++i) {

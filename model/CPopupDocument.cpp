@@ -1,5 +1,7 @@
 #include "model/CPopupDocument.h"
 
+#include "model/CAreaObject.h"
+#include "model/CTextObject.h"
 #include "model/DocumentObserver.h"
 
 #include "platform/DrawingSurface.h"
@@ -96,8 +98,18 @@ void CPopupDocument::SetBackground(const QByteArray& data, const QString& fileNa
     m_backgroundBrush = QBrush(m_backgroundBitmap);
 }
 
+void CPopupDocument::NameNewObject(CDesignObject& object)
+{
+    if (dynamic_cast<const CTextObject*>(&object))
+        object.SetName(NextTextName());
+    else if (dynamic_cast<const CAreaObject*>(&object))
+        object.SetName(NextLinkName());
+}
+
 int CPopupDocument::AddObject(std::unique_ptr<CDesignObject> object)
 {
+    if (object->GetName().isEmpty())
+        NameNewObject(*object);
     const int index = m_objects.GetCount();
     InsertObject(std::move(object), index);
     return index;

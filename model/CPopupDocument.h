@@ -52,7 +52,17 @@ public:
     // Object list changes that the view hears about; every edit of the design goes through these.
     void SetObserver(DocumentObserver* observer) { m_observer = observer; }
     const CObjectList& Objects() const { return m_objects; }
-    // Appends object; its index.
+    // New objects are numbered per kind ("Link #3", "Text #2"), numbers never given twice in a design.
+    QString NextLinkName() { return QStringLiteral("Link #%1").arg(++m_linkCounter); }
+    QString NextTextName() { return QStringLiteral("Text #%1").arg(++m_textCounter); }
+    // Gives a new object the next name of its kind.
+    void NameNewObject(CDesignObject& object);
+    void ResetLinkCounter() { m_linkCounter = 0; }
+    void ResetTextCounter() { m_textCounter = 0; }
+    // The next new object of the kind is numbered after number.
+    void SetLinkCounter(int number) { m_linkCounter = number; }
+    void SetTextCounter(int number) { m_textCounter = number; }
+    // Appends object, named as a new one when it has no name yet; its index.
     int AddObject(std::unique_ptr<CDesignObject> object);
     void InsertObject(std::unique_ptr<CDesignObject> object, int index);
     // A run of objects entering together (a paste, a restored design), composed again once.
@@ -105,6 +115,8 @@ private:
     QByteArray m_pictureData;
     DocumentObserver* m_observer = nullptr;
     CObjectList m_objects;
+    int m_linkCounter = 0;
+    int m_textCounter = 0;
     QImage m_backgroundBitmap;
     QImage m_canvasBitmap;
     QSize m_pictureSize{0, 0};

@@ -8,9 +8,10 @@
 #include "platform/ScreenDpi.h"
 #include "platform/TextRenderer.h"
 
-CTextObject::CTextObject(ObjectListener* listener) : CDesignObject(listener)
+CTextObject::CTextObject(ObjectListener* listener, CPopupDocument* numbering) : CDesignObject(listener)
 {
-    m_name = QStringLiteral("Text #%1").arg(++s_textCounter);
+    if (numbering)
+        m_name = numbering->NextTextName();
     if (Listener())
         Listener()->AddObjectToList(this);
 }

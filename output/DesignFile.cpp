@@ -482,9 +482,9 @@ void DesignFile::Restore(const DesignData& design, CPopupDocument& document)
     for (const DesignObjectState& object : design.objects)
         objects.push_back(object.Create(true));
     document.InsertObjects(std::move(objects), 0);
-    CAreaObject::SetLinkCounter(
+    document.SetLinkCounter(
         HighestNumber(design.objects, DesignObjectState::Kind::Area, QStringLiteral("Link #")));
-    CTextObject::SetTextCounter(
+    document.SetTextCounter(
         HighestNumber(design.objects, DesignObjectState::Kind::Text, QStringLiteral("Text #")));
 }
 

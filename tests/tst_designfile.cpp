@@ -195,8 +195,6 @@ void TestDesignFile::roundTripGivesSameOutput()
     QFETCH(bool, alpha);
     const QByteArray pictureBytes = Encoded(Picture(QSize(120, 90), alpha), format.constData());
 
-    CAreaObject::ResetLinkCounter();
-    CTextObject::ResetTextCounter();
     CPopupDocument original;
     QString error;
     QVERIFY2(original.SetBackgroundData(pictureBytes, fileName, &error), qPrintable(error));
@@ -214,8 +212,6 @@ void TestDesignFile::roundTripGivesSameOutput()
     QCOMPARE(design.pictureFileName, fileName);
     QCOMPARE(design.name, original.GetName());
     QVERIFY(design.options == SomeOptions());
-    CAreaObject::ResetLinkCounter();
-    CTextObject::ResetTextCounter();
     CPopupDocument reopened;
     DesignFile::Restore(design, reopened);
     QCOMPARE(reopened.Objects().GetCount(), original.Objects().GetCount());
@@ -228,8 +224,8 @@ void TestDesignFile::roundTripGivesSameOutput()
         QVERIFY2(after.value(name) == before.value(name), qPrintable(name));
 
     // New objects are numbered after the highest in the file.
-    QCOMPARE(CAreaObject().GetName(), QStringLiteral("Link #4"));
-    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #3"));
+    QCOMPARE(CAreaObject(nullptr, &reopened).GetName(), QStringLiteral("Link #4"));
+    QCOMPARE(CTextObject(nullptr, &reopened).GetName(), QStringLiteral("Text #3"));
 }
 
 void TestDesignFile::handMadeDesignReads()
@@ -249,7 +245,7 @@ void TestDesignFile::handMadeDesignReads()
     QVERIFY(design.options == PublishOptions());
     CPopupDocument document;
     DesignFile::Restore(design, document);
-    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #5"));
+    QCOMPARE(CTextObject(nullptr, &document).GetName(), QStringLiteral("Text #5"));
 }
 
 void TestDesignFile::refusesWhatIsNotAWholeDesign_data()

@@ -156,7 +156,6 @@ class TestDesignObjects : public QObject
 
 private slots:
     void initTestCase();
-    void init();
 
     void namesCountPerKindAndAreNotReused();
     void resetRestartsNumbering();
@@ -203,12 +202,6 @@ void TestDesignObjects::initTestCase()
     SetScreenDpi(96);
 }
 
-void TestDesignObjects::init()
-{
-    CAreaObject::ResetLinkCounter();
-    CTextObject::ResetTextCounter();
-}
-
 void TestDesignObjects::namesCountPerKindAndAreNotReused()
 {
     CPopupDocument document;
@@ -225,26 +218,33 @@ void TestDesignObjects::namesCountPerKindAndAreNotReused()
     document.RemoveObject(second);
     QCOMPARE(add(std::make_unique<CAreaObject>())->GetName(), QStringLiteral("Link #4"));
     QCOMPARE(add(std::make_unique<CTextObject>())->GetName(), QStringLiteral("Text #2"));
+
+    // Each design numbers its own objects.
+    CPopupDocument other;
+    QCOMPARE(CAreaObject(nullptr, &other).GetName(), QStringLiteral("Link #1"));
+    QCOMPARE(add(std::make_unique<CAreaObject>())->GetName(), QStringLiteral("Link #5"));
 }
 
 void TestDesignObjects::resetRestartsNumbering()
 {
-    CAreaObject{};
-    CAreaObject{};
-    CTextObject{};
-    CAreaObject::ResetLinkCounter();
-    QCOMPARE(CAreaObject().GetName(), QStringLiteral("Link #1"));
-    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #2"));
-    CTextObject::ResetTextCounter();
-    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #1"));
-    QCOMPARE(CAreaObject().GetName(), QStringLiteral("Link #2"));
+    CPopupDocument document;
+    CAreaObject{nullptr, &document};
+    CAreaObject{nullptr, &document};
+    CTextObject{nullptr, &document};
+    document.ResetLinkCounter();
+    QCOMPARE(CAreaObject(nullptr, &document).GetName(), QStringLiteral("Link #1"));
+    QCOMPARE(CTextObject(nullptr, &document).GetName(), QStringLiteral("Text #2"));
+    document.ResetTextCounter();
+    QCOMPARE(CTextObject(nullptr, &document).GetName(), QStringLiteral("Text #1"));
+    QCOMPARE(CAreaObject(nullptr, &document).GetName(), QStringLiteral("Link #2"));
 }
 
 void TestDesignObjects::constructionAnnouncesTheNamedObject()
 {
     RecordingListener listener;
-    CAreaObject area(&listener);
-    CTextObject text(&listener);
+    CPopupDocument document;
+    CAreaObject area(&listener, &document);
+    CTextObject text(&listener, &document);
     QCOMPARE(listener.added.size(), 2);
     QCOMPARE(listener.added[0].object, &area);
     QCOMPARE(listener.added[0].name, QStringLiteral("Link #1"));

@@ -134,7 +134,6 @@ class TestPopupDocument : public QObject
 
 private slots:
     void initTestCase();
-    void init();
 
     void nameIsTickBased();
     void newDesignGetsNewName();
@@ -170,12 +169,6 @@ void TestPopupDocument::initTestCase()
     SetScreenDpi(96);
     QVERIFY(m_dir.isValid());
     m_opaquePath = Save(m_dir, QStringLiteral("opaque.png"), OpaquePicture(200, 150));
-}
-
-void TestPopupDocument::init()
-{
-    CAreaObject::ResetLinkCounter();
-    CTextObject::ResetTextCounter();
 }
 
 void TestPopupDocument::nameIsTickBased()
@@ -221,7 +214,7 @@ void TestPopupDocument::objectListKeepsOrder()
 {
     CPopupDocument document;
     CObjectList list(&document);
-    auto first = std::make_unique<CAreaObject>();
+    auto first = std::make_unique<CAreaObject>(nullptr, &document);
     CAreaObject* firstRaw = first.get();
     QCOMPARE(list.Add(std::move(first)), 0);
     QCOMPARE(firstRaw->GetDocument(), &document);
@@ -229,7 +222,7 @@ void TestPopupDocument::objectListKeepsOrder()
     CTextObject* secondRaw = second.get();
     QCOMPARE(list.Add(std::move(second)), 1);
     QCOMPARE(secondRaw->GetDocument(), &document);
-    QCOMPARE(list.Add(std::make_unique<CAreaObject>()), 2);
+    QCOMPARE(list.Add(std::make_unique<CAreaObject>(nullptr, &document)), 2);
 
     QCOMPARE(list.GetAt(-1), nullptr);
     QCOMPARE(list.GetAt(3), nullptr);
