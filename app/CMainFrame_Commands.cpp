@@ -8,6 +8,7 @@
 #include "app/CObjectListBox.h"
 #include "canvas/CDesignWnd.h"
 #include "canvas/ViewZoom.h"
+#include "output/Logging.h"
 #include "output/Preview.h"
 #include "platform/IconStrip.h"
 #include "properties/CFontCombo.h"
@@ -493,6 +494,8 @@ void CMainFrame::OnPreview()
         BackgroundTask::Run(this, tr("Preparing the preview..."), [&](const std::atomic_bool& cancelled) {
             return Preview::WriteFiles(document, m_templateText, m_transparentPicturePath, &page, &cancelled);
         });
+    if (outcome == BackgroundTask::Outcome::Failed)
+        qCWarning(lcOutput) << "the preview files could not be written for" << document.GetName();
     if (outcome == BackgroundTask::Outcome::Done)
         (m_openPreview ? m_openPreview : Preview::Opener(Preview::OpenWithDesktop))(page);
     // Arrow keys move the selection again, not the entry of whatever list had the focus.

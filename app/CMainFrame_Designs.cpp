@@ -8,6 +8,7 @@
 #include "model/CAreaObject.h"
 #include "model/CTextObject.h"
 #include "output/DesignFile.h"
+#include "output/Logging.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,6 +95,7 @@ bool CMainFrame::OpenDesign(const QString& path)
     DesignData design;
     QString error;
     if (!DesignFile::Load(path, design, &error)) {
+        qCWarning(lcDesign).noquote() << "not opened:" << path << error;
         ReportMessage(
             tr("The design could not be opened:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
         return false;
@@ -115,6 +117,7 @@ bool CMainFrame::WriteDesign(const QString& path)
     CommitEditing();
     QString error;
     if (!DesignFile::Save(path, DesignFile::Capture(m_canvas->GetDocument(), m_publishOptions), &error)) {
+        qCWarning(lcDesign).noquote() << "not saved:" << path << error;
         ReportMessage(
             tr("The design could not be saved:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
         return false;

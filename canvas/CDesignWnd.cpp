@@ -9,6 +9,7 @@
 #include "model/InsertObjectsCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
+#include "output/Logging.h"
 #include "platform/PictureLoader.h"
 #include "properties/CRectAreaDlg.h"
 
@@ -266,6 +267,7 @@ void CDesignWnd::Paste()
         return;
     // A design with more could not be opened again.
     if (m_document.Objects().GetCount() + objects.size() > DesignFile::kMaxObjects) {
+        qCDebug(lcDesign) << objects.size() << "objects would take the design past its limit";
         ShowStatusMessage(
             tr("Nothing was pasted: a design holds at most %1 objects.").arg(DesignFile::kMaxObjects));
         return;

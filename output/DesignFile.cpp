@@ -1,5 +1,7 @@
 #include "output/DesignFile.h"
 
+#include "output/Logging.h"
+
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
@@ -45,6 +47,7 @@ QString OutOfMemoryText()
 
 bool Fail(QString* error, const QString& reason)
 {
+    qCDebug(lcDesign).noquote() << "refused:" << reason;
     if (error)
         *error = reason;
     return false;

@@ -10,6 +10,7 @@
 #include "res/CommandIds.h"
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,7 @@ private slots:
     void tooltipsComeFromStringTable();
     void statusBarShowsPromptsAndReady();
     void focusGoesToCanvas();
+    void refusedDesignIsTraced();
 
 private:
     ProgramFolder* m_folder = nullptr;
@@ -270,6 +272,44 @@ void TestMainFrame::statusBarShowsPromptsAndReady()
     QStatusTipEvent none{QString()};
     QApplication::sendEvent(m_frame, &none);
     QCOMPARE(m_frame->MessagePane()->text(), QStringLiteral("Ready"));
+}
+
+namespace {
+
+struct LogLine
+{
+    QByteArray category;
+    QtMsgType type;
+    QString text;
+};
+QList<LogLine> g_logged;
+
+} // namespace
+
+void TestMainFrame::refusedDesignIsTraced()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("broken.quillory"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not an archive") > 0);
+    file.close();
+    QStringList reported;
+    m_frame->SetMessageReporter([&reported](const QString& text) { reported.append(text); });
+
+    g_logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            g_logged.append({QByteArray(context.category), type, text});
+        });
+    const bool opened = m_frame->OpenDesign(path);
+    qInstallMessageHandler(previous);
+
+    QVERIFY(!opened);
+    QCOMPARE(reported.size(), 1);
+    const auto traced = std::find_if(g_logged.cbegin(), g_logged.cend(), [&path](const LogLine& line) {
+        return line.category == "quillory.design" && line.type == QtWarningMsg && line.text.contains(path);
+    });
+    QVERIFY2(traced != g_logged.cend(), "no warning under quillory.design names the file");
 }
 
 void TestMainFrame::focusGoesToCanvas()
