@@ -227,7 +227,7 @@ void CMainFrame::OnPictureChosen(const QString& fileName)
 void CMainFrame::OpenChosenPicture(const QString& path)
 {
     if (MaybeSave())
-        StartDesignOnPicture(path);
+        static_cast<void>(StartDesignOnPicture(path));
 }
 
 bool CMainFrame::event(QEvent* event)
@@ -298,9 +298,9 @@ void CMainFrame::dropEvent(QDropEvent* event)
         [this, path] {
             if (path.endsWith(QLatin1String(".quillory"), Qt::CaseInsensitive)) {
                 if (MaybeSave())
-                    OpenDesign(path);
+                    static_cast<void>(OpenDesign(path));
             } else if (MaybeSave()) {
-                StartDesignOnPicture(path);
+                static_cast<void>(StartDesignOnPicture(path));
             }
         },
         Qt::QueuedConnection);

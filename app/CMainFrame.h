@@ -67,13 +67,13 @@ public:
     void SetPreviewOpener(std::function<bool(const QUrl&)> opener) { m_openPreview = std::move(opener); }
 
     // Designs. Each that would discard a modified design asks first; false when nothing happened.
-    bool OpenDesign(const QString& path);
-    bool StartDesignOnPicture(const QString& path);
-    bool SaveDesign();
-    bool SaveDesignAs();
-    bool SaveAsNewPopup();
+    [[nodiscard]] bool OpenDesign(const QString& path);
+    [[nodiscard]] bool StartDesignOnPicture(const QString& path);
+    [[nodiscard]] bool SaveDesign();
+    [[nodiscard]] bool SaveDesignAs();
+    [[nodiscard]] bool SaveAsNewPopup();
     // Asks whether to save a modified design; false when the user cancelled (or saving failed).
-    bool MaybeSave();
+    [[nodiscard]] bool MaybeSave();
     bool IsDesignModified() const;
     QString CurrentFile() const { return m_currentFile; }
     const PublishOptions& DesignOptions() const { return m_publishOptions; }
@@ -163,7 +163,7 @@ private:
     void OnObjectListSelChange(CDesignObject* object);
     void FillRecentMenu();
 
-    bool WriteDesign(const QString& path);
+    [[nodiscard]] bool WriteDesign(const QString& path);
     QString ChooseDesignPath();
     void SetCurrentFile(const QString& path);
     void UpdateModifiedMark();

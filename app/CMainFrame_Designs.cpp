@@ -213,7 +213,7 @@ void CMainFrame::FillRecentMenu()
                 return;
             }
             if (MaybeSave())
-                OpenDesign(path);
+                static_cast<void>(OpenDesign(path));
         });
     }
     if (recent.isEmpty())

@@ -21,7 +21,10 @@ void FullDesignRender(benchmark::State& state)
     SetScreenDpi(96);
     QTemporaryDir folder;
     CPopupDocument document;
-    document.SetBackgroundPicture(MakeBackgroundPicture(folder, QSize(1920, 1080)));
+    if (!document.SetBackgroundPicture(MakeBackgroundPicture(folder, QSize(1920, 1080)))) {
+        state.SkipWithError("no picture");
+        return;
+    }
     FillWithTexts(document, 50, QSize(240, 80));
     for (auto _ : state) {
         document.RenderDesign();

@@ -85,7 +85,7 @@ void GifPaletteOnSamples(benchmark::State& state)
                 text->SetText(QStringLiteral("Summer sale, everything must go!"));
                 document.AddObject(std::move(text));
             }
-            document.RenderFinal();
+            benchmark::DoNotOptimize(document.RenderFinal());
             const QImage composed = document.GetImage().convertToFormat(QImage::Format_ARGB32);
             QByteArray bytes;
             QBuffer buffer(&bytes);

@@ -208,7 +208,7 @@ void SaveAgainstEncoder(benchmark::State& state)
     }
     QImage composed;
     {
-        document.RenderFinal();
+        benchmark::DoNotOptimize(document.RenderFinal());
         composed = document.TakeImage();
         if (document.GetPristineImage().hasAlphaChannel())
             KeyTransparency(composed, document.GetPristineImage());

@@ -52,7 +52,7 @@ public:
 
     // Starts a new design on the picture at path; the old objects are gone, unsaved. A picture that
     // cannot be read leaves the design as it was, with error saying why.
-    bool ChangePicture(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool ChangePicture(const QString& path, QString* error = nullptr);
     // Puts a saved design in place of the current one.
     void LoadDesign(const DesignData& design);
     void SetSelection(CDesignObject* object);

@@ -42,12 +42,13 @@ public:
     const QByteArray& GetPictureData() const { return m_pictureData; }
 
     // Without a readable picture the document has none afterwards; error says why.
-    bool SetBackgroundPicture(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool SetBackgroundPicture(const QString& path, QString* error = nullptr);
     // A picture from memory; fileName (no folder needed) gives its format.
-    bool SetBackgroundData(const QByteArray& data, const QString& fileName, QString* error = nullptr);
+    [[nodiscard]] bool SetBackgroundData(const QByteArray& data, const QString& fileName,
+                                         QString* error = nullptr);
     // The same with a picture that was already decoded from data.
     void SetBackground(const QByteArray& data, const QString& fileName, const QImage& picture);
-    bool LoadBackground();
+    [[nodiscard]] bool LoadBackground();
 
     // Object list changes that the view hears about; every edit of the design goes through these.
     void SetObserver(DocumentObserver* observer) { m_observer = observer; }
@@ -78,9 +79,9 @@ public:
     void NotifyChanged(CDesignObject* object, const QRect& oldRect = {});
 
     // Dirty rectangles limit a design rendering to the pixels inside them; none means everything.
-    bool Render(bool designMode, const QList<QRect>& dirtyRects = {});
+    [[nodiscard]] bool Render(bool designMode, const QList<QRect>& dirtyRects = {});
     bool RenderDesign(const QList<QRect>& dirtyRects = {}) { return Render(true, dirtyRects); }
-    bool RenderFinal() { return Render(false); }
+    [[nodiscard]] bool RenderFinal() { return Render(false); }
 
     // Copies the design composition with its top-left corner at origin.
     void PaintCanvas(QPainter& painter, QPoint origin) const;

@@ -123,7 +123,8 @@ struct Canvas
         if (!QTest::qWaitForWindowExposed(&wnd))
             qFatal("the canvas is not shown");
         SetViewportSize(viewport);
-        wnd.ChangePicture(MakePicture(folder, picture));
+        if (!wnd.ChangePicture(MakePicture(folder, picture)))
+            qFatal("the picture cannot be opened");
     }
 
     void SetViewportSize(QSize size) { wnd.resize(wnd.size() + size - wnd.viewport()->size()); }
@@ -764,7 +765,7 @@ void TestDesignWnd::newPictureDiscardsDesign()
     const QString oldName = canvas.wnd.GetDocument().GetName();
     QTest::qWait(2); // the name is made from the tick count
 
-    canvas.wnd.ChangePicture(MakePicture(canvas.folder, QSize(800, 300)));
+    QVERIFY(canvas.wnd.ChangePicture(MakePicture(canvas.folder, QSize(800, 300))));
     QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 0);
     QVERIFY(canvas.editors[0].isNull());
     QCOMPARE(canvas.wnd.Editing(), nullptr);

@@ -66,7 +66,8 @@ struct Canvas
         if (!QTest::qWaitForWindowExposed(&wnd))
             qFatal("the canvas is not shown");
         wnd.resize(wnd.size() + viewport - wnd.viewport()->size());
-        wnd.ChangePicture(MakePicture(folder, picture));
+        if (!wnd.ChangePicture(MakePicture(folder, picture)))
+            qFatal("the picture cannot be opened");
     }
 
     // A text object in the design, not yet edited.
