@@ -55,7 +55,7 @@ struct PhotoDesign
         FontDescription font = text->GetStyle().m_font.Description();
         font.height = -240;
         text->SetFontDescription(font);
-        document.m_objects.Add(std::move(text));
+        document.AddObject(std::move(text));
     }
 };
 

@@ -5,16 +5,13 @@
 #include "model/CAreaObject.h"
 #include "model/CDesignObject.h"
 #include "model/ChangeObjectCommand.h"
-#include "model/InsertObjectCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
 #include "properties/CRectAreaDlg.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <QCoreApplication>
 #include <QCursor>
-#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -104,7 +101,7 @@ void CDesignWnd::ClearDesign()
     EndEditing(false);
     m_tracker.SetSelected(nullptr);
     m_undoStack.clear();
-    m_document.m_objects.RemoveAll();
+    m_document.RemoveAllObjects();
 }
 
 bool CDesignWnd::ChangePicture(const QString& path, QString* error)
@@ -114,22 +111,22 @@ bool CDesignWnd::ChangePicture(const QString& path, QString* error)
     if (!PictureLoader::ReadFile(path, data, error) ||
         !PictureLoader::LoadFromData(data, path, picture, error))
         return false;
-    ClearDesign();
-    m_document.NewName();
-    m_document.SetBackground(data, path, picture);
+    {
+        const ReplacingDesign replacing(m_replacing);
+        ClearDesign();
+        m_document.NewName();
+        m_document.SetBackground(data, path, picture);
+    }
     ShowNewDesign();
     return true;
 }
 
 void CDesignWnd::LoadDesign(const DesignData& design)
 {
-    ClearDesign();
-    DesignFile::Restore(design, m_document);
-    for (int i = 0; i < m_document.m_objects.GetCount(); ++i) {
-        CDesignObject* object = m_document.m_objects.GetAt(i);
-        object->SetListener(m_host);
-        if (m_host)
-            m_host->InsertObjectInList(object, i);
+    {
+        const ReplacingDesign replacing(m_replacing);
+        ClearDesign();
+        DesignFile::Restore(design, m_document);
     }
     ShowNewDesign();
 }
@@ -207,6 +204,9 @@ void CDesignWnd::ObjectRemoving(CDesignObject* object)
 
 void CDesignWnd::AreaChanged(const QRect& rect)
 {
+    // A design being replaced is composed once, whole, when it is in place.
+    if (m_replacing)
+        return;
     // Only the changed rectangle is composed again; the frame around a selection may lie outside it.
     m_document.RenderDesign({rect});
     viewport()->update();
@@ -216,73 +216,6 @@ void CDesignWnd::ObjectChanged(CDesignObject* object)
 {
     if (m_host && object == m_tracker.GetSelected())
         m_host->SyncSelection(object);
-}
-
-void CDesignWnd::CopySelection()
-{
-    CDesignObject* selected = m_tracker.GetSelected();
-    if (!selected)
-        return;
-    EndEditing(true);
-    auto* data = new QMimeData;
-    data->setData(kObjectsMimeType, DesignFile::ObjectsToJson({DesignObjectState::Capture(*selected)}));
-    QApplication::clipboard()->setMimeData(data);
-}
-
-void CDesignWnd::CutSelection()
-{
-    CDesignObject* selected = m_tracker.GetSelected();
-    if (!selected)
-        return;
-    CopySelection();
-    EndEditing(false);
-    m_tracker.SetSelected(nullptr);
-    m_undoStack.push(new RemoveObjectCommand(m_document, selected, tr("Cut %1").arg(selected->GetName())));
-}
-
-bool CDesignWnd::CanPaste() const
-{
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    return HasPicture() && data && data->hasFormat(kObjectsMimeType);
-}
-
-void CDesignWnd::Paste()
-{
-    if (!CanPaste())
-        return;
-    QList<DesignObjectState> objects;
-    // What another program put there under our type is checked like a design file.
-    if (!DesignFile::ObjectsFromJson(QApplication::clipboard()->mimeData()->data(kObjectsMimeType), objects))
-        return;
-    EndEditing(true);
-    for (const DesignObjectState& state : objects)
-        InsertCopy(state, tr("Paste %1"));
-}
-
-void CDesignWnd::DuplicateSelection()
-{
-    CDesignObject* selected = m_tracker.GetSelected();
-    if (!selected)
-        return;
-    EndEditing(true);
-    InsertCopy(DesignObjectState::Capture(*selected), tr("Duplicate %1"));
-}
-
-void CDesignWnd::InsertCopy(const DesignObjectState& state, const QString& label)
-{
-    const QSize picture = m_document.GetPictureSize();
-    DesignObjectState copy = state;
-    // Inside the picture where it fits; one larger than the picture starts at its edge.
-    copy.rect.moveTo(
-        std::clamp(state.rect.left() + 10, 0, std::max(0, picture.width() - state.rect.width())),
-        std::clamp(state.rect.top() + 10, 0, std::max(0, picture.height() - state.rect.height())));
-    // A copy is a new object: it is numbered like one drawn now.
-    std::unique_ptr<CDesignObject> object = copy.Create(false);
-    CDesignObject* inserted = object.get();
-    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.m_objects.GetCount(),
-                                             label.arg(inserted->GetName())));
-    m_tracker.SetSelected(inserted);
-    viewport()->update();
 }
 
 bool CDesignWnd::MoveSelectionBy(QPoint step, bool repeated)
@@ -392,8 +325,8 @@ void CDesignWnd::PaintAreaOutlines(QPainter& painter, const QRegion& region) con
     // outline the composition is sampled instead, so that every pixel of it keeps its two tones'
     // distance from the picture.
     const QImage& canvas = m_document.GetCanvasBitmap();
-    for (int i = 0; i < m_document.m_objects.GetCount(); ++i) {
-        const CDesignObject* object = m_document.m_objects.GetAt(i);
+    for (int i = 0; i < m_document.Objects().GetCount(); ++i) {
+        const CDesignObject* object = m_document.Objects().GetAt(i);
         if (!dynamic_cast<const CAreaObject*>(object))
             continue;
         const QRect r = object->GetRect().normalized().intersected(canvas.rect());

@@ -139,8 +139,8 @@ QImage ComposeOver(CPopupDocument& document, const QImage& background)
         DrawingSurface surface(picture);
         surface.SetTransform(QTransform::fromScale(qreal(background.width()) / pictureSize.width(),
                                                    qreal(background.height()) / pictureSize.height()));
-        for (int i = 0; i < document.m_objects.GetCount(); ++i) {
-            CDesignObject* object = document.m_objects.GetAt(i);
+        for (int i = 0; i < document.Objects().GetCount(); ++i) {
+            CDesignObject* object = document.Objects().GetAt(i);
             if (surface.Touches(object->GetRect()))
                 object->Draw(false, surface, QPoint(0, 0));
         }

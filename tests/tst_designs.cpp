@@ -166,7 +166,7 @@ void TestDesigns::saveAndReopenKeepsTheDesign()
     m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
     QVERIFY(m_window->frame.OpenDesign(path));
     QCOMPARE(m_window->Document().GetName(), name);
-    QCOMPARE(m_window->Document().m_objects.GetCount(), 2);
+    QCOMPARE(m_window->Document().Objects().GetCount(), 2);
     QCOMPARE(m_window->frame.ObjectList()->count(), 2);
     QCOMPARE(m_window->frame.ObjectList()->item(1)->text(), QStringLiteral("Text #1"));
     QCOMPARE(m_window->Document().GetCanvasBitmap(), canvas);
@@ -283,7 +283,7 @@ void TestDesigns::refusedDesignLeavesOpenDesign()
     QVERIFY2(m_window->messages[0].contains(path), qPrintable(m_window->messages[0]));
     QVERIFY2(m_window->messages[0].contains(reason), qPrintable(m_window->messages[0]));
     QCOMPARE(m_window->Document().GetName(), name);
-    QCOMPARE(m_window->Document().m_objects.GetCount(), 1);
+    QCOMPARE(m_window->Document().Objects().GetCount(), 1);
     QCOMPARE(m_window->frame.ObjectList()->count(), 1);
     QVERIFY(m_window->frame.IsDesignModified());
 }
@@ -301,7 +301,7 @@ void TestDesigns::unreadablePictureKeepsDesign()
     QVERIFY(m_window->messages[0].startsWith(QStringLiteral("The picture could not be opened:")));
     QVERIFY(m_window->messages[0].contains(broken));
     QCOMPARE(m_window->Document().GetName(), name);
-    QCOMPARE(m_window->Document().m_objects.GetCount(), 1);
+    QCOMPARE(m_window->Document().Objects().GetCount(), 1);
 }
 
 void TestDesigns::Discard(DiscardPath path)
@@ -389,7 +389,7 @@ void TestDesigns::asksBeforeDiscarding()
     const bool closing = path == DiscardPath::Close || path == DiscardPath::Exit;
     if (answer == QMessageBox::Cancel) {
         QCOMPARE(m_window->Document().GetName(), name);
-        QCOMPARE(m_window->Document().m_objects.GetCount(), 1);
+        QCOMPARE(m_window->Document().Objects().GetCount(), 1);
         QVERIFY(m_window->frame.isVisible());
         QVERIFY(!QFileInfo::exists(saved));
         return;
@@ -405,7 +405,7 @@ void TestDesigns::asksBeforeDiscarding()
         QVERIFY(!m_window->frame.isVisible());
     } else {
         QVERIFY(m_window->Document().GetName() != name);
-        QCOMPARE(m_window->Document().m_objects.GetCount(), 0);
+        QCOMPARE(m_window->Document().Objects().GetCount(), 0);
     }
 }
 

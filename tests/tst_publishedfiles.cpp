@@ -3,7 +3,7 @@
 #include "output/OutputFileSet.h"
 #include "output/PopupExport.h"
 #include "output/PublishedPictures.h"
-#include "platform/GifWriter.h"
+#include "output/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "tests/TestFiles.h"
 
@@ -68,7 +68,7 @@ void AddText(CPopupDocument& document, const QRect& rect, const QString& text, i
     font.height = -pixelHeight;
     font.weight = 700;
     object->SetFontDescription(font);
-    document.m_objects.Add(std::move(object));
+    document.AddObject(std::move(object));
 }
 
 QImage Read(const QString& path, QByteArray* format = nullptr)

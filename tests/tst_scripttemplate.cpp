@@ -74,7 +74,7 @@ void AddArea(CPopupDocument& document, QRect rect, LinkKind kind, const QString&
     area->SetAddress(address);
     area->SetTarget(target);
     area->SetLinkText(linkText);
-    document.m_objects.Add(std::move(area));
+    document.AddObject(std::move(area));
 }
 
 // Everything a design may set, as an ordinary user sets it: no value holds a placeholder word.
@@ -120,7 +120,7 @@ private slots:
         area->SetRect(QRect(1, 2, 10, 20));
         area->SetKind(LinkKind::Web);
         area->SetAddress(QStringLiteral("x/TRANS_SRC/IMAGE_URL"));
-        m_document.m_objects.Add(std::move(area));
+        m_document.AddObject(std::move(area));
     }
 
     void fill_data()
@@ -264,12 +264,12 @@ private slots:
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(QRect(0, 0, 5, 5));
         area->SetLinkText(QStringLiteral("Close"));
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
         for (const PlacedText& placed : texts) {
             auto text = std::make_unique<CTextObject>();
             text->SetRect(placed.rect);
             text->SetText(placed.text);
-            document.m_objects.Add(std::move(text));
+            document.AddObject(std::move(text));
         }
         PublishOptions options;
         options.description = description;
@@ -306,7 +306,7 @@ private slots:
         auto text = std::make_unique<CTextObject>();
         text->SetRect({20, 20, 300, 40});
         text->SetText(QStringLiteral("Spring sale"));
-        document.m_objects.Add(std::move(text));
+        document.AddObject(std::move(text));
         AddArea(document, {150, 250, 230, 40}, LinkKind::Web,
                 QStringLiteral("https://example.com/caf\u00e9?a=1&b=\"2\"#top"), QStringLiteral("_blank"),
                 QStringLiteral("See the \u00absale\u00bb & more"));
@@ -382,7 +382,7 @@ private slots:
         AddArea(document, {10, 250, 120, 40}, LinkKind::Close);
         auto text = std::make_unique<CTextObject>();
         text->SetText(QStringLiteral("Sale"));
-        document.m_objects.Add(std::move(text));
+        document.AddObject(std::move(text));
         AddArea(document, {-5, 0, 20, 30}, LinkKind::Web, QStringLiteral("https://example.com/"),
                 QStringLiteral("_blank"), QStringLiteral("See \u00abit\u00bb"));
         AddArea(document, {1, 2, 3, 4}, LinkKind::Mail, QStringLiteral("a@example.com?subject=Hi"), {},
@@ -466,7 +466,7 @@ private slots:
         QVERIFY(document.SetBackgroundPicture(m_picture));
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(QRect(1, 2, 10, 20));
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
         const QByteArray filled =
             FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
         for (const char* name :
