@@ -19,7 +19,7 @@ TEST_PACKAGES=(
     gnome-keyring dbus chromium
     python3-pyftpdlib python3-openssl curl
     desktop-file-utils appstream-util groff-base dpkg-dev file
-    openssh-server openssh-client clang
+    openssh-server openssh-client clang xvfb
 )
 
 say() { printf '%s\n' "$*" >&2; }
