@@ -75,21 +75,34 @@ void CPopupDocument::SetBackground(const QByteArray& data, const QString& fileNa
     // The picture is kept as loaded; each final rendering draws into a copy of it, so the
     // output never depends on the file changing on disk after it was chosen.
     m_pristineImage = picture;
-    m_image = QImage();
+    // The buffers of a picture of the same size are drawn over anew rather than dropped: a fresh one
+    // of 24 megapixels would be zeroed by the system page by page as it is first drawn into.
+    if (picture.size() != m_pictureSize) {
+        m_image = QImage();
+        m_canvasBitmap = QImage();
+    }
     m_pictureSize = picture.size();
-    m_canvasBitmap = QImage();
+    m_finalDrawn = QRegion(QRect(QPoint(0, 0), m_pictureSize));
+    m_canvasStale = true;
 
     if (picture.format() == QImage::Format_RGB32) {
         // Opaque: laid over white it stays as it is, so the background is the same pixels. Neither
         // is ever written to, so they share one buffer.
         m_backgroundBitmap = picture;
     } else {
-        m_backgroundBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
+        if (!IsOwnBuffer(m_backgroundBitmap, m_pictureSize))
+            m_backgroundBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
         m_backgroundBitmap.fill(Qt::white);
         QPainter painter(&m_backgroundBitmap);
         painter.drawImage(0, 0, picture);
     }
     m_backgroundBrush = QBrush(m_backgroundBitmap);
+}
+
+bool CPopupDocument::IsOwnBuffer(const QImage& buffer, QSize size)
+{
+    return !buffer.isNull() && buffer.isDetached() && buffer.size() == size &&
+           buffer.format() == QImage::Format_RGB32;
 }
 
 void CPopupDocument::InsertObject(std::unique_ptr<CDesignObject> object, int index)
@@ -152,9 +165,10 @@ bool CPopupDocument::Render(bool designMode, const QList<QRect>& dirtyRects)
         return true;
     }
 
-    const bool full = m_canvasBitmap.isNull() || dirtyRects.isEmpty();
+    const bool full = m_canvasBitmap.isNull() || m_canvasStale || dirtyRects.isEmpty();
     if (m_canvasBitmap.isNull())
         m_canvasBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
+    m_canvasStale = false;
 
     QRegion dirty;
     if (full) {

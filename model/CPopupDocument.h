@@ -87,6 +87,8 @@ public:
 
 private:
     void ClearPicture();
+    // Whether buffer is a 32-bit picture of size that no one else holds, to be drawn over.
+    static bool IsOwnBuffer(const QImage& buffer, QSize size);
     void CopyPristineIntoImage();
     void RestoreBackground(const QRegion& region);
     void DrawObjects(bool designMode, QImage& target, const std::optional<QRegion>& clip);
@@ -101,5 +103,6 @@ private:
     QBrush m_backgroundBrush;
     QImage m_image;
     QImage m_pristineImage;
-    QRegion m_finalDrawn; // where m_image may differ from m_pristineImage
+    QRegion m_finalDrawn;       // where m_image may differ from m_pristineImage
+    bool m_canvasStale = false; // the canvas still shows the previous picture
 };
