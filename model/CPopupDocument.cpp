@@ -55,7 +55,6 @@ bool CPopupDocument::SetBackgroundData(const QByteArray& data, const QString& fi
 void CPopupDocument::ClearPicture()
 {
     m_pictureSize = QSize(0, 0);
-    m_backgroundBitmap = QImage();
     m_canvasBitmap = QImage();
     m_backgroundBrush = QBrush();
     m_image = QImage();
@@ -85,24 +84,20 @@ void CPopupDocument::SetBackground(const QByteArray& data, const QString& fileNa
     m_finalDrawn = QRegion(QRect(QPoint(0, 0), m_pictureSize));
     m_canvasStale = true;
 
-    if (picture.format() == QImage::Format_RGB32) {
-        // Opaque: laid over white it stays as it is, so the background is the same pixels. Neither
-        // is ever written to, so they share one buffer.
-        m_backgroundBitmap = picture;
-    } else {
-        if (!IsOwnBuffer(m_backgroundBitmap, m_pictureSize))
-            m_backgroundBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
-        m_backgroundBitmap.fill(Qt::white);
-        QPainter painter(&m_backgroundBitmap);
-        painter.drawImage(0, 0, picture);
-    }
-    m_backgroundBrush = QBrush(m_backgroundBitmap);
+    // The canvas shows the picture over white. A transparent one is laid over white wherever the
+    // canvas is drawn, rather than kept a second time over white, which would cost 4 bytes a pixel.
+    m_backgroundBrush = QBrush(picture);
 }
 
-bool CPopupDocument::IsOwnBuffer(const QImage& buffer, QSize size)
+QImage CPopupDocument::GetBackgroundBitmap() const
 {
-    return !buffer.isNull() && buffer.isDetached() && buffer.size() == size &&
-           buffer.format() == QImage::Format_RGB32;
+    if (m_pristineImage.isNull() || m_pristineImage.format() == QImage::Format_RGB32)
+        return m_pristineImage;
+    QImage background(m_pictureSize, QImage::Format_RGB32);
+    background.fill(Qt::white);
+    QPainter painter(&background);
+    painter.drawImage(0, 0, m_pristineImage);
+    return background;
 }
 
 void CPopupDocument::InsertObject(std::unique_ptr<CDesignObject> object, int index)
@@ -205,12 +200,21 @@ void CPopupDocument::CopyPristineIntoImage()
 
 void CPopupDocument::RestoreBackground(const QRegion& region)
 {
+    if (m_pristineImage.format() != QImage::Format_RGB32) {
+        QPainter painter(&m_canvasBitmap);
+        painter.setClipRegion(region);
+        for (const QRect& part : region) {
+            painter.fillRect(part, Qt::white);
+            painter.drawImage(part.topLeft(), m_pristineImage, part);
+        }
+        return;
+    }
     constexpr size_t bytesPerPixel = 4;
     for (const QRect& part : region) {
         const size_t offset = size_t(part.left()) * bytesPerPixel;
         const size_t length = size_t(part.width()) * bytesPerPixel;
         for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(m_canvasBitmap.scanLine(y) + offset, m_backgroundBitmap.constScanLine(y) + offset,
+            std::memcpy(m_canvasBitmap.scanLine(y) + offset, m_pristineImage.constScanLine(y) + offset,
                         length);
     }
 }

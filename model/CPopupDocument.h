@@ -71,7 +71,9 @@ public:
     bool HasPicture() const { return m_pictureSize.width() != 0 && m_pictureSize.height() != 0; }
 
     const QImage& GetCanvasBitmap() const { return m_canvasBitmap; }
-    const QImage& GetBackgroundBitmap() const { return m_backgroundBitmap; }
+    // The picture laid over white, as the canvas shows it under the objects; made when asked for.
+    QImage GetBackgroundBitmap() const;
+    // The picture as a brush, to be laid over white.
     const QBrush& GetBackgroundBrush() const { return m_backgroundBrush; }
     // The final composition and the picture as loaded, for the output writer.
     const QImage& GetImage() const { return m_image; }
@@ -87,8 +89,6 @@ public:
 
 private:
     void ClearPicture();
-    // Whether buffer is a 32-bit picture of size that no one else holds, to be drawn over.
-    static bool IsOwnBuffer(const QImage& buffer, QSize size);
     void CopyPristineIntoImage();
     void RestoreBackground(const QRegion& region);
     void DrawObjects(bool designMode, QImage& target, const std::optional<QRegion>& clip);
@@ -97,7 +97,6 @@ private:
     QString m_picturePath;
     QByteArray m_pictureData;
     DocumentObserver* m_observer = nullptr;
-    QImage m_backgroundBitmap;
     QImage m_canvasBitmap;
     QSize m_pictureSize{0, 0};
     QBrush m_backgroundBrush;
