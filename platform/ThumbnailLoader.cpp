@@ -84,6 +84,10 @@ bool ThumbnailLoader::LoadThumbnail(const QString& path, const TargetSize& targe
             const int reduction = JpegReduction(stored, turned ? target.transposed() : target);
             if (reduction > 1)
                 reader.setScaledSize(QSize(stored.width() / reduction, stored.height() / reduction));
+        } else if (!target.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            // The decoder stretches smoothly too, the same way up to rounding, and sooner after each
+            // row was decoded than a stretch of the whole picture afterwards.
+            reader.setScaledSize(turned ? target.transposed() : target);
         }
     }
 
