@@ -224,6 +224,8 @@ private slots:
     void refusesOtherFormats();
     void refusesPaddedJpegWithWarningsOff();
     void keepsAlphaUnpremultiplied();
+    void thumbnailIsTheSmoothStretch_data();
+    void thumbnailIsTheSmoothStretch();
     void refusesMissingFile();
     void loadsEverySamplePicture();
 };
@@ -420,6 +422,58 @@ void TestPictureLoader::keepsAlphaUnpremultiplied()
     for (int x = 1; x < 4; ++x)
         QCOMPARE(picture.pixel(x, 0), source.pixel(x, 0));
     QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+}
+
+void TestPictureLoader::thumbnailIsTheSmoothStretch_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QString>("fileName");
+
+    QImage transparent = NoisePicture(640, 480).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < transparent.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(transparent.scanLine(y));
+        for (int x = 0; x < transparent.width(); ++x)
+            line[x] = (line[x] & 0x00FFFFFFu) | (quint32(x * 255 / transparent.width()) << 24);
+    }
+    QTest::newRow("png") << NoisePicture(640, 480) << "noise.png";
+    QTest::newRow("png with alpha") << transparent << "noise.png";
+    QTest::newRow("bmp") << NoisePicture(640, 480) << "noise.bmp";
+}
+
+// Each thumbnail pixel averages the picture's pixels under it, whichever decoder stretches it: noise
+// averages to its mean, where picking pixels would keep it noisy.
+void TestPictureLoader::thumbnailIsTheSmoothStretch()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QString, fileName);
+    const QByteArray format = PictureLoader::FormatForName(fileName);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    QVERIFY(picture.save(path, format.constData()));
+
+    const QSize target(97, 61);
+    QImage thumbnail;
+    QString error;
+    QVERIFY2(ThumbnailLoader::LoadThumbnail(
+                 path, [&](QSize) { return target; }, thumbnail, &error),
+             qPrintable(error));
+    const QImage::Format premultiplied =
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QCOMPARE(thumbnail.format(), premultiplied);
+    const QImage expected = picture.convertToFormat(premultiplied)
+                                .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int worst = 0;
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+            const QRgb a = reinterpret_cast<const QRgb*>(thumbnail.constScanLine(y))[x];
+            const QRgb b = reinterpret_cast<const QRgb*>(expected.constScanLine(y))[x];
+            for (int d :
+                 {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)})
+                worst = qMax(worst, qAbs(d));
+        }
+    }
+    // Rounding apart.
+    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("worst %1").arg(worst)));
 }
 
 void TestPictureLoader::refusesMissingFile()
