@@ -1,16 +1,21 @@
-// Saving a design on a 24-megapixel photograph and opening it again, against copying the photograph's
-// file and loading the copy with the picture loader, both in the same run and the same folder. A design
-// keeps the picture's own bytes, so saving writes at least those bytes and opening reads and decodes them
-// at least once: the anchor does exactly that and no more, so what lies above it is the design file's own
-// cost (archive, checksums, document, the copies between them and the wait for the disk).
+// Saving a design on a 24-megapixel photograph and opening it again in the main window, as File > Save
+// and File > Open do it (the window's own calls: the file read, the objects restored, the design
+// drawn into the canvas and shown), against copying the photograph's file and loading the copy with
+// the picture loader, both in the same run and the same folder. A design keeps the picture's own
+// bytes, so saving writes at least those bytes and opening reads and decodes them at least once: the
+// anchor does exactly that and no more, so what lies above it is the design's own cost (archive,
+// checksums, document, drawing, the copies between them and the wait for the disk).
 
+#include "app/CMainFrame.h"
 #include "bench/BenchPhoto.h"
+#include "canvas/CDesignWnd.h"
 #include "model/CPopupDocument.h"
 #include "model/DesignObjectState.h"
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,10 +59,31 @@ void Furnish(CPopupDocument& document)
     }
 }
 
+// The window's program folder (its data files, an empty picture folder) and a home of its own, so
+// that the recent designs it records go nowhere else.
+struct WindowFolders
+{
+    QTemporaryDir program;
+    QTemporaryDir home;
+
+    WindowFolders()
+    {
+        QDir(program.path()).mkpath(QStringLiteral("resources"));
+        QDir(program.path()).mkpath(QStringLiteral("CustomImages"));
+        QFile::copy(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"),
+                    program.filePath(QStringLiteral("resources/file.dat")));
+        QFile::copy(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif"),
+                    program.filePath(QStringLiteral("resources/trans.gif")));
+        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            qputenv(variable, QFile::encodeName(home.path()));
+    }
+};
+
 void SaveAndOpenAgainstCopyAndLoad(benchmark::State& state)
 {
     const Format& format = kFormats[state.range(0)];
     state.SetLabel(format.extension);
+    static WindowFolders windowFolders;
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/bench_designfile-XXXXXX"));
     const QString photo = folder.filePath(QStringLiteral("photo.") + QLatin1String(format.extension));
     QImageWriter writer(photo, format.qtFormat);
@@ -73,24 +99,34 @@ void SaveAndOpenAgainstCopyAndLoad(benchmark::State& state)
         return;
     }
     Furnish(document);
-    const DesignData design = DesignFile::Capture(document, PublishOptions());
     const QString designPath = folder.filePath(QStringLiteral("design.quillory"));
     const QString copyPath = folder.filePath(QStringLiteral("copy.") + QLatin1String(format.extension));
+    CMainFrame frame(nullptr, windowFolders.program.path());
+    frame.SetMessageReporter([](const QString& text) { qWarning("%s", qPrintable(text)); });
+    frame.show();
+    QCoreApplication::processEvents();
+    // The design once, as made elsewhere; then the window saves it under the name it was opened by.
+    if (!DesignFile::Save(designPath, DesignFile::Capture(document, PublishOptions())) ||
+        !frame.OpenDesign(designPath)) {
+        state.SkipWithError("cannot make the design");
+        return;
+    }
 
     double saveTotal = 0, openTotal = 0, anchorTotal = 0;
     int round = 0;
     const auto designSide = [&] {
         const auto start = std::chrono::steady_clock::now();
-        const bool saved = DesignFile::Save(designPath, design);
+        const bool saved = frame.SaveDesign();
         const double saving = Seconds(start);
-        DesignData opened;
-        const bool read = saved && DesignFile::Load(designPath, opened);
+        const bool opened = saved && frame.OpenDesign(designPath);
+        // What the window still had to draw once Open returned.
+        QCoreApplication::processEvents();
         const double seconds = Seconds(start);
-        benchmark::DoNotOptimize(opened.picture.constBits());
         saveTotal += saving;
         openTotal += seconds - saving;
         state.SetIterationTime(seconds);
-        return read && opened.picture.size() == kPhotoSize;
+        return opened && frame.Canvas()->GetDocument().GetPictureSize() == kPhotoSize &&
+               frame.Canvas()->GetDocument().Objects().GetCount() == 6;
     };
     const auto anchor = [&] {
         const auto start = std::chrono::steady_clock::now();
@@ -121,6 +157,7 @@ void SaveAndOpenAgainstCopyAndLoad(benchmark::State& state)
     state.counters["open_ms"] = Counter(1000 * openTotal, Counter::kAvgIterations);
     state.counters["copy_and_load_ms"] = Counter(1000 * anchorTotal, Counter::kAvgIterations);
     state.counters["times_copy_and_load"] = (saveTotal + openTotal) / anchorTotal;
+    state.counters["open_times_load"] = openTotal / anchorTotal;
 }
 BENCHMARK(SaveAndOpenAgainstCopyAndLoad)
     ->DenseRange(0, 1)

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -175,24 +176,28 @@ BENCHMARK(KeyingAgainstMemcmp)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 struct Format
 {
+    const char* label;
     const char* extension;
     const char* qtFormat;
     bool withAlpha;
     int levels;
 };
 
+// A GIF of a photograph makes the writer choose a palette for millions of colours; a posterized one
+// has a palette's worth already.
 constexpr Format kFormats[] = {
-    {"jpg", "jpeg", false, 0},
-    {"bmp", "bmp", false, 0},
-    {"gif", "gif", true, 6},
-    {"png", "png", true, 0},
+    {"jpg", "jpg", "jpeg", false, 0},
+    {"bmp", "bmp", "bmp", false, 0},
+    {"gif posterized", "gif", "gif", true, 6},
+    {"gif photograph", "gif", "gif", true, 0},
+    {"png", "png", "png", true, 0},
 };
 
 void SaveAgainstEncoder(benchmark::State& state)
 {
     SetScreenDpi(96);
     const Format& format = kFormats[state.range(0)];
-    state.SetLabel(format.extension);
+    state.SetLabel(format.label);
     Design design;
     if (!design.Make(format.qtFormat, format.extension, format.withAlpha, format.levels)) {
         state.SkipWithError("cannot make the design");
@@ -253,7 +258,7 @@ void SaveAgainstEncoder(benchmark::State& state)
     state.counters["times_encoder"] = saveTotal / encoderTotal;
 }
 BENCHMARK(SaveAgainstEncoder)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, int(std::size(kFormats)) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4)

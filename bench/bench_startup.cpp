@@ -1,44 +1,78 @@
-// Start-up to the first shown window, as whole processes on the same platform plugin (offscreen):
-// the program, with its picture folder beside it, against a bare Qt main window of the same size,
-// started the same way and in alternating order. The bare window is the fair anchor: its executable
-// links Qt Widgets alone, so it pays for the process, Qt's libraries and the platform plugin, which no
-// Qt program can avoid, and the ratio is everything the program's own start adds, the libraries it
-// links among them. Run with the sample folder and with 200 pictures of 24 megapixels (50 of each
-// format, hard links to four files); the program's icons are whatever this build has.
+// Start-up to the first paint of the main window, as whole processes on X11 (xcb on a virtual X
+// server of the bench's own): the shipped executable, with its picture folder beside it, against two
+// anchors started the same way and in rotating order: a bare Qt main window, which pays only for what
+// every Qt program pays (the process, Qt's libraries, the platform plugin), and a typical small Qt
+// program (menu, toolbar of ten icons, a list of 50 items, status bar). Both anchors link Qt Widgets
+// alone. Each process has a watch preloaded that lists the shared libraries it has mapped at that
+// paint; their counts are the figures, and the time to the paint is reported beside them. Run with
+// the sample folder and with 200 pictures of 24 megapixels (50 of each format, hard links to four
+// files).
+
+#include "bench/BenchPhoto.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
-#include <cmath>
-
-#include "bench/BenchPhoto.h"
+#include <cstdio>
 
 namespace {
+
+constexpr int kWaitMs = 30000;
 
 double Seconds(const std::chrono::steady_clock::time_point& start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-QString ProbePath()
+QString BenchFile(const char* name)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe");
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
 }
 
-QString BarePath()
+// An X server of the bench's own, so that nothing on the desktop changes the figures.
+class VirtualScreen
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare");
-}
+public:
+    VirtualScreen()
+    {
+        // It writes the number of the display it took to standard output once it accepts clients.
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1280x1024x24")});
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(kWaitMs))
+            number += m_server.readAllStandardOutput();
+        if (number.contains('\n'))
+            m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+    ~VirtualScreen()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(kWaitMs);
+    }
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
 
-// The program's folder: a copy of the probe (the program finds its files beside its executable, and
-// a link would lead it back to the build folder), the data files and the picture folder.
+    QString Display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// The program's folder: a copy of the shipped executable (it finds its files beside itself, and a
+// link would lead it back to the build folder), its data files and the picture folder.
 class ProgramFolder
 {
 public:
@@ -47,9 +81,8 @@ public:
         QDir root(m_folder.path());
         root.mkpath(QStringLiteral("resources"));
         root.mkpath(QStringLiteral("CustomImages"));
-        m_ok = QFile::copy(ProbePath(), root.filePath(QStringLiteral("startup_probe"))) &&
-               QFile::setPermissions(root.filePath(QStringLiteral("startup_probe")),
-                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+        m_ok = QFile::copy(QStringLiteral(QUILLORY_PROGRAM), Program()) &&
+               QFile::setPermissions(Program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
                QFile::copy(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/file.dat"),
                            root.filePath(QStringLiteral("resources/file.dat"))) &&
                QFile::copy(QStringLiteral(QUILLORY_SOURCE_DIR "/resources/trans.gif"),
@@ -71,70 +104,136 @@ public:
         }
     }
     bool Ok() const { return m_ok; }
-    QString Probe() const { return m_folder.filePath(QStringLiteral("startup_probe")); }
+    QString Program() const { return m_folder.filePath(QStringLiteral("quillory")); }
 
 private:
     QTemporaryDir m_folder;
     bool m_ok = false;
 };
 
-// Seconds from the start of the process until it reports its window shown; negative on failure.
-double TimeToShown(const QString& program, const QStringList& arguments, const QString& runtimeFolder)
+struct Start
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
-    process.setProcessEnvironment(environment);
-    process.setProgram(program);
-    process.setArguments(arguments);
-    const auto start = std::chrono::steady_clock::now();
-    process.start();
-    QByteArray output;
-    while (!output.contains("shown") && process.waitForReadyRead(30000))
+    double seconds = -1; // negative when the window was never painted
+    QSet<QByteArray> libraries;
+};
+
+// A home, settings and runtime folder of their own, empty, as at a first start.
+class Session
+{
+public:
+    explicit Session(const QString& display)
+    {
+        QFile::setPermissions(m_home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_environment.insert(QStringLiteral("DISPLAY"), display);
+        m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_environment.insert(QStringLiteral("LD_PRELOAD"), BenchFile("libstartup_watch.so"));
+        m_environment.insert(QStringLiteral("HOME"), m_home.path());
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    }
+
+    Start Run(const QString& program) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(m_environment);
+        process.setProgram(program);
+        Start start;
+        const auto begin = std::chrono::steady_clock::now();
+        process.start();
+        QByteArray output;
+        while (!output.contains("shown\n") && process.waitForReadyRead(kWaitMs))
+            output += process.readAllStandardOutput();
+        const double seconds = Seconds(begin);
+        process.waitForFinished(kWaitMs);
         output += process.readAllStandardOutput();
-    const double seconds = Seconds(start);
-    process.waitForFinished(30000);
-    return output.contains("shown") ? seconds : -1;
+        const qsizetype shown = output.indexOf("shown\n");
+        if (shown < 0)
+            return start;
+        start.seconds = seconds;
+        for (const QByteArray& line : output.mid(shown + 6).split('\n')) {
+            if (!line.isEmpty())
+                start.libraries.insert(line);
+        }
+        return start;
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+};
+
+enum Program
+{
+    kQuillory,
+    kTypical,
+    kBare,
+    kPrograms
+};
+
+void PrintExtra(const char* label, const QSet<QByteArray>& program, const QSet<QByteArray>& anchor)
+{
+    QList<QByteArray> extra = (program - anchor).values();
+    std::sort(extra.begin(), extra.end());
+    std::fprintf(stderr, "%s: %lld libraries the program maps and the typical program does not:\n", label,
+                 qlonglong(extra.size()));
+    for (const QByteArray& library : extra)
+        std::fprintf(stderr, "  %s\n", library.constData());
 }
 
-void StartupAgainstBareWindow(benchmark::State& state)
+void StartupAgainstQtPrograms(benchmark::State& state)
 {
     const bool large = state.range(0) == 1;
-    state.SetLabel(large ? "200 pictures of 24 MP" : "sample folder");
-    ProgramFolder folder(large);
-    QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!folder.Ok()) {
-        state.SkipWithError("cannot lay the program's folder out");
+    const char* label = large ? "200 pictures of 24 MP" : "sample folder";
+    state.SetLabel(label);
+    const VirtualScreen screen;
+    const ProgramFolder folder(large);
+    if (screen.Display().isEmpty() || !folder.Ok()) {
+        state.SkipWithError(screen.Display().isEmpty() ? "cannot start Xvfb"
+                                                       : "cannot lay the program's folder out");
         return;
     }
-    double programTotal = 0, bareTotal = 0;
+    const Session session(screen.Display());
+    const std::array<QString, kPrograms> programs = {folder.Program(), BenchFile("startup_typical"),
+                                                     BenchFile("startup_bare")};
+    std::array<double, kPrograms> seconds{};
+    std::array<QSet<QByteArray>, kPrograms> libraries;
     int round = 0;
     for (auto _ : state) {
-        double program = 0, bare = 0;
-        if (round++ % 2 == 0) {
-            program = TimeToShown(folder.Probe(), {}, runtime.path());
-            bare = TimeToShown(BarePath(), {}, runtime.path());
-        } else {
-            bare = TimeToShown(BarePath(), {}, runtime.path());
-            program = TimeToShown(folder.Probe(), {}, runtime.path());
+        for (int i = 0; i < kPrograms; ++i) {
+            const int which = (round + i) % kPrograms;
+            const Start start = session.Run(programs[which]);
+            if (start.seconds < 0) {
+                state.SkipWithError(qPrintable(programs[which] + QStringLiteral(" was never painted")));
+                return;
+            }
+            seconds[which] += start.seconds;
+            if (which == kQuillory)
+                state.SetIterationTime(start.seconds);
+            libraries[which] = start.libraries;
         }
-        if (program < 0 || bare < 0) {
-            state.SkipWithError(program < 0 ? "the program did not show its window"
-                                            : "the bare window did not show");
-            return;
-        }
-        programTotal += program;
-        bareTotal += bare;
-        state.SetIterationTime(program);
+        ++round;
     }
+    PrintExtra(label, libraries[kQuillory], libraries[kTypical]);
     using benchmark::Counter;
-    state.counters["program_ms"] = Counter(1000 * programTotal, Counter::kAvgIterations);
-    state.counters["bare_window_ms"] = Counter(1000 * bareTotal, Counter::kAvgIterations);
-    state.counters["times_bare_window"] = programTotal / bareTotal;
+    const auto count = [&](Program which) {
+        return double(libraries[which].size());
+    };
+    state.counters["libraries"] = count(kQuillory);
+    state.counters["typical_libraries"] = count(kTypical);
+    state.counters["bare_libraries"] = count(kBare);
+    state.counters["libraries_times_typical"] = count(kQuillory) / count(kTypical);
+    state.counters["libraries_times_bare"] = count(kQuillory) / count(kBare);
+    state.counters["program_ms"] = Counter(1000 * seconds[kQuillory], Counter::kAvgIterations);
+    state.counters["typical_ms"] = Counter(1000 * seconds[kTypical], Counter::kAvgIterations);
+    state.counters["bare_ms"] = Counter(1000 * seconds[kBare], Counter::kAvgIterations);
+    state.counters["times_typical"] = seconds[kQuillory] / seconds[kTypical];
+    state.counters["times_bare"] = seconds[kQuillory] / seconds[kBare];
 }
-BENCHMARK(StartupAgainstBareWindow)
+BENCHMARK(StartupAgainstQtPrograms)
     ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

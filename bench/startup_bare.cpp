@@ -1,7 +1,5 @@
-// The anchor of bench_startup: a bare Qt main window of the program's size, in an executable that
+// An anchor of bench_startup: a bare Qt main window of the program's size, in an executable that
 // links Qt Widgets and nothing else, so that it pays only for what every Qt program pays.
-
-#include "bench/FirstPaint.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -11,8 +9,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(1024, 740);
-    FirstPaint probe(&window);
-    window.installEventFilter(&probe);
     window.show();
     return app.exec();
 }

@@ -226,8 +226,10 @@ void CTextEdit::paintEvent(QPaintEvent* event)
             painter.scale(m_zoom.Factor(), m_zoom.Factor());
             painter.setRenderHint(QPainter::SmoothPixmapTransform, m_zoom.Smooths());
             const QRectF exposed(event->rect().translated(text));
-            painter.fillRect(QRectF(exposed.topLeft() / m_zoom.Factor(), exposed.size() / m_zoom.Factor()),
-                             picture->GetBackgroundBrush());
+            const QRectF area(exposed.topLeft() / m_zoom.Factor(), exposed.size() / m_zoom.Factor());
+            // A transparent picture lies over white, as on the canvas.
+            painter.fillRect(area, Qt::white);
+            painter.fillRect(area, picture->GetBackgroundBrush());
         } else {
             painter.fillRect(event->rect(), Qt::white);
         }

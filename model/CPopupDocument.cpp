@@ -61,7 +61,6 @@ bool CPopupDocument::SetBackgroundData(const QByteArray& data, const QString& fi
 void CPopupDocument::ClearPicture()
 {
     m_pictureSize = QSize(0, 0);
-    m_backgroundBitmap = QImage();
     m_canvasBitmap = QImage();
     m_backgroundBrush = QBrush();
     m_image = QImage();
@@ -81,21 +80,30 @@ void CPopupDocument::SetBackground(const QByteArray& data, const QString& fileNa
     // The picture is kept as loaded; each final rendering draws into a copy of it, so the
     // output never depends on the file changing on disk after it was chosen.
     m_pristineImage = picture;
-    m_image = QImage();
-    m_pictureSize = picture.size();
-    m_canvasBitmap = QImage();
-
-    if (picture.format() == QImage::Format_RGB32) {
-        // Opaque: laid over white it stays as it is, so the background is the same pixels. Neither
-        // is ever written to, so they share one buffer.
-        m_backgroundBitmap = picture;
-    } else {
-        m_backgroundBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
-        m_backgroundBitmap.fill(Qt::white);
-        QPainter painter(&m_backgroundBitmap);
-        painter.drawImage(0, 0, picture);
+    // The buffers of a picture of the same size are drawn over anew rather than dropped: a fresh one
+    // of 24 megapixels would be zeroed by the system page by page as it is first drawn into.
+    if (picture.size() != m_pictureSize) {
+        m_image = QImage();
+        m_canvasBitmap = QImage();
     }
-    m_backgroundBrush = QBrush(m_backgroundBitmap);
+    m_pictureSize = picture.size();
+    m_finalDrawn = QRegion(QRect(QPoint(0, 0), m_pictureSize));
+    m_canvasStale = true;
+
+    // The canvas shows the picture over white. A transparent one is laid over white wherever the
+    // canvas is drawn, rather than kept a second time over white, which would cost 4 bytes a pixel.
+    m_backgroundBrush = QBrush(picture);
+}
+
+QImage CPopupDocument::GetBackgroundBitmap() const
+{
+    if (m_pristineImage.isNull() || m_pristineImage.format() == QImage::Format_RGB32)
+        return m_pristineImage;
+    QImage background(m_pictureSize, QImage::Format_RGB32);
+    background.fill(Qt::white);
+    QPainter painter(&background);
+    painter.drawImage(0, 0, m_pristineImage);
+    return background;
 }
 
 void CPopupDocument::NameNewObject(CDesignObject& object)
@@ -226,9 +234,10 @@ bool CPopupDocument::Render(bool designMode, const QList<QRect>& dirtyRects)
         return true;
     }
 
-    const bool full = m_canvasBitmap.isNull() || dirtyRects.isEmpty();
+    const bool full = m_canvasBitmap.isNull() || m_canvasStale || dirtyRects.isEmpty();
     if (m_canvasBitmap.isNull())
         m_canvasBitmap = QImage(m_pictureSize, QImage::Format_RGB32);
+    m_canvasStale = false;
 
     QRegion dirty;
     if (full) {
@@ -265,12 +274,21 @@ void CPopupDocument::CopyPristineIntoImage()
 
 void CPopupDocument::RestoreBackground(const QRegion& region)
 {
+    if (m_pristineImage.format() != QImage::Format_RGB32) {
+        QPainter painter(&m_canvasBitmap);
+        painter.setClipRegion(region);
+        for (const QRect& part : region) {
+            painter.fillRect(part, Qt::white);
+            painter.drawImage(part.topLeft(), m_pristineImage, part);
+        }
+        return;
+    }
     constexpr size_t bytesPerPixel = 4;
     for (const QRect& part : region) {
         const size_t offset = size_t(part.left()) * bytesPerPixel;
         const size_t length = size_t(part.width()) * bytesPerPixel;
         for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(m_canvasBitmap.scanLine(y) + offset, m_backgroundBitmap.constScanLine(y) + offset,
+            std::memcpy(m_canvasBitmap.scanLine(y) + offset, m_pristineImage.constScanLine(y) + offset,
                         length);
     }
 }

@@ -93,7 +93,9 @@ public:
     bool HasPicture() const { return m_pictureSize.width() != 0 && m_pictureSize.height() != 0; }
 
     const QImage& GetCanvasBitmap() const { return m_canvasBitmap; }
-    const QImage& GetBackgroundBitmap() const { return m_backgroundBitmap; }
+    // The picture laid over white, as the canvas shows it under the objects; made when asked for.
+    QImage GetBackgroundBitmap() const;
+    // The picture as a brush, to be laid over white.
     const QBrush& GetBackgroundBrush() const { return m_backgroundBrush; }
     // The final composition and the picture as loaded, for the output writer.
     const QImage& GetImage() const { return m_image; }
@@ -118,11 +120,11 @@ private:
     CObjectList m_objects;
     int m_linkCounter = 0;
     int m_textCounter = 0;
-    QImage m_backgroundBitmap;
     QImage m_canvasBitmap;
     QSize m_pictureSize{0, 0};
     QBrush m_backgroundBrush;
     QImage m_image;
     QImage m_pristineImage;
-    QRegion m_finalDrawn; // where m_image may differ from m_pristineImage
+    QRegion m_finalDrawn;       // where m_image may differ from m_pristineImage
+    bool m_canvasStale = false; // the canvas still shows the previous picture
 };

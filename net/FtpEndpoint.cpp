@@ -1,9 +1,18 @@
 #include "net/FtpEndpoint.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
+#include <arpa/inet.h>
+
 namespace {
+
+// A literal IPv6 address with no zone: the system's parser, so that the program need not load a
+// network library at start for this one check.
+bool IsIpv6Address(const QString& text)
+{
+    in6_addr address;
+    return inet_pton(AF_INET6, text.toLatin1().constData(), &address) == 1;
+}
 
 bool HasControl(const QString& text)
 {
@@ -55,8 +64,7 @@ FtpEndpoint FtpEndpoint::Parse(const QString& serverText)
     const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
     if (schemeEnd < 0) {
         // A bare IPv6 address has colons that a URL would read as a port.
-        QHostAddress bare;
-        if (text.count(QLatin1Char(':')) > 1 && !text.contains(QLatin1Char('[')) && bare.setAddress(text))
+        if (text.count(QLatin1Char(':')) > 1 && !text.contains(QLatin1Char('[')) && IsIpv6Address(text))
             text = QLatin1Char('[') + text + QLatin1Char(']');
         text.prepend(QLatin1String("ftp://"));
     }
@@ -86,9 +94,7 @@ FtpEndpoint FtpEndpoint::Parse(const QString& serverText)
 
     const QString host = url.host(QUrl::EncodeUnicode);
     if (host.contains(QLatin1Char(':'))) {
-        QHostAddress address;
-        if (!address.setAddress(host) || address.protocol() != QAbstractSocket::IPv6Protocol ||
-            !address.scopeId().isEmpty())
+        if (!IsIpv6Address(host))
             return result;
     } else if (!IsHostName(host)) {
         return result;

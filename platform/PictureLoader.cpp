@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <QtNumeric>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -21,57 +22,87 @@ bool Fail(QString* error, const QString& message)
     return false;
 }
 
-// A JPEG decoder pads a truncated scan and reports success, so check that the end-of-image marker
-// follows the first scan. Markers before the scan (thumbnails in APP segments among them) are
-// skipped by their lengths; inside entropy-coded data 0xFF is always stuffed, so 0xFF 0xD9 there is
-// the real end.
-bool JpegIsComplete(const QByteArray& data)
+// The checks read only what they need from the file: the decoders read it themselves afterwards.
+QByteArray ReadAt(QIODevice& file, qint64 pos, qint64 length)
 {
-    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
-    const qsizetype size = data.size();
-    qsizetype pos = 2; // after SOI
-    while (pos + 4 <= size) {
-        if (bytes[pos] != 0xFF)
+    if (pos < 0 || !file.seek(pos))
+        return {};
+    return file.read(length);
+}
+
+// Whether pattern lies wholly in the file at or after from. Searched from the end, where a whole
+// file has it, so only a damaged one is read further back.
+bool OccursFrom(QIODevice& file, const QByteArray& pattern, qint64 from)
+{
+    constexpr qint64 kChunk = 64 * 1024;
+    qint64 end = file.size();
+    while (end - from >= pattern.size()) {
+        const qint64 begin = std::max(from, end - kChunk);
+        const QByteArray chunk = ReadAt(file, begin, end - begin);
+        if (chunk.size() != end - begin)
             return false;
-        const uchar marker = bytes[pos + 1];
-        if (marker == 0xFF) {
-            ++pos; // fill byte
-            continue;
-        }
-        const int length = (bytes[pos + 2] << 8) | bytes[pos + 3];
-        if (marker == 0xDA) {
-            // Searched from the end, where a whole file has it.
-            return data.lastIndexOf(QByteArray("\xFF\xD9", 2)) >= pos + 2 + length;
-        }
-        if (length < 2)
+        if (chunk.lastIndexOf(pattern) >= 0)
+            return true;
+        if (begin == from)
             return false;
-        pos += 2 + length;
+        // The chunks overlap, so that a pattern across their boundary is found.
+        end = begin + pattern.size() - 1;
     }
     return false;
 }
 
-// A GIF decoder shows whatever frames arrived; a whole file ends with the trailer byte.
-bool GifIsComplete(const QByteArray& data)
+// A JPEG decoder pads a truncated scan and reports success, so check that the end-of-image marker
+// follows the first scan. Markers before the scan (thumbnails in APP segments among them) are
+// skipped by their lengths; inside entropy-coded data 0xFF is always stuffed, so 0xFF 0xD9 there is
+// the real end.
+bool JpegIsComplete(QIODevice& file)
 {
-    return !data.isEmpty() && uchar(data.back()) == 0x3B;
+    qint64 pos = 2; // after SOI
+    for (;;) {
+        const QByteArray head = ReadAt(file, pos, 4);
+        if (head.size() < 4)
+            return false;
+        const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+        if (bytes[0] != 0xFF)
+            return false;
+        const uchar marker = bytes[1];
+        if (marker == 0xFF) {
+            ++pos; // fill byte
+            continue;
+        }
+        const int length = (bytes[2] << 8) | bytes[3];
+        if (marker == 0xDA)
+            return OccursFrom(file, QByteArray("\xFF\xD9", 2), pos + 2 + length);
+        if (length < 2)
+            return false;
+        pos += 2 + length;
+    }
+}
+
+// A GIF decoder shows whatever frames arrived; a whole file ends with the trailer byte.
+bool GifIsComplete(QIODevice& file)
+{
+    const QByteArray last = ReadAt(file, file.size() - 1, 1);
+    return last.size() == 1 && uchar(last.at(0)) == 0x3B;
 }
 
 // A PNG decoder keeps the rows it had when the file ends early; a whole file holds its end chunk.
-bool PngIsComplete(const QByteArray& data)
+bool PngIsComplete(QIODevice& file)
 {
     static const QByteArray endChunk("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
-    return data.indexOf(endChunk, 8) >= 0;
+    return OccursFrom(file, endChunk, 8);
 }
 
 // A BMP decoder leaves missing rows blank, so check that the file holds every byte its header
 // promises: the padded rows of an uncompressed picture, or the stated size of a run-length coded one.
 // The header's fields are the file's to choose, so the sums are checked: one that does not fit is no
 // picture this program could hold.
-bool BmpIsComplete(const QByteArray& data)
+bool BmpIsComplete(QIODevice& file)
 {
-    if (data.size() < 26)
+    const QByteArray header = ReadAt(file, 0, 38);
+    if (header.size() < 26)
         return false;
-    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const auto* bytes = reinterpret_cast<const uchar*>(header.constData());
     const qint64 pixelOffset = qFromLittleEndian<quint32>(bytes + 10);
     const quint32 headerSize = qFromLittleEndian<quint32>(bytes + 14);
     qint64 width = 0, height = 0, bitsPerPixel = 0, compression = 0, imageSize = 0;
@@ -80,7 +111,7 @@ bool BmpIsComplete(const QByteArray& data)
         height = qFromLittleEndian<quint16>(bytes + 20);
         bitsPerPixel = qFromLittleEndian<quint16>(bytes + 24);
     } else {
-        if (data.size() < 38)
+        if (header.size() < 38)
             return false;
         width = qFromLittleEndian<qint32>(bytes + 18);
         height = qFromLittleEndian<qint32>(bytes + 22);
@@ -113,21 +144,22 @@ bool BmpIsComplete(const QByteArray& data)
     default:
         return true;
     }
-    return data.size() >= needed;
+    return file.size() >= needed;
 }
 
-// Whether data starts as a file of format does. The decoders are asked only for the format the file
-// name promises, so this is what stops a file of another format (or none) named as a picture.
-bool HasSignature(const QByteArray& data, const QByteArray& format)
+// Whether the file starts as a file of format does. The decoders are asked only for the format the
+// file name promises, so this is what stops a file of another format (or none) named as a picture.
+bool HasSignature(QIODevice& file, const QByteArray& format)
 {
+    const QByteArray head = ReadAt(file, 0, 8);
     if (format == "jpeg")
-        return data.startsWith(QByteArrayView("\xFF\xD8\xFF", 3));
+        return head.startsWith(QByteArrayView("\xFF\xD8\xFF", 3));
     if (format == "png")
-        return data.startsWith(QByteArrayView("\x89PNG\r\n\x1A\n", 8));
+        return head.startsWith(QByteArrayView("\x89PNG\r\n\x1A\n", 8));
     if (format == "bmp")
-        return data.startsWith("BM");
+        return head.startsWith("BM");
     if (format == "gif")
-        return data.startsWith("GIF87a") || data.startsWith("GIF89a");
+        return head.startsWith("GIF87a") || head.startsWith("GIF89a");
     return false;
 }
 
@@ -136,16 +168,16 @@ QString FormatTitle(const QByteArray& format)
     return QString::fromLatin1(format).toUpper();
 }
 
-bool IsComplete(const QByteArray& data, const QByteArray& format)
+bool IsComplete(QIODevice& file, const QByteArray& format)
 {
     if (format == "jpeg")
-        return JpegIsComplete(data);
+        return JpegIsComplete(file);
     if (format == "gif")
-        return GifIsComplete(data);
+        return GifIsComplete(file);
     if (format == "png")
-        return PngIsComplete(data);
+        return PngIsComplete(file);
     if (format == "bmp")
-        return BmpIsComplete(data);
+        return BmpIsComplete(file);
     return false;
 }
 
@@ -245,9 +277,8 @@ QByteArray PictureLoader::FormatForName(const QString& fileName)
     return {};
 }
 
-bool PictureLoader::ReadFile(const QString& path, QByteArray& data, QString* error)
+bool PictureLoader::OpenFile(QFile& file, QString* error)
 {
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return Fail(error, file.error() == QFileDevice::OpenError && !file.exists()
                                ? QCoreApplication::translate("PictureLoader", "The file does not exist.")
@@ -255,11 +286,19 @@ bool PictureLoader::ReadFile(const QString& path, QByteArray& data, QString* err
     }
     if (file.size() > kMaxFileBytes)
         return Fail(error, QCoreApplication::translate("PictureLoader", "The file is too large."));
+    return true;
+}
+
+bool PictureLoader::ReadFile(const QString& path, QByteArray& data, QString* error)
+{
+    QFile file(path);
+    if (!OpenFile(file, error))
+        return false;
     data = file.readAll();
     return file.error() == QFileDevice::NoError || Fail(error, UnreadableText());
 }
 
-bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, const QString& fileName,
+bool PictureLoader::PrepareReader(QImageReader& reader, QIODevice& file, const QString& fileName,
                                   QString* error)
 {
     static std::once_flag limitSet;
@@ -268,10 +307,12 @@ bool PictureLoader::PrepareReader(QImageReader& reader, const QByteArray& data, 
     const QByteArray format = FormatForName(fileName);
     if (format.isEmpty())
         return Fail(error, NameRefusedText());
-    if (!HasSignature(data, format))
+    if (!HasSignature(file, format))
         return Fail(error, NotFormatText(format));
-    if (!IsComplete(data, format))
+    if (!IsComplete(file, format))
         return Fail(error, DamagedText());
+    if (!file.seek(0))
+        return Fail(error, UnreadableText());
 
     // Only the decoder of the promised format reads it, never one guessed from the content.
     reader.setFormat(format);
@@ -322,7 +363,7 @@ bool PictureLoader::LoadFromData(const QByteArray& data, const QString& fileName
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     QImage decoded;
-    if (!PrepareReader(reader, data, fileName, error) || !Decode(reader, decoded, error))
+    if (!PrepareReader(reader, buffer, fileName, error) || !Decode(reader, decoded, error))
         return false;
     picture =
         decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+class QFile;
+class QIODevice;
 class QImageReader;
 
 // Reads background pictures into 32-bit pictures: ARGB32, not premultiplied, when the file has an
@@ -28,11 +30,14 @@ public:
     // any other name.
     static QByteArray FormatForName(const QString& fileName);
 
-    // The whole file, up to kMaxFileBytes: the completeness check needs all of it.
+    // Opens file (its name set) for reading, refusing one larger than kMaxFileBytes.
+    [[nodiscard]] static bool OpenFile(QFile& file, QString* error = nullptr);
+    // The whole file, up to kMaxFileBytes.
     static bool ReadFile(const QString& path, QByteArray& data, QString* error = nullptr);
-    // Sets reader (reading data) up with the loader's limits and checks what can be checked before
-    // decoding: the format fileName promises, a whole file, a size within the allocation limit.
-    static bool PrepareReader(QImageReader& reader, const QByteArray& data, const QString& fileName,
+    // Sets reader (reading file, a random-access device) up with the loader's limits and checks what
+    // can be checked before decoding: the format fileName promises, a whole file, a size within the
+    // allocation limit. The checks read only the parts of file they need; file is left at its start.
+    static bool PrepareReader(QImageReader& reader, QIODevice& file, const QString& fileName,
                               QString* error = nullptr);
     // Decodes the picture of a prepared reader, refusing one the decoder had to make up pixels for.
     static bool Decode(QImageReader& reader, QImage& decoded, QString* error = nullptr);

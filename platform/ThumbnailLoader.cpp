@@ -2,8 +2,8 @@
 
 #include "platform/PictureLoader.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageReader>
 
 #include <atomic>
@@ -31,19 +31,21 @@ int JpegReduction(QSize picture, QSize target)
     return 1;
 }
 
-// The file's bytes as the decoder reads them; a raised flag ends the file early, so a decode that is
-// no longer wanted stops at its next read.
-class CancellableBuffer : public QBuffer
+// The file as the decoder reads it, straight from the disk (a thumbnail needs none of it kept); a
+// raised flag ends the file early, so a decode that is no longer wanted stops at its next read.
+class CancellableFile : public QFile
 {
 public:
-    explicit CancellableBuffer(const std::atomic_bool* cancelled) : m_cancelled(cancelled) {}
+    CancellableFile(const QString& path, const std::atomic_bool* cancelled)
+        : QFile(path), m_cancelled(cancelled)
+    {}
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
         if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
             return -1;
-        return QBuffer::readData(data, maxSize);
+        return QFile::readData(data, maxSize);
     }
 
 private:
@@ -60,14 +62,11 @@ int ThumbnailLoader::DecodeCount()
 bool ThumbnailLoader::LoadThumbnail(const QString& path, const TargetSize& targetFor, QImage& thumbnail,
                                     QString* error, const std::atomic_bool* cancelled)
 {
-    QByteArray data;
-    if (!PictureLoader::ReadFile(path, data, error))
+    CancellableFile file(path, cancelled);
+    if (!PictureLoader::OpenFile(file, error))
         return false;
-    CancellableBuffer buffer(cancelled);
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (!PictureLoader::PrepareReader(reader, data, path, error))
+    QImageReader reader(&file);
+    if (!PictureLoader::PrepareReader(reader, file, path, error))
         return false;
 
     const QByteArray format = reader.format();
@@ -85,6 +84,10 @@ bool ThumbnailLoader::LoadThumbnail(const QString& path, const TargetSize& targe
             const int reduction = JpegReduction(stored, turned ? target.transposed() : target);
             if (reduction > 1)
                 reader.setScaledSize(QSize(stored.width() / reduction, stored.height() / reduction));
+        } else if (!target.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            // The decoder stretches smoothly too, the same way up to rounding, and sooner after each
+            // row was decoded than a stretch of the whole picture afterwards.
+            reader.setScaledSize(turned ? target.transposed() : target);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "platform/PictureLoader.h"
+#include "platform/ThumbnailLoader.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -120,6 +121,36 @@ QByteArray PaddedBmp()
     return bmp;
 }
 
+// A photograph's worth of noise, so that its PNG is many times larger than one read of the checks.
+QImage NoisePicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            picture.setPixel(x, y, state | 0xFF000000u);
+        }
+    }
+    return picture;
+}
+
+// The thumbnail loader reads the file itself; it refuses what the loader refuses, for the same reason.
+bool ThumbnailFromFile(const QByteArray& data, const QString& fileName, QString* error)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QFileInfo(fileName).fileName());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    QImage thumbnail;
+    return ThumbnailLoader::LoadThumbnail(
+        path, [](QSize) { return QSize(8, 6); }, thumbnail, error);
+}
+
 // A BMP header whose fields multiply past 64 bits: 2^31 - 1 pixels of 65535 bits a row, 2^31 rows.
 QByteArray BmpOverflowing()
 {
@@ -193,6 +224,8 @@ private slots:
     void refusesOtherFormats();
     void refusesPaddedJpegWithWarningsOff();
     void keepsAlphaUnpremultiplied();
+    void thumbnailIsTheSmoothStretch_data();
+    void thumbnailIsTheSmoothStretch();
     void refusesMissingFile();
     void loadsEverySamplePicture();
 };
@@ -221,6 +254,14 @@ void TestPictureLoader::loadsEveryFormat_data()
         << ReadSourceFile("CustomImages/Berry_Bubble.GIF") << "Berry_Bubble.GIF" << QSize(400, 300) << true;
     QTest::newRow("one-pixel gif") << ReadSourceFile("resources/trans.gif") << "folder.png/trans.gif"
                                    << QSize(1, 1) << true;
+    // The end chunk is looked for from the end of the file, 64 KiB at a time.
+    const QByteArray png = Encoded(GradientPicture(64, 48, false), "png");
+    QTest::newRow("png whose end chunk spans two reads")
+        << png + QByteArray(65530, '\0') << "a.png" << QSize(64, 48) << false;
+    QTest::newRow("png with 200 KB after its end chunk")
+        << png + QByteArray(200000, '\0') << "a.png" << QSize(64, 48) << false;
+    QTest::newRow("jpeg with 200 KB after its end")
+        << jpeg + QByteArray(200000, '\0') << "a.jpg" << QSize(64, 48) << false;
 }
 
 void TestPictureLoader::loadsEveryFormat()
@@ -235,6 +276,7 @@ void TestPictureLoader::loadsEveryFormat()
     QVERIFY2(PictureLoader::LoadFromData(data, fileName, picture, &error), qPrintable(error));
     QCOMPARE(picture.size(), size);
     QCOMPARE(picture.format(), hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QVERIFY2(ThumbnailFromFile(data, fileName, &error), qPrintable(error));
 }
 
 void TestPictureLoader::refusesDamagedFiles_data()
@@ -247,14 +289,19 @@ void TestPictureLoader::refusesDamagedFiles_data()
     const QByteArray jpeg = Encoded(GradientPicture(200, 150, false), "jpeg");
     const QByteArray bmp = Encoded(GradientPicture(200, 150, false), "bmp");
     const QByteArray gif = ReadSourceFile("CustomImages/Berry_Bubble.GIF");
+    // Many reads of the checks long, so that a cut one is searched back to its start.
+    const QByteArray largePng = Encoded(NoisePicture(400, 300), "png");
+    const QByteArray largeJpeg = Encoded(NoisePicture(400, 300), "jpeg");
 
-    const QList<std::tuple<const char*, QByteArray, QString>> formats = {
-        {"png", png, "The file is not a PNG picture."},
-        {"jpeg", jpeg, "The file is not a JPEG picture."},
-        {"bmp", bmp, "The file is not a BMP picture."},
-        {"gif", gif, "The file is not a GIF picture."}};
-    for (const auto& [name, data, notOfItsFormat] : formats) {
-        const QString fileName = QStringLiteral("picture.") + QLatin1String(name);
+    const QList<std::tuple<const char*, const char*, QByteArray, QString>> formats = {
+        {"png", "png", png, "The file is not a PNG picture."},
+        {"large png", "png", largePng, "The file is not a PNG picture."},
+        {"large jpeg", "jpg", largeJpeg, "The file is not a JPEG picture."},
+        {"jpeg", "jpeg", jpeg, "The file is not a JPEG picture."},
+        {"bmp", "bmp", bmp, "The file is not a BMP picture."},
+        {"gif", "gif", gif, "The file is not a GIF picture."}};
+    for (const auto& [name, extension, data, notOfItsFormat] : formats) {
+        const QString fileName = QStringLiteral("picture.") + QLatin1String(extension);
         QTest::addRow("%s cut in half", name) << data.left(data.size() / 2) << fileName << kDamaged;
         QTest::addRow("%s missing its last bytes", name)
             << data.left(data.size() - 3) << fileName << kDamaged;
@@ -291,6 +338,9 @@ void TestPictureLoader::refusesDamagedFiles()
     QString error;
     QVERIFY(!PictureLoader::LoadFromData(data, fileName, picture, &error));
     QVERIFY(picture.isNull());
+    QCOMPARE(error, reason);
+    error.clear();
+    QVERIFY(!ThumbnailFromFile(data, fileName, &error));
     QCOMPARE(error, reason);
 }
 
@@ -372,6 +422,58 @@ void TestPictureLoader::keepsAlphaUnpremultiplied()
     for (int x = 1; x < 4; ++x)
         QCOMPARE(picture.pixel(x, 0), source.pixel(x, 0));
     QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+}
+
+void TestPictureLoader::thumbnailIsTheSmoothStretch_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QString>("fileName");
+
+    QImage transparent = NoisePicture(640, 480).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < transparent.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(transparent.scanLine(y));
+        for (int x = 0; x < transparent.width(); ++x)
+            line[x] = (line[x] & 0x00FFFFFFu) | (quint32(x * 255 / transparent.width()) << 24);
+    }
+    QTest::newRow("png") << NoisePicture(640, 480) << "noise.png";
+    QTest::newRow("png with alpha") << transparent << "noise.png";
+    QTest::newRow("bmp") << NoisePicture(640, 480) << "noise.bmp";
+}
+
+// Each thumbnail pixel averages the picture's pixels under it, whichever decoder stretches it: noise
+// averages to its mean, where picking pixels would keep it noisy.
+void TestPictureLoader::thumbnailIsTheSmoothStretch()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QString, fileName);
+    const QByteArray format = PictureLoader::FormatForName(fileName);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    QVERIFY(picture.save(path, format.constData()));
+
+    const QSize target(97, 61);
+    QImage thumbnail;
+    QString error;
+    QVERIFY2(ThumbnailLoader::LoadThumbnail(
+                 path, [&](QSize) { return target; }, thumbnail, &error),
+             qPrintable(error));
+    const QImage::Format premultiplied =
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QCOMPARE(thumbnail.format(), premultiplied);
+    const QImage expected = picture.convertToFormat(premultiplied)
+                                .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int worst = 0;
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+            const QRgb a = reinterpret_cast<const QRgb*>(thumbnail.constScanLine(y))[x];
+            const QRgb b = reinterpret_cast<const QRgb*>(expected.constScanLine(y))[x];
+            for (int d :
+                 {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)})
+                worst = qMax(worst, qAbs(d));
+        }
+    }
+    // Rounding apart.
+    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("worst %1").arg(worst)));
 }
 
 void TestPictureLoader::refusesMissingFile()

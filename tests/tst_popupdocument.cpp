@@ -151,6 +151,8 @@ private slots:
     void finalModeLeavesNoAreaMarks();
     void textLandsAlikeInBothModes();
     void transparencyIsWhiteOnCanvasKeptInPicture();
+    void nextPictureOfTheSameSizeReplacesTheLast_data();
+    void nextPictureOfTheSameSizeReplacesTheLast();
 
     void movesRenderedByDirtyRectsMatchFullRendering_data();
     void movesRenderedByDirtyRectsMatchFullRendering();
@@ -408,6 +410,48 @@ void TestPopupDocument::transparencyIsWhiteOnCanvasKeptInPicture()
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(59, 39)), 0);
     QCOMPARE(image.pixel(8, 8), qRgba(30, 72, 200, 255));
+}
+
+void TestPopupDocument::nextPictureOfTheSameSizeReplacesTheLast_data()
+{
+    QTest::addColumn<QImage>("first");
+    QTest::addColumn<QImage>("next");
+
+    const QImage opaque = OpaquePicture(200, 150), framed = FramedPicture(200, 150);
+    QTest::newRow("opaque after opaque") << opaque << opaque.mirrored(true, true);
+    QTest::newRow("transparent after transparent") << framed << framed.mirrored(true, false);
+    QTest::newRow("transparent after opaque") << opaque << framed;
+    QTest::newRow("opaque after transparent") << framed << opaque;
+}
+
+// A design opened over another of the same size is drawn into the buffers the last one used: none of
+// the last picture may show, not even where a later edit redraws only a part.
+void TestPopupDocument::nextPictureOfTheSameSizeReplacesTheLast()
+{
+    QFETCH(QImage, first);
+    QFETCH(QImage, next);
+    const QString firstPath = Save(m_dir, QStringLiteral("first.png"), first);
+    const QString nextPath = Save(m_dir, QStringLiteral("next.png"), next);
+
+    CPopupDocument reused;
+    QVERIFY(reused.SetBackgroundPicture(firstPath));
+    AddMixedObjects(reused);
+    QVERIFY(reused.RenderDesign());
+    QVERIFY(reused.RenderFinal());
+    QVERIFY(reused.SetBackgroundPicture(nextPath));
+    // As an edit after the opening redraws it: the dirty part only.
+    QVERIFY(reused.RenderDesign({QRect(10, 10, 30, 20)}));
+    QVERIFY(reused.RenderFinal());
+
+    CPopupDocument fresh;
+    QVERIFY(fresh.SetBackgroundPicture(nextPath));
+    AddMixedObjects(fresh);
+    QVERIFY(fresh.RenderDesign());
+    QVERIFY(fresh.RenderFinal());
+
+    QCOMPARE(Difference(reused.GetBackgroundBitmap(), fresh.GetBackgroundBitmap()), QString());
+    QCOMPARE(Difference(reused.GetCanvasBitmap(), fresh.GetCanvasBitmap()), QString());
+    QCOMPARE(Difference(reused.GetImage(), fresh.GetImage()), QString());
 }
 
 void TestPopupDocument::movesRenderedByDirtyRectsMatchFullRendering_data()

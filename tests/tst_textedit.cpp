@@ -25,14 +25,16 @@
 
 namespace {
 
-// No two neighbouring pixels alike, so that a misplaced background shows.
-QString MakePicture(const QTemporaryDir& folder, QSize size)
+// No two neighbouring pixels alike, so that a misplaced background shows; a transparent one lets the
+// white under it show through by as much again.
+QString MakePicture(const QTemporaryDir& folder, QSize size, bool transparent = false)
 {
-    QImage picture(size, QImage::Format_RGB32);
+    QImage picture(size, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             picture.setPixel(x, y,
-                             qRgb((x * 7 + y) & 0xFF, (y * 5 + 140) & 0xFF, (x * 3 + y * 2 + 190) & 0xFF));
+                             qRgba((x * 7 + y) & 0xFF, (y * 5 + 140) & 0xFF, (x * 3 + y * 2 + 190) & 0xFF,
+                                   transparent ? (x * 11 + y * 3) & 0xFF : 0xFF));
     const QString path = folder.filePath(QStringLiteral("picture.png"));
     if (!picture.save(path))
         qFatal("cannot write %s", qPrintable(path));
@@ -59,14 +61,14 @@ struct Canvas
     Host host;
     CDesignWnd wnd{&host};
 
-    explicit Canvas(QSize picture, QSize viewport = QSize(700, 500))
+    explicit Canvas(QSize picture, QSize viewport = QSize(700, 500), bool transparent = false)
     {
         wnd.SetLinkDialogRunner([](LinkProperties&) { return false; });
         wnd.show();
         if (!QTest::qWaitForWindowExposed(&wnd))
             qFatal("the canvas is not shown");
         wnd.resize(wnd.size() + viewport - wnd.viewport()->size());
-        if (!wnd.ChangePicture(MakePicture(folder, picture)))
+        if (!wnd.ChangePicture(MakePicture(folder, picture, transparent)))
             qFatal("the picture cannot be opened");
     }
 
@@ -238,11 +240,16 @@ void TestTextEdit::showsWhatThePictureWillShow_data()
     QTest::addColumn<bool>("italic");
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("transparent");
 
     const QString defaultFace = CTextStyle::DefaultFont().faceName;
-    QTest::newRow("default") << defaultFace << 13 << 400 << false << false << QColor(Qt::black);
-    QTest::newRow("bold 24 pt, red") << defaultFace << 32 << 700 << false << false << QColor(200, 0, 0);
-    QTest::newRow("scrolled canvas") << "Liberation Serif" << 19 << 400 << true << true << QColor(0, 0, 160);
+    QTest::newRow("default") << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << false;
+    QTest::newRow("bold 24 pt, red") << defaultFace << 32 << 700 << false << false << QColor(200, 0, 0)
+                                     << false;
+    QTest::newRow("scrolled canvas") << "Liberation Serif" << 19 << 400 << true << true << QColor(0, 0, 160)
+                                     << false;
+    QTest::newRow("transparent picture")
+        << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << true;
 }
 
 // The typed text lies where the picture will draw it, over the same background, in the same colour.
@@ -254,8 +261,9 @@ void TestTextEdit::showsWhatThePictureWillShow()
     QFETCH(bool, italic);
     QFETCH(bool, scrolled);
     QFETCH(QColor, colour);
+    QFETCH(bool, transparent);
 
-    Canvas canvas(QSize(900, 700), QSize(600, 500));
+    Canvas canvas(QSize(900, 700), QSize(600, 500), transparent);
     if (scrolled) {
         canvas.wnd.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
         canvas.wnd.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
