@@ -900,6 +900,10 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <source>The file is too large to be a design.</source>
         <translation>Die Datei ist zu groß für einen Entwurf.</translation>
     </message>
+    <message>
+        <source>The design&apos;s name is not KV_ followed by 1 to 10 digits.</source>
+        <translation>Der Name des Entwurfs ist nicht KV_ mit 1 bis 10 Ziffern.</translation>
+    </message>
 </context>
 <context>
     <name>DesignLock</name>
@@ -1057,6 +1061,17 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>Qt&apos;s WebP image plugin is missing (Debian package qt6-image-formats-plugins).</source>
         <translation>Das WebP-Bildmodul von Qt fehlt (Debian-Paket qt6-image-formats-plugins).</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Das ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It is not a file but a pipe, a socket or a device.</source>
+        <translation>Das ist keine Datei, sondern eine Pipe, ein Socket oder ein Gerät.</translation>
     </message>
 </context>
 <context>
