@@ -3,11 +3,13 @@
 #include "net/FtpEndpoint.h"
 
 #include "net/FtpListing.h"
+#include "net/FtpLog.h"
 #include "net/SshKnownHosts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QtGlobal>
 
 #include <curl/curl.h>
@@ -144,7 +146,12 @@ struct CurlFtpSession::Private
     HostKeyQuestion hostKeyQuestion;
 
     FtpEndpoint endpoint;
+    int port = 0;
     QByteArray baseUrl; // "ftp://host:port"
+    // The one-line known_hosts that makes libcurl ask the server for one host key type.
+    std::unique_ptr<QTemporaryFile> hostKeyTypeFile;
+    bool hostKeyOffered = false; // the handshake reached the server's host key
+    QList<QByteArray> secrets;   // masked in the trace
     bool open = false;
     bool mlst = false;
     QByteArray loginFolder;
@@ -331,9 +338,28 @@ struct CurlFtpSession::Private
         return entered;
     }
 
+    static QString KnownHostsPath() { return QDir::homePath() + QStringLiteral("/.ssh/known_hosts"); }
+
+    // Refused as a changed key: known by other key types, the host may be posing as the one known.
+    QString OtherTypesMessage(const QString& name, const QByteArray& offered) const
+    {
+        QStringList types;
+        const SshKnownHosts knownHosts(KnownHostsPath());
+        for (const QByteArray& key : SshKnownHosts::OneOfEachType(knownHosts.KeysOf(endpoint.host, port)))
+            types << QString::fromLatin1(SshKnownHosts::KeyType(key));
+        return QCoreApplication::translate(
+                   "FtpClient",
+                   "Warning: the host key of %1 has changed: this computer knows it by its %2 "
+                   "key, and it offered its %3 key instead, so this may not be the server "
+                   "you know. The connection was refused. If the change is expected, remove the old "
+                   "keys from ~/.ssh/known_hosts.")
+            .arg(Escaped(name), types.join(QStringLiteral(", ")), QString::fromLatin1(offered));
+    }
+
     int OnHostKey(const QByteArray& key)
     {
-        const SshKnownHosts knownHosts(QDir::homePath() + QStringLiteral("/.ssh/known_hosts"));
+        hostKeyOffered = true;
+        const SshKnownHosts knownHosts(KnownHostsPath());
         const QString fingerprint = SshKnownHosts::Fingerprint(key);
         const QString name = SshKnownHosts::EntryName(endpoint.host, endpoint.port);
         switch (knownHosts.Check(endpoint.host, endpoint.port, key)) {
@@ -348,6 +374,9 @@ struct CurlFtpSession::Private
                                         "~/.ssh/known_hosts.")
                            .arg(Escaped(name), fingerprint);
             return CURLKHMATCH_MISMATCH;
+        case SshKnownHosts::Verdict::OtherTypes:
+            ownError = OtherTypesMessage(name, SshKnownHosts::KeyType(key));
+            return CURLKHMATCH_MISMATCH;
         case SshKnownHosts::Verdict::Unknown:
             break;
         }
@@ -359,8 +388,77 @@ struct CurlFtpSession::Private
         }
         QString error;
         if (!knownHosts.Add(endpoint.host, endpoint.port, key, &error))
-            qWarning("The trusted host key was not remembered: %s", qUtf8Printable(error));
+            qCWarning(lcFtp, "The trusted host key was not remembered: %s", qUtf8Printable(error));
         return CURLKHMATCH_OK;
+    }
+
+    // Logs in over SSH, asking the server for the host key types known_hosts holds for it, best
+    // first, as OpenSSH does: left to itself libssh2 asks for ECDSA first, and a host known by its
+    // ed25519 key would look new. libssh2 1.10 knows RSA host keys only with SHA-1 signatures, which
+    // OpenSSH no longer makes; when no type was agreed on, the last try leaves the choice to libssh2,
+    // and the host key check refuses a type the host is not known by.
+    bool ConnectSsh(const QByteArray& url)
+    {
+        const SshKnownHosts knownHosts(KnownHostsPath());
+        const QList<QByteArray> keys = SshKnownHosts::OneOfEachType(knownHosts.KeysOf(endpoint.host, port));
+        for (const QByteArray& key : keys) {
+            // libcurl asks for the type of the host's first line in the file it is given.
+            auto file =
+                std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quillory-host-XXXXXX"));
+            QString error;
+            if (!file->open() || !SshKnownHosts(file->fileName()).Add(endpoint.host, port, key, &error))
+                return Fail(QCoreApplication::translate("FtpClient", "Cannot prepare the host key check: %1")
+                                .arg(error.isEmpty() ? file->errorString() : error));
+            file->close();
+            hostKeyTypeFile = std::move(file);
+            curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS,
+                             QFile::encodeName(hostKeyTypeFile->fileName()).constData());
+            if (PerformSshLogin(url))
+                return true;
+            // Only a handshake that found no host key type in common goes on to the next type.
+            if (hostKeyOffered || aborted || (result != CURLE_FAILED_INIT && result != CURLE_SSH))
+                return false;
+            qCDebug(lcFtp, "The server offers no %s host key", SshKnownHosts::KeyType(key).constData());
+            Begin();
+        }
+        curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, nullptr);
+        hostKeyTypeFile.reset();
+        return PerformSshLogin(url);
+    }
+
+    bool PerformSshLogin(const QByteArray& url)
+    {
+        hostKeyOffered = false;
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        return Perform(url);
+    }
+
+    // The conversation for the trace, secrets masked; file contents and TLS records are left out.
+    static int DebugCallback(CURL*, curl_infotype type, char* data, size_t size, void* user)
+    {
+        const char* direction = nullptr;
+        switch (type) {
+        case CURLINFO_TEXT:
+            direction = "*";
+            break;
+        case CURLINFO_HEADER_IN:
+            direction = "<";
+            break;
+        case CURLINFO_HEADER_OUT:
+            direction = ">";
+            break;
+        default:
+            return 0;
+        }
+        const auto* d = static_cast<const Private*>(user);
+        for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (!line.isEmpty())
+                qCDebug(lcFtp, "%s %s", direction,
+                        qUtf8Printable(Escaped(FtpLog::Redacted(line, d->secrets))));
+        }
+        return 0;
     }
 
     static int HostKeyCallback(void* user, int, const char* key, size_t length)
@@ -447,6 +545,12 @@ struct CurlFtpSession::Private
 
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.toUtf8().constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.toUtf8().constData());
+        secrets = {password.toUtf8()};
+        if (lcFtp().isDebugEnabled()) {
+            curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &DebugCallback);
+            curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+            curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+        }
 
         if (IsSftp())
             SetUpSsh();
@@ -566,8 +670,8 @@ struct CurlFtpSession::Private
             FtpListing::Parse(data, parsedAsMlsd ? FtpListing::Format::Mlsd : FtpListing::Format::List,
                               ok && !wasCut, &rejected);
         for (const FtpListing::Rejected& name : std::as_const(rejected))
-            qWarning("Left out a listed name that %s: \"%s\"", name.reason.constData(),
-                     qUtf8Printable(Escaped(name.name)));
+            qCWarning(lcFtp, "Left out a listed name that %s: \"%s\"", name.reason.constData(),
+                      qUtf8Printable(Escaped(name.name)));
 
         int linksProbed = 0;
         for (const FtpListing::Entry& entry : entries) {
@@ -652,6 +756,7 @@ bool CurlFtpSession::Open(const QString& serverText, const QString& user, const 
 
     const bool sftp = d->IsSftp();
     const int port = d->endpoint.port ? d->endpoint.port : (sftp ? 22 : 21);
+    d->port = port;
     const QString host = d->endpoint.host.contains(QLatin1Char(':'))
                              ? QLatin1Char('[') + d->endpoint.host + QLatin1Char(']')
                              : d->endpoint.host;
@@ -667,9 +772,14 @@ bool CurlFtpSession::Open(const QString& serverText, const QString& user, const 
         curl_easy_setopt(d->curl, CURLOPT_QUOTE, quote.get());
         d->readingFeatures = true;
     }
-    curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    if (!d->Perform(d->baseUrl + (sftp ? "/~/" : "/")))
-        return false;
+    if (sftp) {
+        if (!d->ConnectSsh(d->baseUrl + "/~/"))
+            return false;
+    } else {
+        curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
+        if (!d->Perform(d->baseUrl + "/"))
+            return false;
+    }
 
     char* entry = nullptr;
     curl_easy_getinfo(d->curl, CURLINFO_FTP_ENTRY_PATH, &entry);

@@ -1150,29 +1150,47 @@ void TestFtpClient::sftpWithoutSshServer()
 
 void TestFtpClient::sftpHostKeys_data()
 {
-    // What known_hosts holds for the server, which offers an ed25519 and an ssh-rsa key; "host" stands
-    // for its name there, "ed25519" and "rsa" for its keys, "other" for a key it does not have.
+    // What known_hosts holds for the server, which offers an ed25519, an ECDSA (nistp256) and an RSA
+    // key; "host" stands for its name there, "ed25519", "ecdsa" and "rsa" for its keys, "other" for an
+    // ed25519 key it does not have and "old384" for an ECDSA nistp384 key, a type it does not offer.
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("hashed");
     QTest::addColumn<int>("answer"); // -1: must not be asked; 0: refuse; 1: trust
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("offered"); // the server's key types, when not all three
     QTest::newRow("ssh-rsa line first")
-        << QStringList{"host rsa", "host ed25519"} << false << -1 << QString();
+        << QStringList{"host rsa", "host ed25519"} << false << -1 << QString() << QStringList();
     QTest::newRow("ed25519 line first")
-        << QStringList{"host ed25519", "host rsa"} << false << -1 << QString();
+        << QStringList{"host ed25519", "host rsa"} << false << -1 << QString() << QStringList();
     QTest::newRow("with other hosts")
-        << QStringList{"other.example rsa", "x,host,y ed25519"} << false << -1 << QString();
-    QTest::newRow("hashed names") << QStringList{"host rsa", "host ed25519"} << true << -1 << QString();
-    QTest::newRow("no file, trusted") << QStringList() << false << 1 << QString();
+        << QStringList{"other.example rsa", "x,host,y ed25519"} << false << -1 << QString() << QStringList();
+    QTest::newRow("hashed names") << QStringList{"host rsa", "host ed25519"} << true << -1 << QString()
+                                  << QStringList();
+    QTest::newRow("only the ed25519 key")
+        << QStringList{"host ed25519"} << false << -1 << QString() << QStringList();
+    // libssh2 1.10 knows RSA host keys only with SHA-1 signatures, which this sshd no longer makes.
+    QTest::newRow("only the ssh-rsa key, server with others besides")
+        << QStringList{"host rsa"} << false << -1
+        << "knows it by its ssh-rsa key, and it offered its ecdsa-sha2-nistp256 key" << QStringList();
+    QTest::newRow("a type it does not offer, then one it does")
+        << QStringList{"host other", "host ecdsa"} << false << -1 << QString() << QStringList{"ecdsa", "rsa"};
+    QTest::newRow("no file, trusted") << QStringList() << false << 1 << QString() << QStringList();
     QTest::newRow("only other hosts, trusted")
-        << QStringList{"other.example ed25519"} << false << 1 << QString();
-    QTest::newRow("no file, not trusted") << QStringList() << false << 0 << "was not trusted";
-    QTest::newRow("only the ssh-rsa key, not trusted")
-        << QStringList{"host rsa"} << false << 0 << "was not trusted";
-    QTest::newRow("changed key") << QStringList{"host rsa", "host other"} << false << -1 << "has changed";
-    QTest::newRow("changed key, hashed") << QStringList{"host other"} << true << -1 << "has changed";
+        << QStringList{"other.example ed25519"} << false << 1 << QString() << QStringList();
+    QTest::newRow("no file, not trusted")
+        << QStringList() << false << 0 << "was not trusted" << QStringList();
+    QTest::newRow("changed key") << QStringList{"host rsa", "host other"} << false << -1 << "has changed"
+                                 << QStringList();
+    QTest::newRow("changed key, hashed")
+        << QStringList{"host other"} << true << -1 << "has changed" << QStringList();
+    // A server posing as the known one, with other keys besides: never asked about as a new host.
+    QTest::newRow("changed ed25519 key only")
+        << QStringList{"host other"} << false << -1 << "has changed (it now offers" << QStringList();
+    QTest::newRow("known by a type it does not offer")
+        << QStringList{"host old384"} << false << -1 << "knows it by its ecdsa-sha2-nistp384 key"
+        << QStringList();
     QTest::newRow("revoked key") << QStringList{"@revoked host ed25519", "host ed25519"} << false << -1
-                                 << "has changed";
+                                 << "has changed" << QStringList();
 }
 
 void TestFtpClient::sftpHostKeys()
@@ -1183,18 +1201,29 @@ void TestFtpClient::sftpHostKeys()
     QFETCH(bool, hashed);
     QFETCH(int, answer);
     QFETCH(QString, error);
-    SshTestServer server;
-    QVERIFY(server.Start());
+    QFETCH(QStringList, offered);
+    SshTestServer::Options options;
+    if (!offered.isEmpty())
+        options.hostKeyTypes = offered;
+    SshTestServer server(options);
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
     const EnvironmentOverride home("HOME", server.Home()); // where the client finds ~/.ssh
     const QByteArray host = server.KnownHostName();
+    const auto field = [&](const QString& word) -> QByteArray {
+        if (word == "ed25519" || word == "ecdsa" || word == "rsa")
+            return server.PublicKeyLine(word);
+        if (word == "other")
+            return server.OtherPublicKeyLine("ed25519");
+        if (word == "old384")
+            return server.OtherPublicKeyLine("ecdsa384");
+        return word.toUtf8().replace("host", host);
+    };
     QList<QByteArray> known;
     for (const QString& line : lines) {
-        QByteArray entry = line.toUtf8();
-        entry.replace("ed25519", server.PublicKeyLine("ed25519"))
-            .replace(" rsa", " " + server.PublicKeyLine("rsa"))
-            .replace("other", server.OtherPublicKeyLine("ed25519"))
-            .replace("host", host);
-        known << entry;
+        QList<QByteArray> fields;
+        for (const QString& word : line.split(' '))
+            fields << field(word);
+        known << fields.join(' ');
     }
     if (!lines.isEmpty())
         QVERIFY(WriteKnownHosts(server.KnownHostsPath(), known));
@@ -1216,8 +1245,9 @@ void TestFtpClient::sftpHostKeys()
     if (answer == -1) {
         QCOMPARE(asked, QStringList());
     } else {
-        QCOMPARE(asked,
-                 QStringList{QString::fromUtf8(host) + " ssh-ed25519 " + server.Fingerprint("ed25519")});
+        // libssh2 asks a server it does not know for its ECDSA key first.
+        QCOMPARE(asked, QStringList{QString::fromUtf8(host) + " ecdsa-sha2-nistp256 " +
+                                    server.Fingerprint("ecdsa")});
     }
     if (!error.isEmpty()) {
         QVERIFY(!opened);
@@ -1228,8 +1258,8 @@ void TestFtpClient::sftpHostKeys()
     QVERIFY2(opened, qPrintable(client.ErrorText() + "\n" + server.Log()));
     if (answer == 1) {
         // Remembered: the next connection asks nothing.
-        QVERIFY(ReadFile(server.KnownHostsPath())
-                    .contains(host + " " + server.PublicKeyLine("ed25519").left(60)));
+        QVERIFY(
+            ReadFile(server.KnownHostsPath()).contains(host + " " + server.PublicKeyLine("ecdsa").left(60)));
         if (lines.isEmpty())
             QCOMPARE(FileMode(server.KnownHostsPath()), 0600);
         FtpClient again;
@@ -1246,7 +1276,7 @@ void TestFtpClient::sftpSession()
         QSKIP(qPrintable(why));
     SshTestServer server;
     QVERIFY(QDir(server.Jail()).mkpath("site/www/js"));
-    QVERIFY(server.Start());
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
     const EnvironmentOverride home("HOME", server.Home());
     QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
     const QString local = m_local.filePath("sftp.bin");
@@ -1296,7 +1326,7 @@ void TestFtpClient::sftpStoreChecksTheSize()
     options.losesHalfOfEachStore = losesHalf;
     options.givesNoSizes = givesNoSizes;
     SshTestServer server(options);
-    QVERIFY(server.Start());
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
     const EnvironmentOverride home("HOME", server.Home());
     QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
     const QString local = m_local.filePath("checked.bin");

@@ -412,7 +412,7 @@ private slots:
         QFETCH(bool, trust);
         SshTestServer ssh;
         QVERIFY(QDir(ssh.Jail()).mkpath("site/www"));
-        QVERIFY(ssh.Start());
+        QVERIFY2(ssh.Start(), qPrintable(ssh.Error()));
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(ssh.Home()));
         const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
@@ -444,7 +444,7 @@ private slots:
             QVERIFY2(f.errors[0].contains("was not trusted"), qPrintable(f.errors[0]));
             QVERIFY(!QFile::exists(ssh.KnownHostsPath()));
         }
-        QVERIFY2(shown.contains(ssh.Fingerprint("ed25519")), qPrintable(shown));
+        QVERIFY2(shown.contains(ssh.Fingerprint("ecdsa")), qPrintable(shown));
     }
 
     void upload_data()
