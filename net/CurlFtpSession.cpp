@@ -632,27 +632,34 @@ struct CurlFtpSession::Private
         Begin();
         if (size >= 0 || aborted)
             return size;
-        QByteArray data;
+        return ListedSize(name);
+    }
+
+    // The size the current folder's listing gives for a file, -1 where it gives none.
+    qint64 ListedSize(const QByteArray& name)
+    {
+        QList<FtpListing::Entry> entries;
         bool wasCut = false;
-        const bool listed = ReadListing(FolderUrl(current), data, wasCut);
+        const bool listed = ListEntries(current, entries, wasCut);
         Begin();
         if (!listed)
             return -1;
-        for (const FtpListing::Entry& entry : FtpListing::Parse(data, FtpListing::Format::List, !wasCut)) {
+        for (const FtpListing::Entry& entry : std::as_const(entries)) {
             if (entry.name == name && entry.kind == FtpListing::Entry::Kind::File)
                 return entry.size;
         }
         return -1;
     }
 
-    bool List(const Segments& folder, QList<QByteArray>& names, bool* cut)
+    // The entries of a folder, fresh from the server: MLSD where it knows it, else LIST. False on a
+    // listing error, with the entries received so far.
+    bool ListEntries(const Segments& folder, QList<FtpListing::Entry>& entries, bool& wasCut)
     {
         const QByteArray url = FolderUrl(folder);
         const bool useMlsd = mlst && !IsSftp();
         if (useMlsd)
             curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
         QByteArray data;
-        bool wasCut = false;
         bool ok = ReadListing(url, data, wasCut);
         bool parsedAsMlsd = useMlsd;
         // A server that announces MLST but does not know MLSD: once refused, LIST from then on.
@@ -663,18 +670,24 @@ struct CurlFtpSession::Private
             ok = ReadListing(url, data, wasCut);
             parsedAsMlsd = false;
         }
-        if (cut)
-            *cut = wasCut;
         QList<FtpListing::Rejected> rejected;
-        const QList<FtpListing::Entry> entries =
-            FtpListing::Parse(data, parsedAsMlsd ? FtpListing::Format::Mlsd : FtpListing::Format::List,
-                              ok && !wasCut, &rejected);
+        entries = FtpListing::Parse(data, parsedAsMlsd ? FtpListing::Format::Mlsd : FtpListing::Format::List,
+                                    ok && !wasCut, &rejected);
         for (const FtpListing::Rejected& name : std::as_const(rejected))
             qCWarning(lcFtp, "Left out a listed name that %s: \"%s\"", name.reason.constData(),
                       qUtf8Printable(Escaped(name.name)));
+        return ok;
+    }
 
+    bool List(const Segments& folder, QList<QByteArray>& names, bool* cut)
+    {
+        QList<FtpListing::Entry> entries;
+        bool wasCut = false;
+        const bool ok = ListEntries(folder, entries, wasCut);
+        if (cut)
+            *cut = wasCut;
         int linksProbed = 0;
-        for (const FtpListing::Entry& entry : entries) {
+        for (const FtpListing::Entry& entry : std::as_const(entries)) {
             if (entry.kind == FtpListing::Entry::Kind::Folder) {
                 names << entry.name;
             } else if (entry.kind == FtpListing::Entry::Kind::Link && ok && linksProbed < kMaxLinksProbed) {
@@ -837,6 +850,22 @@ bool CurlFtpSession::ListFolders(QList<QByteArray>& names, bool* cut)
     return d->List(d->current, names, cut);
 }
 
+bool CurlFtpSession::ListFiles(QList<QByteArray>& names)
+{
+    names.clear();
+    d->Begin();
+    if (!d->CheckUsable())
+        return false;
+    QList<FtpListing::Entry> entries;
+    bool cut = false;
+    const bool ok = d->ListEntries(d->current, entries, cut);
+    for (const FtpListing::Entry& entry : std::as_const(entries)) {
+        if (entry.kind != FtpListing::Entry::Kind::Folder)
+            names << entry.name;
+    }
+    return ok;
+}
+
 bool CurlFtpSession::Store(const QString& localPath, const QString& remoteName, const QString& permissions)
 {
     d->Begin();
@@ -885,12 +914,12 @@ bool CurlFtpSession::Store(const QString& localPath, const QString& remoteName, 
     curl_easy_setopt(d->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     if (!d->Perform(d->FolderUrl(d->current) + d->UrlSegment(name)))
         return false;
-    d->storedSize = d->reportedSize;
-    if (d->IsSftp()) {
-        d->storedSize = d->SftpFileSize(name);
-        if (d->aborted)
-            return d->Fail(QCoreApplication::translate("FtpClient", "The connection was cancelled."));
-    }
+    // A server that refuses SIZE, or answers it with no number, may still list the size.
+    d->storedSize = d->IsSftp() ? d->SftpFileSize(name) : d->reportedSize;
+    if (d->storedSize < 0 && !d->IsSftp() && !d->aborted)
+        d->storedSize = d->ListedSize(name);
+    if (d->aborted)
+        return d->Fail(QCoreApplication::translate("FtpClient", "The connection was cancelled."));
     // A server may confirm a store before it has read the data.
     if (d->storedSize >= 0 && d->storedSize != file.size())
         return d->Fail(

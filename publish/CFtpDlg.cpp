@@ -299,6 +299,8 @@ void CFtpDlg::StartUpload(const QString& folder, const QString& picture, const Q
 {
     if (!m_connection)
         return;
+    m_replaced.clear();
+    m_unverified.clear();
     m_tree->setEnabled(false);
     UploadJob job{SelectedPath(), picture, demoPage, QDir::cleanPath(folder), script, transparent};
     m_wizard.EnableButtons(false, false);
@@ -319,19 +321,49 @@ void CFtpDlg::StartUpload(const QString& folder, const QString& picture, const Q
         // Waits here while a folder listing still has the connection.
         std::lock_guard lock(connection->busy);
         FtpClient& client = *connection->client;
-        if (!client.ChangeFolder(job.remoteFolder) || !client.Store(local(job.picture), job.picture))
+        if (!client.ChangeFolder(job.remoteFolder))
+            return failed();
+        const QStringList files{job.picture, job.transparent, job.script};
+        const QStringList replaced = FilesThere(client, files);
+        QStringList unverified;
+        const auto store = [&](const QString& name, const QString& permissions = {}) {
+            if (!client.Store(local(name), name, permissions))
+                return false;
+            if (client.StoredSize() < 0)
+                unverified << name;
+            return true;
+        };
+        if (!store(job.picture))
             return failed();
         if (!report([this] { OnProgress(33); }))
             return;
-        if (!client.Store(local(job.transparent), job.transparent))
+        if (!store(job.transparent))
             return failed();
         if (!report([this] { OnProgress(66); }))
             return;
         // The permission request that follows the script is allowed to fail.
-        if (!client.Store(local(job.script), job.script, QStringLiteral("644")))
+        if (!store(job.script, QStringLiteral("644")))
             return failed();
-        report([this] { OnProgress(100); });
+        report([&, this] {
+            m_replaced = replaced;
+            m_unverified = unverified;
+            OnProgress(100);
+        });
     });
+}
+
+QStringList CFtpDlg::FilesThere(FtpClient& client, const QStringList& names)
+{
+    // A folder that cannot be listed replaces nothing that we know of.
+    QList<QByteArray> listed;
+    if (!client.ListFiles(listed))
+        return {};
+    QStringList there;
+    for (const QString& name : names) {
+        if (listed.contains(name.toUtf8()))
+            there << name;
+    }
+    return there;
 }
 
 void CFtpDlg::OnUploadFailed()

@@ -32,6 +32,10 @@ public:
     // Uploads picture, transparent and script (the page is written but not sent), all inside folder.
     virtual void StartUpload(const QString& folder, const QString& picture, const QString& page,
                              const QString& script, const QString& transparent) = 0;
+    // After an upload: the names that were on the server before it, and those whose stored size
+    // could not be checked.
+    virtual QStringList ReplacedFiles() const { return {}; }
+    virtual QStringList UnverifiedFiles() const { return {}; }
 };
 
 // The publish wizard: position, display options, FTP account and remote folder, then either an export

@@ -144,7 +144,9 @@ private slots:
     void setsPermissions_data();
     void setsPermissions();
     void storeRefusedByServer();
+    void storeConfirmedBeforeTheData_data();
     void storeConfirmedBeforeTheData();
+    void listsFiles();
 
     void ftps_data();
     void ftps();
@@ -814,10 +816,35 @@ void TestFtpClient::controlCharactersInTheLogin()
     QVERIFY(QFileInfo(server.Home() + "/victim").isDir());
 }
 
+void TestFtpClient::storeConfirmedBeforeTheData_data()
+{
+    // The server confirms each upload before reading any of it, and keeps nothing.
+    QTest::addColumn<bool>("refusesSize");
+    QTest::addColumn<bool>("mlst");
+    QTest::addColumn<bool>("listsNoSizes");
+    QTest::addColumn<qint64>("reported"); // what the client learnt of the stored size
+    QTest::addColumn<QString>("error");
+    QTest::newRow("SIZE tells") << false << true << false << qint64(0) << "holds 0 bytes of the 1000";
+    QTest::newRow("SIZE refused, MLSD tells")
+        << true << true << false << qint64(0) << "holds 0 bytes of the 1000";
+    QTest::newRow("SIZE refused, LIST tells")
+        << true << false << false << qint64(0) << "holds 0 bytes of the 1000";
+    // Nothing tells: the store is taken on trust, and says so by its size.
+    QTest::newRow("neither tells") << true << true << true << qint64(-1) << QString();
+}
+
 void TestFtpClient::storeConfirmedBeforeTheData()
 {
+    QFETCH(bool, refusesSize);
+    QFETCH(bool, mlst);
+    QFETCH(bool, listsNoSizes);
+    QFETCH(qint64, reported);
+    QFETCH(QString, error);
     FtpTestServer::Options options;
     options.confirmBeforeReading = true;
+    options.refusesSize = refusesSize;
+    options.mlst = mlst;
+    options.listsNoSizes = listsNoSizes;
     FtpTestServer server(options);
     QVERIFY(server.Start());
     const QString local = m_local.filePath("short.bin");
@@ -826,9 +853,36 @@ void TestFtpClient::storeConfirmedBeforeTheData()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QVERIFY(!client.Store(local, "short.bin"));
-    QVERIFY2(client.ErrorText().contains("holds 0 bytes of the 1000"), qPrintable(client.ErrorText()));
+    const bool stored = client.Store(local, "short.bin");
+    QCOMPARE(client.StoredSize(), reported);
+    if (error.isEmpty()) {
+        QVERIFY2(stored, qPrintable(client.ErrorText()));
+    } else {
+        QVERIFY(!stored);
+        QVERIFY2(client.ErrorText().contains(error), qPrintable(client.ErrorText()));
+    }
     QVERIFY(Commands(server).contains("SIZE short.bin"));
+    QCOMPARE(QFileInfo(server.Home() + "/short.bin").size(), 0);
+}
+
+void TestFtpClient::listsFiles()
+{
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkpath("www"));
+    QVERIFY(WriteFile(server.Home() + "/popup.js", "x"));
+    QVERIFY(WriteFile(server.Home() + "/a b.gif", ""));
+    QVERIFY(WriteFile(server.Home() + "/www/inner.js", "y"));
+    QVERIFY(server.Start());
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QList<QByteArray> names;
+    QVERIFY2(client.ListFiles(names), qPrintable(client.ErrorText()));
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (QList<QByteArray>{"a b.gif", "popup.js"}));
+    QVERIFY(client.ChangeFolder("/www"));
+    QVERIFY2(client.ListFiles(names), qPrintable(client.ErrorText()));
+    QCOMPARE(names, QList<QByteArray>{"inner.js"});
 }
 
 void TestFtpClient::ftpsToServerRefusingTls()

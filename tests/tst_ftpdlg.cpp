@@ -1,9 +1,9 @@
 // The wizard's remote folder page against a real FTP server on the loopback: connecting, the folder
 // tree filled as folders open, the upload with its progress, and the wizard closed at any moment.
 #include "model/CPopupDocument.h"
+#include "net/FtpClient.h"
 #include "output/OutputFileSet.h"
 #include "output/PrivateTempFolder.h"
-#include "net/FtpClient.h"
 #include "publish/CFtpDlg.h"
 #include "publish/CPublishDlg.h"
 #include "tests/FtpTestServer.h"
@@ -517,6 +517,52 @@ private slots:
         };
         QCOMPARE(::stat(oldScript.constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t(modeRequested ? 0644 : 0600));
+        // Only the script was there before; every size was checked.
+        QCOMPARE(f.ftp->ReplacedFiles(), QStringList{files.ScriptName()});
+        QCOMPARE(f.ftp->UnverifiedFiles(), QStringList());
+    }
+
+    void uploadChecksWhatTheServerKept_data()
+    {
+        QTest::addColumn<bool>("confirmBeforeReading"); // and keeps nothing
+        QTest::addColumn<bool>("refusesSize");
+        QTest::addColumn<bool>("listsNoSizes");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<bool>("unverified"); // all three files are reported as not checked
+        QTest::newRow("all kept, SIZE tells") << false << false << false << true << false;
+        QTest::newRow("all kept, the listing tells") << false << true << false << true << false;
+        QTest::newRow("all kept, nothing tells") << false << true << true << true << true;
+        QTest::newRow("nothing kept, SIZE tells") << true << false << false << false << false;
+        QTest::newRow("nothing kept, the listing tells") << true << true << false << false << false;
+    }
+
+    void uploadChecksWhatTheServerKept()
+    {
+        QFETCH(bool, confirmBeforeReading);
+        QFETCH(bool, refusesSize);
+        QFETCH(bool, listsNoSizes);
+        QFETCH(bool, completed);
+        QFETCH(bool, unverified);
+        FtpTestServer::Options options;
+        options.confirmBeforeReading = confirmBeforeReading;
+        options.refusesSize = refusesSize;
+        options.listsNoSizes = listsNoSizes;
+        Fixture f(options);
+        f.ConnectAs();
+        QTRY_VERIFY(f.Browsing());
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        if (!completed) {
+            QTRY_COMPARE(f.errors, QStringList{"Error while file uploading."});
+            QVERIFY(f.completions.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(f.completions.size(), 1);
+        QVERIFY(f.errors.isEmpty());
+        const OutputFileSet files(f.document);
+        // A first upload into a folder that held none of them replaces nothing.
+        QCOMPARE(f.ftp->ReplacedFiles(), QStringList());
+        const QStringList all{files.PictureName(), files.TransparentName(), files.ScriptName()};
+        QCOMPARE(f.ftp->UnverifiedFiles(), unverified ? all : QStringList());
     }
 
     void uploadWaitsForAnOutstandingListing()
