@@ -2,6 +2,7 @@
 
 #include "net/FtpEndpoint.h"
 
+#include "net/CurlFailure.h"
 #include "net/FtpListing.h"
 #include "net/FtpLog.h"
 #include "net/SshKnownHosts.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr long kUploadBufferBytes = 512 * 1024;
 // Each listed link costs a folder change to tell whether it is a folder.
 constexpr int kMaxLinksProbed = 64;
+// How libcurl reports the login methods an SSH server offers.
+constexpr char kSshMethodsText[] = "SSH authentication methods available:";
 
 using Segments = QList<QByteArray>;
 using Clock = std::chrono::steady_clock;
@@ -152,6 +155,7 @@ struct CurlFtpSession::Private
     std::unique_ptr<QTemporaryFile> hostKeyTypeFile;
     bool hostKeyOffered = false; // the handshake reached the server's host key
     QList<QByteArray> secrets;   // masked in the trace
+    QByteArray sshMethods;       // the login methods the SSH server named last
     bool open = false;
     bool mlst = false;
     QByteArray loginFolder;
@@ -205,6 +209,7 @@ struct CurlFtpSession::Private
         listingOverdue = false;
         listingDeadline = Clock::time_point::max();
         reportedSize = -1;
+        sshMethods.clear();
     }
 
     bool Fail(const QString& message)
@@ -450,11 +455,14 @@ struct CurlFtpSession::Private
         default:
             return 0;
         }
-        const auto* d = static_cast<const Private*>(user);
+        auto* d = static_cast<Private*>(user);
         for (QByteArray line : QByteArray(data, qsizetype(size)).split('\n')) {
             if (line.endsWith('\r'))
                 line.chop(1);
-            if (!line.isEmpty())
+            // What an SSH server that refuses a login says: the ways it would still take.
+            if (type == CURLINFO_TEXT && line.startsWith(kSshMethodsText))
+                d->sshMethods = line.mid(qsizetype(sizeof kSshMethodsText) - 1).trimmed();
+            if (!line.isEmpty() && lcFtp().isDebugEnabled())
                 qCDebug(lcFtp, "%s %s", direction,
                         qUtf8Printable(Escaped(FtpLog::Redacted(line, d->secrets))));
         }
@@ -546,11 +554,9 @@ struct CurlFtpSession::Private
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.toUtf8().constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.toUtf8().constData());
         secrets = {password.toUtf8()};
-        if (lcFtp().isDebugEnabled()) {
-            curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &DebugCallback);
-            curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
-            curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-        }
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &DebugCallback);
+        curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 
         if (IsSftp())
             SetUpSsh();
@@ -937,17 +943,26 @@ qint64 CurlFtpSession::StoredSize() const
 
 QString CurlFtpSession::ErrorText() const
 {
-    QString text = d->ownError;
-    if (text.isEmpty() && d->result != CURLE_OK)
-        text = d->errorBuffer[0] ? QString::fromUtf8(d->errorBuffer)
-                                 : QString::fromUtf8(curl_easy_strerror(d->result));
-    if (text.isEmpty())
-        return text;
+    if (d->ownError.isEmpty() && d->result == CURLE_OK)
+        return {};
     // The server's last reply tells what it refused; after a failure of our own it is only the
     // reply before it ("234 AUTH TLS OK.") and reads like a success.
     const bool refused = !d->lastReply.isEmpty() &&
                          (d->lastReply.first().startsWith('4') || d->lastReply.first().startsWith('5'));
-    if (!refused || !d->ownError.isEmpty() || IsOwnFailure(d->result))
+    const bool showReply = refused && d->ownError.isEmpty() && !IsOwnFailure(d->result);
+    QString text = d->ownError;
+    if (text.isEmpty()) {
+        const QByteArray detail =
+            d->errorBuffer[0] ? QByteArray(d->errorBuffer) : QByteArray(curl_easy_strerror(d->result));
+        text = CurlFailure::Headline(d->result, showReply ? d->lastReply.first().left(3) : QByteArray(),
+                                     detail) +
+               QLatin1Char('\n') + Escaped(detail);
+        if (d->result == CURLE_LOGIN_DENIED && d->IsSftp() && !d->sshMethods.isEmpty())
+            text +=
+                QLatin1Char('\n') + QCoreApplication::translate("FtpClient", "The server takes logins by: %1")
+                                        .arg(Escaped(d->sshMethods));
+    }
+    if (!showReply)
         return text;
     for (const QByteArray& line : std::as_const(d->lastReply))
         text += QLatin1Char('\n') + Escaped(line);

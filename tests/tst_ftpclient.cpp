@@ -161,6 +161,7 @@ private slots:
     void sftpWithoutSshServer();
     void sftpHostKeys_data();
     void sftpHostKeys();
+    void sftpRefusedLogin();
     void sftpSession();
     void sftpStoreChecksTheSize_data();
     void sftpStoreChecksTheSize();
@@ -538,6 +539,8 @@ void TestFtpClient::wrongPassword()
     QVERIFY(!client.Open(server.ServerText(), "alice", "not-the-password"));
     QVERIFY(timer.elapsed() < 1500);
     const QString error = client.ErrorText();
+    QVERIFY2(error.startsWith("The server refused the login: check the user name and the password.\n"),
+             qPrintable(error));
     QVERIFY2(error.contains("530 Authentication failed."), qPrintable(error));
     QVERIFY(!error.contains("not-the-password"));
     QVERIFY(!server.Log().contains("not-the-password"));
@@ -1322,6 +1325,31 @@ void TestFtpClient::sftpHostKeys()
                  qPrintable(again.ErrorText()));
         QCOMPARE(asked.size(), 1);
     }
+}
+
+void TestFtpClient::sftpRefusedLogin()
+{
+    if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SshTestServer::Options options;
+    options.refusesPasswords = true;
+    SshTestServer server(options);
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
+    const EnvironmentOverride home("HOME", server.Home());
+    QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
+    // No key to log in with: the password alone, which the server refuses.
+    QVERIFY(QFile::remove(server.Home() + "/.ssh/id_ed25519"));
+    QVERIFY(QFile::remove(server.Home() + "/.ssh/id_ed25519.pub"));
+
+    FtpClient client;
+    // Long enough that a client waiting for the server would fail for that instead.
+    client.SetTimeouts({30, 30});
+    QVERIFY(!client.Open(server.ServerText(), SshTestServer::User(), "wrong password"));
+    // Told as a refused login, with the ways the server would take, and not as a silent server.
+    const QStringList lines = client.ErrorText().split('\n');
+    QCOMPARE(lines.value(0), "The server refused the login: check the user name and the password.");
+    QCOMPARE(lines.value(2), "The server takes logins by: publickey,password");
+    QVERIFY(!client.ErrorText().contains("wrong password"));
 }
 
 void TestFtpClient::sftpSession()
