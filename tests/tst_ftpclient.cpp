@@ -1,4 +1,5 @@
 #include "net/FtpClient.h"
+#include "net/FtpLog.h"
 #include "tests/EnvironmentOverride.h"
 #include "tests/FtpTestServer.h"
 #include "tests/SshTestServer.h"
@@ -162,6 +163,10 @@ private slots:
     void sftpHostKeys_data();
     void sftpHostKeys();
     void sftpRefusedLogin();
+    void redactsSecrets_data();
+    void redactsSecrets();
+    void traceHoldsNoSecret_data();
+    void traceHoldsNoSecret();
     void sftpSession();
     void sftpStoreChecksTheSize_data();
     void sftpStoreChecksTheSize();
@@ -1350,6 +1355,124 @@ void TestFtpClient::sftpRefusedLogin()
     QCOMPARE(lines.value(0), "The server refused the login: check the user name and the password.");
     QCOMPARE(lines.value(2), "The server takes logins by: publickey,password");
     QVERIFY(!client.ErrorText().contains("wrong password"));
+}
+
+void TestFtpClient::redactsSecrets_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QList<QByteArray>>("secrets");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("PASS, secret unknown")
+        << QByteArray("PASS s3cr3t") << QList<QByteArray>() << QByteArray("PASS ***");
+    QTest::newRow("pass in lower case")
+        << QByteArray("pass s3cr3t") << QList<QByteArray>() << QByteArray("pass ***");
+    QTest::newRow("PASS with nothing") << QByteArray("PASS") << QList<QByteArray>() << QByteArray("PASS ***");
+    QTest::newRow("URL with a password")
+        << QByteArray("* Connecting to ftp://alice:s3cr3t@example.org/www/") << QList<QByteArray>()
+        << QByteArray("* Connecting to ftp://alice:***@example.org/www/");
+    QTest::newRow("URL without a password")
+        << QByteArray("* sftp://alice@example.org:22/") << QList<QByteArray>()
+        << QByteArray("* sftp://alice@example.org:22/");
+    QTest::newRow("the secret anywhere")
+        << QByteArray("< 530 Login s3cr3t refused") << QList<QByteArray>{"s3cr3t"}
+        << QByteArray("< 530 Login *** refused");
+    QTest::newRow("the secret escaped in a URL")
+        << QByteArray("* GET sftp://h/p%20w%2Fd/") << QList<QByteArray>{"p w/d"}
+        << QByteArray("* GET sftp://h/***/");
+    QTest::newRow("secret holding another")
+        << QByteArray("x abcd y") << QList<QByteArray>{"ab", "abcd"} << QByteArray("x *** y");
+    QTest::newRow("user name stays") << QByteArray("USER alice") << QList<QByteArray>{"s3cr3t"}
+                                     << QByteArray("USER alice");
+    QTest::newRow("empty secret") << QByteArray("USER alice") << QList<QByteArray>{""}
+                                  << QByteArray("USER alice");
+}
+
+void TestFtpClient::redactsSecrets()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QList<QByteArray>, secrets);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(FtpLog::Redacted(line, secrets), expected);
+}
+
+namespace {
+
+QStringList g_trace;
+
+void RecordTrace(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (qstrcmp(context.category, "quillory.ftp") == 0)
+        g_trace << message;
+}
+
+} // namespace
+
+void TestFtpClient::traceHoldsNoSecret_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<QString>("expected"); // a line the trace must hold
+    QTest::newRow("FTP") << "ftp"
+                         << "> PASS ***";
+    QTest::newRow("FTPS") << "ftps"
+                          << "> PASS ***";
+    QTest::newRow("SFTP") << "sftp"
+                          << "* Authentication failure";
+}
+
+// A real login with the trace on: the conversation is there, the password nowhere.
+void TestFtpClient::traceHoldsNoSecret()
+{
+    QFETCH(QString, protocol);
+    QFETCH(QString, expected);
+    const QString password = "Zq7!tr%ace pass";
+    std::unique_ptr<FtpTestServer> ftp;
+    std::unique_ptr<SshTestServer> ssh;
+    QString serverText;
+    QString user = "alice";
+    if (protocol == "sftp") {
+        if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        SshTestServer::Options options;
+        options.refusesPasswords = true;
+        ssh = std::make_unique<SshTestServer>(options);
+        QVERIFY2(ssh->Start(), qPrintable(ssh->Error()));
+        QVERIFY(QFile::remove(ssh->Home() + "/.ssh/id_ed25519"));
+        serverText = ssh->ServerText();
+        user = SshTestServer::User();
+    } else {
+        FtpTestServer::Options options;
+        options.password = password;
+        options.tls = protocol == "ftps";
+        ftp = std::make_unique<FtpTestServer>(options);
+        QVERIFY(ftp->Start());
+        serverText = ftp->ServerText();
+    }
+    const EnvironmentOverride home("HOME", ssh ? ssh->Home() : m_local.path());
+    if (ssh)
+        QVERIFY(WriteKnownHosts(ssh->KnownHostsPath(), {ssh->TrustedHostLine()}));
+
+    g_trace.clear();
+    QLoggingCategory::setFilterRules("quillory.ftp=true");
+    const QtMessageHandler previous = qInstallMessageHandler(RecordTrace);
+    const auto restore = qScopeGuard([&] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
+    {
+        FtpClient client;
+        client.SetTimeouts(kShortTimeouts);
+        if (ftp)
+            client.SetCaFile(ftp->CaFile());
+        const bool opened = client.Open(serverText, user, password);
+        QCOMPARE(opened, !ssh);
+        QStringList names;
+        if (opened)
+            QVERIFY(ListFolders(client, names));
+    }
+    qInstallMessageHandler(previous);
+    const QString trace = g_trace.join('\n');
+    QVERIFY2(g_trace.contains(expected), qPrintable(trace));
+    QVERIFY2(!trace.contains("Zq7"), qPrintable(trace));
 }
 
 void TestFtpClient::sftpSession()
