@@ -447,6 +447,39 @@ private slots:
         QVERIFY2(shown.contains(ssh.Fingerprint("ecdsa")), qPrintable(shown));
     }
 
+    // A refused SFTP password is told at once, in the program's words and with the server's.
+    void sftpRefusedLogin()
+    {
+        if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        SshTestServer::Options options;
+        options.refusesPasswords = true;
+        SshTestServer ssh(options);
+        QVERIFY2(ssh.Start(), qPrintable(ssh.Error()));
+        QVERIFY(QFile::remove(ssh.Home() + "/.ssh/id_ed25519"));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(ssh.Home()));
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        QFile known(ssh.KnownHostsPath());
+        QVERIFY(known.open(QIODevice::WriteOnly));
+        known.write(ssh.TrustedHostLine() + '\n');
+        known.close();
+
+        Fixture f;
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        Type(*f.wizard, "serverEdit", ssh.ServerText());
+        Type(*f.wizard, "userEdit", SshTestServer::User());
+        Type(*f.wizard, "passwordEdit", QStringLiteral("wrong"));
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        QTRY_COMPARE(f.errors.size(), 1);
+        QCOMPARE(f.errors[0], QStringLiteral("Ftp connection error:\nThe server refused the login: check the "
+                                             "user name and the password.\nAuthentication failure\nThe "
+                                             "server takes logins by: publickey,password"));
+        QCOMPARE(f.wizard->Page(), 1);
+        QCOMPARE(Texts(f.Root()), QStringList{"Failed connect to server"});
+    }
+
     void upload_data()
     {
         QTest::addColumn<QString>("folder");     // the folder to select, empty for the root
