@@ -44,6 +44,8 @@ public:
         bool confirmBeforeReading = false;
         // SIZE is refused (550).
         bool refusesSize = false;
+        // SIZE is answered 213 without a number.
+        bool sizeSaysNothing = false;
         // MLSD lines tell no sizes (LIST lines still do).
         bool listsNoSizes = false;
     };
@@ -94,6 +96,8 @@ public:
             arguments << QStringLiteral("--confirm-before-reading");
         if (m_options.refusesSize)
             arguments << QStringLiteral("--refuse-size");
+        if (m_options.sizeSaysNothing)
+            arguments << QStringLiteral("--size-says-nothing");
         if (m_options.listsNoSizes)
             arguments << QStringLiteral("--no-listed-sizes");
 

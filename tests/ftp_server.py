@@ -180,6 +180,9 @@ def handler_class(base, args):
             if args.refuse_size:
                 self.respond("550 SIZE not allowed.")
                 return
+            if args.size_says_nothing:
+                self.respond("213 File status okay.")
+                return
             super().ftp_SIZE(path)
 
         def handle_auth_success(self, home, password, msg_login):
@@ -218,6 +221,7 @@ def main():
     parser.add_argument("--confirm-before-reading", action="store_true",
                         help="uploads are confirmed before any of their data is read, and store nothing")
     parser.add_argument("--refuse-size", action="store_true", help="SIZE is refused with 550")
+    parser.add_argument("--size-says-nothing", action="store_true", help="SIZE is answered 213 without a size")
     parser.add_argument("--no-listed-sizes", action="store_true",
                         help="MLSD lines carry no size fact (LIST lines still do)")
     args = parser.parse_args()

@@ -827,30 +827,33 @@ void TestFtpClient::controlCharactersInTheLogin()
 void TestFtpClient::storeConfirmedBeforeTheData_data()
 {
     // The server confirms each upload before reading any of it, and keeps nothing.
-    QTest::addColumn<bool>("refusesSize");
+    QTest::addColumn<QString>("size"); // how SIZE is answered: "tells", "refused" or "says nothing"
     QTest::addColumn<bool>("mlst");
     QTest::addColumn<bool>("listsNoSizes");
     QTest::addColumn<qint64>("reported"); // what the client learnt of the stored size
     QTest::addColumn<QString>("error");
-    QTest::newRow("SIZE tells") << false << true << false << qint64(0) << "holds 0 bytes of the 1000";
+    QTest::newRow("SIZE tells") << "tells" << true << false << qint64(0) << "holds 0 bytes of the 1000";
     QTest::newRow("SIZE refused, MLSD tells")
-        << true << true << false << qint64(0) << "holds 0 bytes of the 1000";
+        << "refused" << true << false << qint64(0) << "holds 0 bytes of the 1000";
     QTest::newRow("SIZE refused, LIST tells")
-        << true << false << false << qint64(0) << "holds 0 bytes of the 1000";
+        << "refused" << false << false << qint64(0) << "holds 0 bytes of the 1000";
+    QTest::newRow("SIZE says nothing, MLSD tells")
+        << "says nothing" << true << false << qint64(0) << "holds 0 bytes of the 1000";
     // Nothing tells: the store is taken on trust, and says so by its size.
-    QTest::newRow("neither tells") << true << true << true << qint64(-1) << QString();
+    QTest::newRow("neither tells") << "refused" << true << true << qint64(-1) << QString();
 }
 
 void TestFtpClient::storeConfirmedBeforeTheData()
 {
-    QFETCH(bool, refusesSize);
+    QFETCH(QString, size);
     QFETCH(bool, mlst);
     QFETCH(bool, listsNoSizes);
     QFETCH(qint64, reported);
     QFETCH(QString, error);
     FtpTestServer::Options options;
     options.confirmBeforeReading = true;
-    options.refusesSize = refusesSize;
+    options.refusesSize = size == "refused";
+    options.sizeSaysNothing = size == "says nothing";
     options.mlst = mlst;
     options.listsNoSizes = listsNoSizes;
     FtpTestServer server(options);
