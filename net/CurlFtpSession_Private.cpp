@@ -356,9 +356,12 @@ void CurlFtpSession::Private::SetUpHandle(const QString& user, const QString& pa
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.toUtf8().constData());
     secrets = {password.toUtf8()};
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &DebugCallback);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    // An SSH login's refusal names the methods the server takes only in libcurl's messages.
+    if (lcFtp().isDebugEnabled() || IsSftp()) {
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &DebugCallback);
+        curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    }
 
     if (IsSftp())
         SetUpSsh();
