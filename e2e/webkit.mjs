@@ -97,6 +97,9 @@ function startXvfb(binary) {
   });
 }
 
+// How often a driver that ended before it listened is started again on another port.
+const driverStartAttempts = 3;
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -184,8 +187,14 @@ class WebKitPage {
 
   static async open({ driver, miniBrowser, display, width, height, reducedMotion = false, scale = 1 }) {
     const page = new WebKitPage();
-    await page.#start(driver, miniBrowser, display, { reducedMotion, scale });
-    await page.#client.request('POST', `${page.#path}/window/rect`, { x: 0, y: 0, width, height });
+    try {
+      await page.#start(driver, miniBrowser, display, { reducedMotion, scale });
+      await page.#client.request('POST', `${page.#path}/window/rect`, { x: 0, y: 0, width, height });
+    } catch (error) {
+      // A page that never opened must not leave its driver or proxy behind to keep the test run alive.
+      await page.close();
+      throw error;
+    }
     return page;
   }
 
@@ -195,26 +204,33 @@ class WebKitPage {
 
   async #start(driver, miniBrowser, display, { reducedMotion, scale }) {
     this.#folder = await mkdtemp(path.join(tmpdir(), 'quillory-webkit-'));
-    const port = await freePort();
-    this.#driver = killOnExit(
-      spawn(driver, [`--port=${port}`], {
-        env: {
-          ...process.env,
-          DISPLAY: display,
-          HOME: this.#folder,
-          XDG_CONFIG_HOME: await gtkConfig(this.#folder, reducedMotion),
-          XDG_CACHE_HOME: path.join(this.#folder, 'cache'),
-          XDG_DATA_HOME: path.join(this.#folder, 'data'),
-          NO_AT_BRIDGE: '1',
-          // GTK scales whole device pixels only.
-          GDK_SCALE: String(Math.round(scale)),
-        },
-        stdio: 'ignore',
-      }),
-    );
-    this.#client = new WebDriverClient(`http://127.0.0.1:${port}`);
+    const environment = {
+      ...process.env,
+      DISPLAY: display,
+      HOME: this.#folder,
+      XDG_CONFIG_HOME: await gtkConfig(this.#folder, reducedMotion),
+      XDG_CACHE_HOME: path.join(this.#folder, 'cache'),
+      XDG_DATA_HOME: path.join(this.#folder, 'data'),
+      NO_AT_BRIDGE: '1',
+      // GTK scales whole device pixels only.
+      GDK_SCALE: String(Math.round(scale)),
+    };
+    // The free port is only known free until it is closed again: another process may take it before
+    // the driver listens, and the driver then ends at once. A new port is tried then.
+    for (let attempt = 1; ; ++attempt) {
+      const port = await freePort();
+      this.#driver = killOnExit(spawn(driver, [`--port=${port}`], { env: environment, stdio: 'ignore' }));
+      this.#client = new WebDriverClient(`http://127.0.0.1:${port}`);
+      try {
+        await waitForDriver(this.#client, this.#driver);
+        break;
+      } catch (error) {
+        if (attempt >= driverStartAttempts || this.#driver.exitCode === null) {
+          throw error;
+        }
+      }
+    }
     this.#proxy = await new InitScriptProxy().start();
-    await waitForDriver(this.#client, this.#driver);
     const capabilities = {
       'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', '--full-screen'] },
       proxy: { proxyType: 'manual', httpProxy: this.#proxy.address },
@@ -325,9 +341,13 @@ class WebKitPage {
       }
       this.#session = null;
     }
-    await stopChild(this.#driver);
-    await this.#proxy.stop();
+    if (this.#driver) {
+      await stopChild(this.#driver);
+    }
+    await this.#proxy?.stop();
     // The browser's last processes may still be writing their caches.
-    await rm(this.#folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    if (this.#folder) {
+      await rm(this.#folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    }
   }
 }

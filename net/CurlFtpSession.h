@@ -21,6 +21,7 @@ public:
     QByteArray StartFolder() const override;
     bool ChangeFolder(const QByteArray& path) override;
     bool ListFolders(QList<QByteArray>& names, bool* cut) override;
+    bool ListFiles(QList<QByteArray>& names) override;
     bool Store(const QString& localPath, const QString& remoteName, const QString& permissions) override;
     qint64 StoredSize() const override;
     QString ErrorText() const override;

@@ -57,6 +57,7 @@ public:
     QByteArray StartFolder() const override { return {}; }
     bool ChangeFolder(const QByteArray&) override { return false; }
     bool ListFolders(QList<QByteArray>&, bool*) override { return false; }
+    bool ListFiles(QList<QByteArray>&) override { return false; }
     bool Store(const QString&, const QString&, const QString&) override { return false; }
     qint64 StoredSize() const override { return -1; }
     QString ErrorText() const override { return m_reason; }
@@ -137,6 +138,11 @@ bool FtpClient::ChangeFolder(const QByteArray& path)
 bool FtpClient::ListFolders(QList<QByteArray>& names, bool* cut)
 {
     return d->ListFolders(names, cut);
+}
+
+bool FtpClient::ListFiles(QList<QByteArray>& names)
+{
+    return d->ListFiles(names);
 }
 
 bool FtpClient::Store(const QString& localPath, const QString& remoteName, const QString& permissions)

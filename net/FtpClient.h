@@ -55,11 +55,17 @@ public:
     // (logged). A listing beyond kMaxListingBytes is cut there and sets cut. False on a listing error,
     // with the names received so far.
     bool ListFolders(QList<QByteArray>& names, bool* cut = nullptr);
+    // The names of the current folder's entries that are not folders (files, and links listed as
+    // such), fresh from the server, in the order listed. False on a listing error, with the names
+    // received so far.
+    bool ListFiles(QList<QByteArray>& names);
     // Stores a local file in the current folder under remoteName, binary, and compares the size the
-    // server then reports with the file's (a failure where they differ). With permissions (octal, as "644")
-    // the server is then asked to set them; a refusal of that request is ignored.
+    // server then holds with the file's (a failure where they differ): as SIZE reports it, or where the
+    // server refuses SIZE or says nothing, as the folder's listing gives it. With permissions (octal, as
+    // "644") the server is then asked to set them; a refusal of that request is ignored.
     bool Store(const QString& localPath, const QString& remoteName, const QString& permissions = {});
-    // The size the server reported for the file of the last store, -1 where it could not tell.
+    // The size the server reported for the file of the last store, -1 where neither SIZE nor the
+    // listing told: the store was then taken on trust.
     qint64 StoredSize() const;
 
     // What failed last; the server's reply is added when it was the server that refused.

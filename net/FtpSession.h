@@ -37,6 +37,7 @@ public:
     virtual QByteArray StartFolder() const = 0;
     virtual bool ChangeFolder(const QByteArray& path) = 0;
     virtual bool ListFolders(QList<QByteArray>& names, bool* cut) = 0;
+    virtual bool ListFiles(QList<QByteArray>& names) = 0;
     virtual bool Store(const QString& localPath, const QString& remoteName, const QString& permissions) = 0;
     virtual qint64 StoredSize() const = 0;
     virtual QString ErrorText() const = 0;

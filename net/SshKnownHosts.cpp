@@ -8,6 +8,8 @@
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 bool HostMatchesHashed(const QByteArray& pattern, const QByteArray& name)
@@ -89,15 +91,22 @@ QString SshKnownHosts::Fingerprint(const QByteArray& keyBlob)
     return QStringLiteral("SHA256:") + QString::fromLatin1(digest.toBase64(QByteArray::OmitTrailingEquals));
 }
 
-SshKnownHosts::Verdict SshKnownHosts::Check(const QString& host, int port, const QByteArray& keyBlob) const
+namespace {
+
+struct HostLine
 {
-    const QByteArray name = EntryName(host, port).toUtf8();
-    const QByteArray type = KeyType(keyBlob);
-    QFile file(m_path);
-    if (type.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return Verdict::Unknown;
-    bool known = false;
-    bool otherKeyOfType = false;
+    QByteArray marker; // "@revoked", or empty
+    QByteArray type;
+    QByteArray key;
+};
+
+// The lines of the file that name the host, "@cert-authority" lines left out.
+QList<HostLine> LinesFor(const QString& path, const QByteArray& name)
+{
+    QList<HostLine> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().simplified();
         if (line.isEmpty() || line.startsWith('#'))
@@ -108,18 +117,74 @@ SshKnownHosts::Verdict SshKnownHosts::Check(const QString& host, int port, const
             marker = fields.takeFirst();
         if (fields.size() < 3 || marker == "@cert-authority" || !HostsMatch(fields[0], name))
             continue;
-        const QByteArray key = QByteArray::fromBase64(fields[2]);
-        if (key == keyBlob) {
-            if (marker == "@revoked")
+        lines << HostLine{marker, fields[1], QByteArray::fromBase64(fields[2])};
+    }
+    return lines;
+}
+
+} // namespace
+
+SshKnownHosts::Verdict SshKnownHosts::Check(const QString& host, int port, const QByteArray& keyBlob) const
+{
+    const QByteArray type = KeyType(keyBlob);
+    if (type.isEmpty())
+        return Verdict::Unknown;
+    bool known = false;
+    bool otherKeyOfType = false;
+    bool otherTypes = false;
+    for (const HostLine& line : LinesFor(m_path, EntryName(host, port).toUtf8())) {
+        if (line.key == keyBlob) {
+            if (line.marker == "@revoked")
                 return Verdict::Revoked;
             known = true;
-        } else if (fields[1] == type && marker.isEmpty()) {
-            otherKeyOfType = true;
+        } else if (line.marker.isEmpty()) {
+            (line.type == type ? otherKeyOfType : otherTypes) = true;
         }
     }
     if (known)
         return Verdict::Known;
-    return otherKeyOfType ? Verdict::Changed : Verdict::Unknown;
+    if (otherKeyOfType)
+        return Verdict::Changed;
+    return otherTypes ? Verdict::OtherTypes : Verdict::Unknown;
+}
+
+QList<QByteArray> SshKnownHosts::KeysOf(const QString& host, int port) const
+{
+    const QList<HostLine> lines = LinesFor(m_path, EntryName(host, port).toUtf8());
+    QList<QByteArray> revoked;
+    for (const HostLine& line : lines) {
+        if (line.marker == "@revoked")
+            revoked << line.key;
+    }
+    QList<QByteArray> keys;
+    for (const HostLine& line : lines) {
+        if (line.marker.isEmpty() && !revoked.contains(line.key) && !KeyType(line.key).isEmpty())
+            keys << line.key;
+    }
+    return keys;
+}
+
+QList<QByteArray> SshKnownHosts::OneOfEachType(const QList<QByteArray>& keys)
+{
+    static const QList<QByteArray> kOrder{
+        "ssh-ed25519", "ecdsa-sha2-nistp256", "ecdsa-sha2-nistp384", "ecdsa-sha2-nistp521", "ssh-rsa",
+        "ssh-dss"};
+    QList<QByteArray> types;
+    QList<QByteArray> chosen;
+    for (const QByteArray& key : keys) {
+        const QByteArray type = KeyType(key);
+        if (!types.contains(type)) {
+            types << type;
+            chosen << key;
+        }
+    }
+    const auto rank = [&](const QByteArray& key) {
+        const qsizetype at = kOrder.indexOf(KeyType(key));
+        return at < 0 ? kOrder.size() : at;
+    };
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [&](const QByteArray& a, const QByteArray& b) { return rank(a) < rank(b); });
+    return chosen;
 }
 
 bool SshKnownHosts::Add(const QString& host, int port, const QByteArray& keyBlob, QString* error) const

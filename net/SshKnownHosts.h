@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The user's known_hosts file as OpenSSH writes it: which host keys this computer trusts. A host is
@@ -11,10 +12,11 @@ class SshKnownHosts
 public:
     enum class Verdict
     {
-        Known,   // a line for the host holds this very key
-        Unknown, // no line for the host holds a key of this type
-        Changed, // the host has a key of this type, and it is another one
-        Revoked  // the key is marked "@revoked"
+        Known,      // a line for the host holds this very key
+        Unknown,    // no line names the host
+        Changed,    // the host has a key of this type, and it is another one
+        OtherTypes, // the host is known by keys of other types only
+        Revoked     // the key is marked "@revoked"
     };
 
     explicit SshKnownHosts(const QString& path);
@@ -27,6 +29,11 @@ public:
     static QString Fingerprint(const QByteArray& keyBlob);
 
     Verdict Check(const QString& host, int port, const QByteArray& keyBlob) const;
+    // The keys the file trusts for the host, in the order of its lines.
+    QList<QByteArray> KeysOf(const QString& host, int port) const;
+    // One key of each type among keys, in the order a client asks servers for them (ed25519 first,
+    // then ECDSA, RSA, DSA); keys of types it does not know come last.
+    static QList<QByteArray> OneOfEachType(const QList<QByteArray>& keys);
     // Appends a line for the host; the file and its folder are made private where they are new.
     bool Add(const QString& host, int port, const QByteArray& keyBlob, QString* error = nullptr) const;
 

@@ -298,6 +298,8 @@ void CFtpDlg::StartUpload(const QString& folder, const QStringList& files)
 {
     if (!m_connection || files.isEmpty())
         return;
+    m_replaced.clear();
+    m_unverified.clear();
     m_tree->setEnabled(false);
     UploadJob job{SelectedPath(), QDir::cleanPath(folder), files};
     m_wizard.EnableButtons(false, false);
@@ -320,20 +322,47 @@ void CFtpDlg::StartUpload(const QString& folder, const QStringList& files)
         FtpClient& client = *connection->client;
         if (!client.ChangeFolder(job.remoteFolder))
             return failed();
+        const QStringList replaced = FilesThere(client, job.files);
+        QStringList unverified;
+        const auto store = [&](const QString& name, const QString& permissions = {}) {
+            if (!client.Store(local(name), name, permissions))
+                return false;
+            if (client.StoredSize() < 0)
+                unverified << name;
+            return true;
+        };
         constexpr int kDone = 100;
         const qsizetype count = job.files.size();
         for (qsizetype i = 0; i + 1 < count; ++i) {
-            if (!client.Store(local(job.files[i]), job.files[i]))
+            if (!store(job.files[i]))
                 return failed();
             const int percent = int((i + 1) * kDone / count);
             if (!report([this, percent] { OnProgress(percent); }))
                 return;
         }
         // The permission request that follows the script is allowed to fail.
-        if (!client.Store(local(job.files.last()), job.files.last(), QStringLiteral("644")))
+        if (!store(job.files.last(), QStringLiteral("644")))
             return failed();
-        report([this] { OnProgress(kDone); });
+        report([&, this] {
+            m_replaced = replaced;
+            m_unverified = unverified;
+            OnProgress(kDone);
+        });
     });
+}
+
+QStringList CFtpDlg::FilesThere(FtpClient& client, const QStringList& names)
+{
+    // A folder that cannot be listed replaces nothing that we know of.
+    QList<QByteArray> listed;
+    if (!client.ListFiles(listed))
+        return {};
+    QStringList there;
+    for (const QString& name : names) {
+        if (listed.contains(name.toUtf8()))
+            there << name;
+    }
+    return there;
 }
 
 void CFtpDlg::OnUploadFailed()
@@ -347,7 +376,7 @@ void CFtpDlg::OnProgress(int percent)
     m_progress->setValue(percent);
     if (percent == 100) {
         m_wizard.EnableButtons(true, true);
-        m_wizard.FinishUpload();
+        m_wizard.FinishUpload(m_unverified);
     }
 }
 

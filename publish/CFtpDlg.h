@@ -80,6 +80,11 @@ public:
     QByteArray FolderPath(const QTreeWidgetItem* item) const;
     QByteArray SelectedPath() const;
 
+    // After an upload: the files of those names that were in the folder before, and those whose
+    // stored size the server told neither by SIZE nor in the folder's listing.
+    QStringList ReplacedFiles() const override { return m_replaced; }
+    QStringList UnverifiedFiles() const override { return m_unverified; }
+
     QTreeWidget* Tree() const { return m_tree; }
     QProgressBar* Progress() const { return m_progress; }
     bool IsListing() const { return m_listing; }
@@ -112,6 +117,7 @@ private:
     void AddFolders(QTreeWidgetItem* parent, QList<QByteArray> names, qsizetype from, QStringList notes,
                     int generation);
     std::unique_ptr<FtpClient> MakeClient();
+    static QStringList FilesThere(FtpClient& client, const QStringList& names);
     void OnUploadFailed();
     void OnProgress(int percent);
 
@@ -131,6 +137,8 @@ private:
     QString m_password;
     QByteArray m_rootPath;
     bool m_listing = false;
+    QStringList m_replaced;
+    QStringList m_unverified;
     // Counts connections; a report from a worker of an earlier one finds the tree rebuilt and is dropped.
     int m_generation = 0;
     QTreeWidget* m_tree;

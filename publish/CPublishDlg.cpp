@@ -297,6 +297,9 @@ void CPublishDlg::PrepareUpload()
 void CPublishDlg::FinishUpload(const QStringList& unverified)
 {
     done(QDialog::Accepted);
+    // "Files replaced" only where the server held a file of one of these names before the upload.
+    if (m_ftpPage && !m_uploadFiles.script.isEmpty())
+        m_republishing = !m_ftpPage->ReplacedFiles().isEmpty();
     PublishedFiles files = m_uploadFiles;
     // An upload the page started without this wizard's preparation names the set by the design alone.
     if (files.script.isEmpty()) {

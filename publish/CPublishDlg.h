@@ -35,6 +35,10 @@ public:
     virtual void Connect(const QString& server, const QString& user, const QString& password) = 0;
     // Uploads the files of folder named in files, in that order; the last is the script.
     virtual void StartUpload(const QString& folder, const QStringList& files) = 0;
+    // After an upload: the names that were on the server before it, and those whose stored size
+    // could not be checked.
+    virtual QStringList ReplacedFiles() const { return {}; }
+    virtual QStringList UnverifiedFiles() const { return {}; }
 };
 
 // The publish wizard: position, display options, FTP account and remote folder, then either an export

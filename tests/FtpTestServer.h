@@ -42,6 +42,12 @@ public:
         QString endlessListing;
         // Uploads are confirmed before any of their data is read, and nothing is stored.
         bool confirmBeforeReading = false;
+        // SIZE is refused (550).
+        bool refusesSize = false;
+        // SIZE is answered 213 without a number.
+        bool sizeSaysNothing = false;
+        // MLSD lines tell no sizes (LIST lines still do).
+        bool listsNoSizes = false;
     };
 
     // Two constructors where one with "= {}" would do: GCC 12 cannot take a default argument of a
@@ -88,6 +94,12 @@ public:
             arguments << QStringLiteral("--endless-listing") << m_options.endlessListing;
         if (m_options.confirmBeforeReading)
             arguments << QStringLiteral("--confirm-before-reading");
+        if (m_options.refusesSize)
+            arguments << QStringLiteral("--refuse-size");
+        if (m_options.sizeSaysNothing)
+            arguments << QStringLiteral("--size-says-nothing");
+        if (m_options.listsNoSizes)
+            arguments << QStringLiteral("--no-listed-sizes");
 
         // Debian's own interpreter: a python3 earlier on PATH may lack Debian's modules.
         const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))

@@ -31,6 +31,11 @@ public:
     {
         bool losesHalfOfEachStore = false; // yet confirms the close of the file
         bool givesNoSizes = false;         // in attributes and in listings
+        // Password logins are allowed too; sshd finds no password for the test user, so every
+        // password is refused.
+        bool refusesPasswords = false;
+        // The host key types the server offers, as ssh-keygen names them.
+        QStringList hostKeyTypes{QStringLiteral("ed25519"), QStringLiteral("ecdsa"), QStringLiteral("rsa")};
     };
 
     // Why the server cannot run here, or empty when it can.
@@ -46,8 +51,7 @@ public:
 
     SshTestServer() : SshTestServer(Options()) {}
     explicit SshTestServer(Options options)
-        : m_options(options),
-          m_jail(QCoreApplication::applicationDirPath() + QStringLiteral("/sftp-jail-XXXXXX"))
+        : m_options(options), m_jail(JailParent() + QStringLiteral("/quillory-sftp-jail-XXXXXX"))
     {}
     ~SshTestServer()
     {
@@ -60,17 +64,22 @@ public:
     SshTestServer& operator=(const SshTestServer&) = delete;
 
     // Makes the host keys and the user's key, starts sshd and waits until it listens.
+    // False with Error() telling why.
     bool Start()
     {
         if (!m_files.isValid() || !m_jail.isValid() || !m_home.isValid())
-            return false;
+            return Fail(QStringLiteral("cannot make the server's folders (jail %1)").arg(m_jail.path()));
+        if (const QString why = JailProblem(m_jail.path()); !Relayed() && !why.isEmpty())
+            return Fail(why);
         if (!QDir(m_home.path()).mkpath(QStringLiteral(".ssh")) ||
             !QDir(m_jail.path()).mkpath(QStringLiteral("site")))
-            return false;
-        if (!KeyGen(QStringLiteral("ed25519"), HostKey(QStringLiteral("ed25519"))) ||
-            !KeyGen(QStringLiteral("rsa"), HostKey(QStringLiteral("rsa"))) ||
-            !KeyGen(QStringLiteral("ed25519"), m_home.filePath(QStringLiteral(".ssh/id_ed25519"))))
-            return false;
+            return Fail(QStringLiteral("cannot make the jail's site folder or the home's .ssh"));
+        for (const QString& type : m_options.hostKeyTypes) {
+            if (!KeyGen(type, HostKey(type)))
+                return Fail(QStringLiteral("ssh-keygen could not make a %1 host key").arg(type));
+        }
+        if (!KeyGen(QStringLiteral("ed25519"), m_home.filePath(QStringLiteral(".ssh/id_ed25519"))))
+            return Fail(QStringLiteral("ssh-keygen could not make the user's key"));
         QFile::copy(m_home.filePath(QStringLiteral(".ssh/id_ed25519.pub")),
                     m_files.filePath(QStringLiteral("authorized_keys")));
         // sshd running as root wants its privilege separation folder.
@@ -80,7 +89,7 @@ public:
         const QString config = m_files.filePath(QStringLiteral("sshd_config"));
         QFile file(config);
         if (m_port == 0 || !file.open(QIODevice::WriteOnly))
-            return false;
+            return Fail(QStringLiteral("no free port, or cannot write %1").arg(config));
         QString session = QStringLiteral("ChrootDirectory \"%1\"\n"
                                          "ForceCommand internal-sftp -d /site\n")
                               .arg(m_jail.path());
@@ -91,25 +100,27 @@ public:
                                m_options.givesNoSizes ? QStringLiteral(" --no-sizes") : QString(),
                                m_jail.filePath(QStringLiteral("site")));
         }
+        QString hostKeys;
+        for (const QString& type : m_options.hostKeyTypes)
+            hostKeys += QStringLiteral("HostKey \"%1\"\n").arg(HostKey(type));
+        const QString passwords = m_options.refusesPasswords ? QStringLiteral("yes") : QStringLiteral("no");
         file.write(QStringLiteral("ListenAddress 127.0.0.1\n"
                                   "Port %1\n"
-                                  "HostKey \"%2\"\n"
-                                  "HostKey \"%3\"\n"
                                   "PidFile none\n"
-                                  "AuthorizedKeysFile \"%4\"\n"
+                                  "AuthorizedKeysFile \"%2\"\n"
                                   "StrictModes no\n"
                                   "UsePAM no\n"
-                                  "PasswordAuthentication no\n"
+                                  "PasswordAuthentication %3\n"
+                                  "PermitEmptyPasswords no\n"
                                   "KbdInteractiveAuthentication no\n"
                                   "PubkeyAuthentication yes\n"
                                   "PermitRootLogin prohibit-password\n"
                                   "Subsystem sftp internal-sftp\n"
                                   "LogLevel VERBOSE\n")
                        .arg(m_port)
-                       .arg(HostKey(QStringLiteral("ed25519")), HostKey(QStringLiteral("rsa")),
-                            m_files.filePath(QStringLiteral("authorized_keys")))
+                       .arg(m_files.filePath(QStringLiteral("authorized_keys")), passwords)
                        .toUtf8() +
-                   session.toUtf8());
+                   hostKeys.toUtf8() + session.toUtf8());
         file.close();
 
         m_process.setProgram(QLatin1String(kSshd));
@@ -120,7 +131,8 @@ public:
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.start();
         if (!m_process.waitForStarted(5000))
-            return false;
+            return Fail(
+                QStringLiteral("cannot start %1: %2").arg(QLatin1String(kSshd), m_process.errorString()));
         const QDeadlineTimer deadline(10000);
         while (!deadline.hasExpired()) {
             if (Log().contains(QStringLiteral("Server listening on 127.0.0.1 port %1").arg(m_port)))
@@ -129,9 +141,11 @@ public:
                 break;
             QThread::msleep(10);
         }
-        qWarning("SshTestServer: sshd did not start listening. Its log:\n%s", qPrintable(Log()));
-        return false;
+        return Fail(QStringLiteral("sshd did not start listening. Its log:\n") + Log());
     }
+
+    // Why Start failed.
+    QString Error() const { return m_error; }
 
     int Port() const { return m_port; }
     QString ServerText() const { return QStringLiteral("sftp://127.0.0.1:%1").arg(m_port); }
@@ -164,7 +178,7 @@ public:
     {
         return KnownHostName() + ' ' + PublicKeyLine(QStringLiteral("ed25519"));
     }
-    // The host's public key line ("ssh-ed25519 AAAA... comment") of a type, "ed25519" or "rsa".
+    // The host's public key line ("ssh-ed25519 AAAA... comment") of a type, "ed25519", "ecdsa" or "rsa".
     QByteArray PublicKeyLine(const QString& type) const
     {
         QFile file(HostKey(type) + QStringLiteral(".pub"));
@@ -191,15 +205,53 @@ public:
     }
 
 private:
+    bool Fail(const QString& why)
+    {
+        m_error = QStringLiteral("SshTestServer: ") + why;
+        return false;
+    }
+
+    // sshd jails a session only in a folder that root owns and no one else may write, nor any folder
+    // above it; /tmp, where a clone may sit, is writable by all.
+    static QString JailProblem(const QString& jail)
+    {
+        for (QString folder = QDir(jail).absolutePath();; folder = QFileInfo(folder).path()) {
+            const QFileInfo info(folder);
+            if (info.ownerId() != 0 ||
+                (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)))
+                return QStringLiteral("sshd refuses a jail in %1: %2 is not owned by root alone, or others "
+                                      "may write it")
+                    .arg(jail, folder);
+            if (info.isRoot())
+                return {};
+        }
+    }
+
+    // A folder of the system's own, made for root, wherever the test itself sits.
+    static QString JailParent()
+    {
+        for (const QString& candidate :
+             {QStringLiteral("/run"), QStringLiteral("/var/lib"), QCoreApplication::applicationDirPath()}) {
+            if (JailProblem(candidate).isEmpty() && QFileInfo(candidate).isWritable())
+                return candidate;
+        }
+        return QCoreApplication::applicationDirPath();
+    }
+
     bool Relayed() const { return m_options.losesHalfOfEachStore || m_options.givesNoSizes; }
     QString HostKey(const QString& type) const { return m_files.filePath(QStringLiteral("host_") + type); }
 
+    // type as ssh-keygen names it; "ecdsa384" is an ECDSA key on the larger curve.
     static bool KeyGen(const QString& type, const QString& path)
     {
+        QStringList arguments{QStringLiteral("-q"), QStringLiteral("-t"), type};
+        if (type == QLatin1String("ecdsa384"))
+            arguments = {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ecdsa"),
+                         QStringLiteral("-b"), QStringLiteral("384")};
         QProcess keygen;
         keygen.start(QStringLiteral("ssh-keygen"),
-                     {QStringLiteral("-q"), QStringLiteral("-t"), type, QStringLiteral("-N"), QString(),
-                      QStringLiteral("-C"), QStringLiteral("test"), QStringLiteral("-f"), path});
+                     arguments + QStringList{QStringLiteral("-N"), QString(), QStringLiteral("-C"),
+                                             QStringLiteral("test"), QStringLiteral("-f"), path});
         return keygen.waitForFinished(30000) && keygen.exitStatus() == QProcess::NormalExit &&
                keygen.exitCode() == 0;
     }
@@ -224,8 +276,8 @@ private:
 
     Options m_options;
     QTemporaryDir m_files; // configuration, keys and log
-    // Beside the test, not in /tmp: sshd jails only in a folder whose every parent only root may write.
-    QTemporaryDir m_jail;
+    QTemporaryDir m_jail;  // see JailParent
+    QString m_error;
     QTemporaryDir m_home;
     QProcess m_process;
     int m_port = 0;

@@ -146,6 +146,8 @@ def handler_class(base, args):
 
         def __init__(self, *a, **kw):
             super().__init__(*a, **kw)
+            if args.no_listed_sizes:
+                self._current_facts.remove("size")
             # Every command line to the log, and not the summary lines pyftpdlib writes instead.
             self._log_debug = True
 
@@ -173,6 +175,15 @@ def handler_class(base, args):
                 kept = b"".join(line + b"\r\n" for line in lines[:args.cut_listing])
                 data, isproducer = kept + lines[args.cut_listing][:-4], False
             super().push_dtp_data(data, isproducer, file, cmd)
+
+        def ftp_SIZE(self, path):
+            if args.refuse_size:
+                self.respond("550 SIZE not allowed.")
+                return
+            if args.size_says_nothing:
+                self.respond("213 File status okay.")
+                return
+            super().ftp_SIZE(path)
 
         def handle_auth_success(self, home, password, msg_login):
             super().handle_auth_success(home, password, msg_login)
@@ -209,6 +220,10 @@ def main():
                         help="listings never end: a line every 0.2 s, or as fast as they are read")
     parser.add_argument("--confirm-before-reading", action="store_true",
                         help="uploads are confirmed before any of their data is read, and store nothing")
+    parser.add_argument("--refuse-size", action="store_true", help="SIZE is refused with 550")
+    parser.add_argument("--size-says-nothing", action="store_true", help="SIZE is answered 213 without a size")
+    parser.add_argument("--no-listed-sizes", action="store_true",
+                        help="MLSD lines carry no size fact (LIST lines still do)")
     args = parser.parse_args()
 
     logging.basicConfig(stream=sys.stderr, level=logging.INFO,

@@ -1,4 +1,5 @@
 #include "net/FtpClient.h"
+#include "net/FtpLog.h"
 #include "tests/EnvironmentOverride.h"
 #include "tests/FtpTestServer.h"
 #include "tests/SshTestServer.h"
@@ -144,7 +145,9 @@ private slots:
     void setsPermissions_data();
     void setsPermissions();
     void storeRefusedByServer();
+    void storeConfirmedBeforeTheData_data();
     void storeConfirmedBeforeTheData();
+    void listsFiles();
 
     void ftps_data();
     void ftps();
@@ -159,6 +162,11 @@ private slots:
     void sftpWithoutSshServer();
     void sftpHostKeys_data();
     void sftpHostKeys();
+    void sftpRefusedLogin();
+    void redactsSecrets_data();
+    void redactsSecrets();
+    void traceHoldsNoSecret_data();
+    void traceHoldsNoSecret();
     void sftpSession();
     void sftpStoreChecksTheSize_data();
     void sftpStoreChecksTheSize();
@@ -536,6 +544,8 @@ void TestFtpClient::wrongPassword()
     QVERIFY(!client.Open(server.ServerText(), "alice", "not-the-password"));
     QVERIFY(timer.elapsed() < 1500);
     const QString error = client.ErrorText();
+    QVERIFY2(error.startsWith("The server refused the login: check the user name and the password.\n"),
+             qPrintable(error));
     QVERIFY2(error.contains("530 Authentication failed."), qPrintable(error));
     QVERIFY(!error.contains("not-the-password"));
     QVERIFY(!server.Log().contains("not-the-password"));
@@ -815,10 +825,38 @@ void TestFtpClient::controlCharactersInTheLogin()
     QVERIFY(QFileInfo(server.Home() + "/victim").isDir());
 }
 
+void TestFtpClient::storeConfirmedBeforeTheData_data()
+{
+    // The server confirms each upload before reading any of it, and keeps nothing.
+    QTest::addColumn<QString>("size"); // how SIZE is answered: "tells", "refused" or "says nothing"
+    QTest::addColumn<bool>("mlst");
+    QTest::addColumn<bool>("listsNoSizes");
+    QTest::addColumn<qint64>("reported"); // what the client learnt of the stored size
+    QTest::addColumn<QString>("error");
+    QTest::newRow("SIZE tells") << "tells" << true << false << qint64(0) << "holds 0 bytes of the 1000";
+    QTest::newRow("SIZE refused, MLSD tells")
+        << "refused" << true << false << qint64(0) << "holds 0 bytes of the 1000";
+    QTest::newRow("SIZE refused, LIST tells")
+        << "refused" << false << false << qint64(0) << "holds 0 bytes of the 1000";
+    QTest::newRow("SIZE says nothing, MLSD tells")
+        << "says nothing" << true << false << qint64(0) << "holds 0 bytes of the 1000";
+    // Nothing tells: the store is taken on trust, and says so by its size.
+    QTest::newRow("neither tells") << "refused" << true << true << qint64(-1) << QString();
+}
+
 void TestFtpClient::storeConfirmedBeforeTheData()
 {
+    QFETCH(QString, size);
+    QFETCH(bool, mlst);
+    QFETCH(bool, listsNoSizes);
+    QFETCH(qint64, reported);
+    QFETCH(QString, error);
     FtpTestServer::Options options;
     options.confirmBeforeReading = true;
+    options.refusesSize = size == "refused";
+    options.sizeSaysNothing = size == "says nothing";
+    options.mlst = mlst;
+    options.listsNoSizes = listsNoSizes;
     FtpTestServer server(options);
     QVERIFY(server.Start());
     const QString local = m_local.filePath("short.bin");
@@ -827,9 +865,36 @@ void TestFtpClient::storeConfirmedBeforeTheData()
     FtpClient client;
     client.SetTimeouts(kShortTimeouts);
     QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
-    QVERIFY(!client.Store(local, "short.bin"));
-    QVERIFY2(client.ErrorText().contains("holds 0 bytes of the 1000"), qPrintable(client.ErrorText()));
+    const bool stored = client.Store(local, "short.bin");
+    QCOMPARE(client.StoredSize(), reported);
+    if (error.isEmpty()) {
+        QVERIFY2(stored, qPrintable(client.ErrorText()));
+    } else {
+        QVERIFY(!stored);
+        QVERIFY2(client.ErrorText().contains(error), qPrintable(client.ErrorText()));
+    }
     QVERIFY(Commands(server).contains("SIZE short.bin"));
+    QCOMPARE(QFileInfo(server.Home() + "/short.bin").size(), 0);
+}
+
+void TestFtpClient::listsFiles()
+{
+    FtpTestServer server;
+    QVERIFY(QDir(server.Home()).mkpath("www"));
+    QVERIFY(WriteFile(server.Home() + "/popup.js", "x"));
+    QVERIFY(WriteFile(server.Home() + "/a b.gif", ""));
+    QVERIFY(WriteFile(server.Home() + "/www/inner.js", "y"));
+    QVERIFY(server.Start());
+    FtpClient client;
+    client.SetTimeouts(kShortTimeouts);
+    QVERIFY2(client.Open(server.ServerText(), "alice", "secret"), qPrintable(client.ErrorText()));
+    QList<QByteArray> names;
+    QVERIFY2(client.ListFiles(names), qPrintable(client.ErrorText()));
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (QList<QByteArray>{"a b.gif", "popup.js"}));
+    QVERIFY(client.ChangeFolder("/www"));
+    QVERIFY2(client.ListFiles(names), qPrintable(client.ErrorText()));
+    QCOMPARE(names, QList<QByteArray>{"inner.js"});
 }
 
 void TestFtpClient::ftpsToServerRefusingTls()
@@ -1151,29 +1216,47 @@ void TestFtpClient::sftpWithoutSshServer()
 
 void TestFtpClient::sftpHostKeys_data()
 {
-    // What known_hosts holds for the server, which offers an ed25519 and an ssh-rsa key; "host" stands
-    // for its name there, "ed25519" and "rsa" for its keys, "other" for a key it does not have.
+    // What known_hosts holds for the server, which offers an ed25519, an ECDSA (nistp256) and an RSA
+    // key; "host" stands for its name there, "ed25519", "ecdsa" and "rsa" for its keys, "other" for an
+    // ed25519 key it does not have and "old384" for an ECDSA nistp384 key, a type it does not offer.
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("hashed");
     QTest::addColumn<int>("answer"); // -1: must not be asked; 0: refuse; 1: trust
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("offered"); // the server's key types, when not all three
     QTest::newRow("ssh-rsa line first")
-        << QStringList{"host rsa", "host ed25519"} << false << -1 << QString();
+        << QStringList{"host rsa", "host ed25519"} << false << -1 << QString() << QStringList();
     QTest::newRow("ed25519 line first")
-        << QStringList{"host ed25519", "host rsa"} << false << -1 << QString();
+        << QStringList{"host ed25519", "host rsa"} << false << -1 << QString() << QStringList();
     QTest::newRow("with other hosts")
-        << QStringList{"other.example rsa", "x,host,y ed25519"} << false << -1 << QString();
-    QTest::newRow("hashed names") << QStringList{"host rsa", "host ed25519"} << true << -1 << QString();
-    QTest::newRow("no file, trusted") << QStringList() << false << 1 << QString();
+        << QStringList{"other.example rsa", "x,host,y ed25519"} << false << -1 << QString() << QStringList();
+    QTest::newRow("hashed names") << QStringList{"host rsa", "host ed25519"} << true << -1 << QString()
+                                  << QStringList();
+    QTest::newRow("only the ed25519 key")
+        << QStringList{"host ed25519"} << false << -1 << QString() << QStringList();
+    // libssh2 1.10 knows RSA host keys only with SHA-1 signatures, which this sshd no longer makes.
+    QTest::newRow("only the ssh-rsa key, server with others besides")
+        << QStringList{"host rsa"} << false << -1
+        << "knows it by its ssh-rsa key, and it offered its ecdsa-sha2-nistp256 key" << QStringList();
+    QTest::newRow("a type it does not offer, then one it does")
+        << QStringList{"host other", "host ecdsa"} << false << -1 << QString() << QStringList{"ecdsa", "rsa"};
+    QTest::newRow("no file, trusted") << QStringList() << false << 1 << QString() << QStringList();
     QTest::newRow("only other hosts, trusted")
-        << QStringList{"other.example ed25519"} << false << 1 << QString();
-    QTest::newRow("no file, not trusted") << QStringList() << false << 0 << "was not trusted";
-    QTest::newRow("only the ssh-rsa key, not trusted")
-        << QStringList{"host rsa"} << false << 0 << "was not trusted";
-    QTest::newRow("changed key") << QStringList{"host rsa", "host other"} << false << -1 << "has changed";
-    QTest::newRow("changed key, hashed") << QStringList{"host other"} << true << -1 << "has changed";
+        << QStringList{"other.example ed25519"} << false << 1 << QString() << QStringList();
+    QTest::newRow("no file, not trusted")
+        << QStringList() << false << 0 << "was not trusted" << QStringList();
+    QTest::newRow("changed key") << QStringList{"host rsa", "host other"} << false << -1 << "has changed"
+                                 << QStringList();
+    QTest::newRow("changed key, hashed")
+        << QStringList{"host other"} << true << -1 << "has changed" << QStringList();
+    // A server posing as the known one, with other keys besides: never asked about as a new host.
+    QTest::newRow("changed ed25519 key only")
+        << QStringList{"host other"} << false << -1 << "has changed (it now offers" << QStringList();
+    QTest::newRow("known by a type it does not offer")
+        << QStringList{"host old384"} << false << -1 << "knows it by its ecdsa-sha2-nistp384 key"
+        << QStringList();
     QTest::newRow("revoked key") << QStringList{"@revoked host ed25519", "host ed25519"} << false << -1
-                                 << "has changed";
+                                 << "has changed" << QStringList();
 }
 
 void TestFtpClient::sftpHostKeys()
@@ -1184,18 +1267,29 @@ void TestFtpClient::sftpHostKeys()
     QFETCH(bool, hashed);
     QFETCH(int, answer);
     QFETCH(QString, error);
-    SshTestServer server;
-    QVERIFY(server.Start());
+    QFETCH(QStringList, offered);
+    SshTestServer::Options options;
+    if (!offered.isEmpty())
+        options.hostKeyTypes = offered;
+    SshTestServer server(options);
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
     const EnvironmentOverride home("HOME", server.Home()); // where the client finds ~/.ssh
     const QByteArray host = server.KnownHostName();
+    const auto field = [&](const QString& word) -> QByteArray {
+        if (word == "ed25519" || word == "ecdsa" || word == "rsa")
+            return server.PublicKeyLine(word);
+        if (word == "other")
+            return server.OtherPublicKeyLine("ed25519");
+        if (word == "old384")
+            return server.OtherPublicKeyLine("ecdsa384");
+        return word.toUtf8().replace("host", host);
+    };
     QList<QByteArray> known;
     for (const QString& line : lines) {
-        QByteArray entry = line.toUtf8();
-        entry.replace("ed25519", server.PublicKeyLine("ed25519"))
-            .replace(" rsa", " " + server.PublicKeyLine("rsa"))
-            .replace("other", server.OtherPublicKeyLine("ed25519"))
-            .replace("host", host);
-        known << entry;
+        QList<QByteArray> fields;
+        for (const QString& word : line.split(' '))
+            fields << field(word);
+        known << fields.join(' ');
     }
     if (!lines.isEmpty())
         QVERIFY(WriteKnownHosts(server.KnownHostsPath(), known));
@@ -1217,8 +1311,9 @@ void TestFtpClient::sftpHostKeys()
     if (answer == -1) {
         QCOMPARE(asked, QStringList());
     } else {
-        QCOMPARE(asked,
-                 QStringList{QString::fromUtf8(host) + " ssh-ed25519 " + server.Fingerprint("ed25519")});
+        // libssh2 asks a server it does not know for its ECDSA key first.
+        QCOMPARE(asked, QStringList{QString::fromUtf8(host) + " ecdsa-sha2-nistp256 " +
+                                    server.Fingerprint("ecdsa")});
     }
     if (!error.isEmpty()) {
         QVERIFY(!opened);
@@ -1229,8 +1324,8 @@ void TestFtpClient::sftpHostKeys()
     QVERIFY2(opened, qPrintable(client.ErrorText() + "\n" + server.Log()));
     if (answer == 1) {
         // Remembered: the next connection asks nothing.
-        QVERIFY(ReadFile(server.KnownHostsPath())
-                    .contains(host + " " + server.PublicKeyLine("ed25519").left(60)));
+        QVERIFY(
+            ReadFile(server.KnownHostsPath()).contains(host + " " + server.PublicKeyLine("ecdsa").left(60)));
         if (lines.isEmpty())
             QCOMPARE(FileMode(server.KnownHostsPath()), 0600);
         FtpClient again;
@@ -1241,13 +1336,156 @@ void TestFtpClient::sftpHostKeys()
     }
 }
 
+void TestFtpClient::sftpRefusedLogin()
+{
+    if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    SshTestServer::Options options;
+    options.refusesPasswords = true;
+    SshTestServer server(options);
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
+    const EnvironmentOverride home("HOME", server.Home());
+    QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
+    // No key to log in with: the password alone, which the server refuses.
+    QVERIFY(QFile::remove(server.Home() + "/.ssh/id_ed25519"));
+    QVERIFY(QFile::remove(server.Home() + "/.ssh/id_ed25519.pub"));
+
+    FtpClient client;
+    // Long enough that a client waiting for the server would fail for that instead.
+    client.SetTimeouts({30, 30});
+    QVERIFY(!client.Open(server.ServerText(), SshTestServer::User(), "wrong password"));
+    // Told as a refused login, with the ways the server would take, and not as a silent server.
+    const QStringList lines = client.ErrorText().split('\n');
+    QCOMPARE(lines.value(0), "The server refused the login: check the user name and the password.");
+    QCOMPARE(lines.value(2), "The server takes logins by: publickey,password");
+    QVERIFY(!client.ErrorText().contains("wrong password"));
+}
+
+void TestFtpClient::redactsSecrets_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QList<QByteArray>>("secrets");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("PASS, secret unknown")
+        << QByteArray("PASS s3cr3t") << QList<QByteArray>() << QByteArray("PASS ***");
+    QTest::newRow("pass in lower case")
+        << QByteArray("pass s3cr3t") << QList<QByteArray>() << QByteArray("pass ***");
+    QTest::newRow("PASS with nothing") << QByteArray("PASS") << QList<QByteArray>() << QByteArray("PASS ***");
+    QTest::newRow("URL with a password")
+        << QByteArray("* Connecting to ftp://alice:s3cr3t@example.org/www/") << QList<QByteArray>()
+        << QByteArray("* Connecting to ftp://alice:***@example.org/www/");
+    QTest::newRow("URL without a password")
+        << QByteArray("* sftp://alice@example.org:22/") << QList<QByteArray>()
+        << QByteArray("* sftp://alice@example.org:22/");
+    QTest::newRow("the secret anywhere")
+        << QByteArray("< 530 Login s3cr3t refused") << QList<QByteArray>{"s3cr3t"}
+        << QByteArray("< 530 Login *** refused");
+    QTest::newRow("the secret escaped in a URL")
+        << QByteArray("* GET sftp://h/p%20w%2Fd/") << QList<QByteArray>{"p w/d"}
+        << QByteArray("* GET sftp://h/***/");
+    QTest::newRow("secret holding another")
+        << QByteArray("x abcd y") << QList<QByteArray>{"ab", "abcd"} << QByteArray("x *** y");
+    QTest::newRow("user name stays") << QByteArray("USER alice") << QList<QByteArray>{"s3cr3t"}
+                                     << QByteArray("USER alice");
+    QTest::newRow("empty secret") << QByteArray("USER alice") << QList<QByteArray>{""}
+                                  << QByteArray("USER alice");
+}
+
+void TestFtpClient::redactsSecrets()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QList<QByteArray>, secrets);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(FtpLog::Redacted(line, secrets), expected);
+}
+
+namespace {
+
+QStringList g_trace;
+
+void RecordTrace(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (qstrcmp(context.category, "quillory.ftp") == 0)
+        g_trace << message;
+}
+
+} // namespace
+
+void TestFtpClient::traceHoldsNoSecret_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<QString>("expected"); // a line the trace must hold
+    QTest::newRow("FTP") << "ftp"
+                         << "> PASS ***";
+    QTest::newRow("FTPS") << "ftps"
+                          << "> PASS ***";
+    QTest::newRow("SFTP") << "sftp"
+                          << "* Authentication failure";
+}
+
+// A real login with the trace on: the conversation is there, the password nowhere.
+void TestFtpClient::traceHoldsNoSecret()
+{
+    QFETCH(QString, protocol);
+    QFETCH(QString, expected);
+    const QString password = "Zq7!tr%ace pass";
+    std::unique_ptr<FtpTestServer> ftp;
+    std::unique_ptr<SshTestServer> ssh;
+    QString serverText;
+    QString user = "alice";
+    if (protocol == "sftp") {
+        if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        SshTestServer::Options options;
+        options.refusesPasswords = true;
+        ssh = std::make_unique<SshTestServer>(options);
+        QVERIFY2(ssh->Start(), qPrintable(ssh->Error()));
+        QVERIFY(QFile::remove(ssh->Home() + "/.ssh/id_ed25519"));
+        serverText = ssh->ServerText();
+        user = SshTestServer::User();
+    } else {
+        FtpTestServer::Options options;
+        options.password = password;
+        options.tls = protocol == "ftps";
+        ftp = std::make_unique<FtpTestServer>(options);
+        QVERIFY(ftp->Start());
+        serverText = ftp->ServerText();
+    }
+    const EnvironmentOverride home("HOME", ssh ? ssh->Home() : m_local.path());
+    if (ssh)
+        QVERIFY(WriteKnownHosts(ssh->KnownHostsPath(), {ssh->TrustedHostLine()}));
+
+    g_trace.clear();
+    QLoggingCategory::setFilterRules("quillory.ftp=true");
+    const QtMessageHandler previous = qInstallMessageHandler(RecordTrace);
+    const auto restore = qScopeGuard([&] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
+    {
+        FtpClient client;
+        client.SetTimeouts(kShortTimeouts);
+        if (ftp)
+            client.SetCaFile(ftp->CaFile());
+        const bool opened = client.Open(serverText, user, password);
+        QCOMPARE(opened, !ssh);
+        QStringList names;
+        if (opened)
+            QVERIFY(ListFolders(client, names));
+    }
+    qInstallMessageHandler(previous);
+    const QString trace = g_trace.join('\n');
+    QVERIFY2(g_trace.contains(expected), qPrintable(trace));
+    QVERIFY2(!trace.contains("Zq7"), qPrintable(trace));
+}
+
 void TestFtpClient::sftpSession()
 {
     if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
         QSKIP(qPrintable(why));
     SshTestServer server;
     QVERIFY(QDir(server.Jail()).mkpath("site/www/js"));
-    QVERIFY(server.Start());
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
     const EnvironmentOverride home("HOME", server.Home());
     QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
     const QString local = m_local.filePath("sftp.bin");
@@ -1297,7 +1535,7 @@ void TestFtpClient::sftpStoreChecksTheSize()
     options.losesHalfOfEachStore = losesHalf;
     options.givesNoSizes = givesNoSizes;
     SshTestServer server(options);
-    QVERIFY(server.Start());
+    QVERIFY2(server.Start(), qPrintable(server.Error()));
     const EnvironmentOverride home("HOME", server.Home());
     QVERIFY(WriteKnownHosts(server.KnownHostsPath(), {server.TrustedHostLine()}));
     const QString local = m_local.filePath("checked.bin");

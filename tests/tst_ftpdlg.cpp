@@ -412,7 +412,7 @@ private slots:
         QFETCH(bool, trust);
         SshTestServer ssh;
         QVERIFY(QDir(ssh.Jail()).mkpath("site/www"));
-        QVERIFY(ssh.Start());
+        QVERIFY2(ssh.Start(), qPrintable(ssh.Error()));
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(ssh.Home()));
         const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
@@ -444,7 +444,40 @@ private slots:
             QVERIFY2(f.errors[0].contains("was not trusted"), qPrintable(f.errors[0]));
             QVERIFY(!QFile::exists(ssh.KnownHostsPath()));
         }
-        QVERIFY2(shown.contains(ssh.Fingerprint("ed25519")), qPrintable(shown));
+        QVERIFY2(shown.contains(ssh.Fingerprint("ecdsa")), qPrintable(shown));
+    }
+
+    // A refused SFTP password is told at once, in the program's words and with the server's.
+    void sftpRefusedLogin()
+    {
+        if (const QString why = SshTestServer::Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        SshTestServer::Options options;
+        options.refusesPasswords = true;
+        SshTestServer ssh(options);
+        QVERIFY2(ssh.Start(), qPrintable(ssh.Error()));
+        QVERIFY(QFile::remove(ssh.Home() + "/.ssh/id_ed25519"));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(ssh.Home()));
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        QFile known(ssh.KnownHostsPath());
+        QVERIFY(known.open(QIODevice::WriteOnly));
+        known.write(ssh.TrustedHostLine() + '\n');
+        known.close();
+
+        Fixture f;
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        Type(*f.wizard, "serverEdit", ssh.ServerText());
+        Type(*f.wizard, "userEdit", SshTestServer::User());
+        Type(*f.wizard, "passwordEdit", QStringLiteral("wrong"));
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        QTRY_COMPARE(f.errors.size(), 1);
+        QCOMPARE(f.errors[0], QStringLiteral("Ftp connection error:\nThe server refused the login: check the "
+                                             "user name and the password.\nAuthentication failure\nThe "
+                                             "server takes logins by: publickey,password"));
+        QCOMPARE(f.wizard->Page(), 1);
+        QCOMPARE(Texts(f.Root()), QStringList{"Failed connect to server"});
     }
 
     void upload_data()
@@ -518,6 +551,52 @@ private slots:
         };
         QCOMPARE(::stat(oldScript.constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t(modeRequested ? 0644 : 0600));
+        // Only the script was there before; every size was checked.
+        QCOMPARE(f.ftp->ReplacedFiles(), QStringList{files.ScriptName()});
+        QCOMPARE(f.ftp->UnverifiedFiles(), QStringList());
+    }
+
+    void uploadChecksWhatTheServerKept_data()
+    {
+        QTest::addColumn<bool>("confirmBeforeReading"); // and keeps nothing
+        QTest::addColumn<bool>("refusesSize");
+        QTest::addColumn<bool>("listsNoSizes");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<bool>("unverified"); // all three files are reported as not checked
+        QTest::newRow("all kept, SIZE tells") << false << false << false << true << false;
+        QTest::newRow("all kept, the listing tells") << false << true << false << true << false;
+        QTest::newRow("all kept, nothing tells") << false << true << true << true << true;
+        QTest::newRow("nothing kept, SIZE tells") << true << false << false << false << false;
+        QTest::newRow("nothing kept, the listing tells") << true << true << false << false << false;
+    }
+
+    void uploadChecksWhatTheServerKept()
+    {
+        QFETCH(bool, confirmBeforeReading);
+        QFETCH(bool, refusesSize);
+        QFETCH(bool, listsNoSizes);
+        QFETCH(bool, completed);
+        QFETCH(bool, unverified);
+        FtpTestServer::Options options;
+        options.confirmBeforeReading = confirmBeforeReading;
+        options.refusesSize = refusesSize;
+        options.listsNoSizes = listsNoSizes;
+        Fixture f(options);
+        f.ConnectAs();
+        QTRY_VERIFY(f.Browsing());
+        QVERIFY(Click(*f.wizard, "nextButton"));
+        if (!completed) {
+            QTRY_COMPARE(f.errors, QStringList{"Error while file uploading."});
+            QVERIFY(f.completions.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(f.completions.size(), 1);
+        QVERIFY(f.errors.isEmpty());
+        const OutputFileSet files(f.document);
+        // A first upload into a folder that held none of them replaces nothing.
+        QCOMPARE(f.ftp->ReplacedFiles(), QStringList());
+        const QStringList all{files.PictureName(), files.WebpName(), files.TransparentName(), files.ScriptName()};
+        QCOMPARE(f.ftp->UnverifiedFiles(), unverified ? all : QStringList());
     }
 
     void uploadWaitsForAnOutstandingListing()

@@ -986,6 +986,74 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <source>The FTP module could not be loaded: %1</source>
         <translation>Das FTP-Modul konnte nicht geladen werden: %1</translation>
     </message>
+    <message>
+        <source>Warning: the host key of %1 has changed: this computer knows it by its %2 key, and it offered its %3 key instead, so this may not be the server you know. The connection was refused. If the change is expected, remove the old keys from ~/.ssh/known_hosts.</source>
+        <translation>Warnung: Der Hostschlüssel von %1 hat sich geändert: Dieser Computer kennt ihn an seinem %2-Schlüssel, er bot aber stattdessen seinen %3-Schlüssel an. Das ist womöglich nicht der Server, den Sie kennen. Die Verbindung wurde abgelehnt. Ist die Änderung erwartet, entfernen Sie die alten Schlüssel aus ~/.ssh/known_hosts.</translation>
+    </message>
+    <message>
+        <source>Cannot prepare the host key check: %1</source>
+        <translation>Die Prüfung des Hostschlüssels lässt sich nicht vorbereiten: %1</translation>
+    </message>
+    <message>
+        <source>The server takes logins by: %1</source>
+        <translation>Der Server nimmt Anmeldungen an per: %1</translation>
+    </message>
+    <message>
+        <source>The server refused the login: check the user name and the password.</source>
+        <translation>Der Server hat die Anmeldung abgelehnt: Prüfen Sie den Benutzernamen und das Kennwort.</translation>
+    </message>
+    <message>
+        <source>The server has no room for the file: its disk or the account&apos;s quota is full.</source>
+        <translation>Der Server hat keinen Platz für die Datei: Sein Datenträger oder das Kontingent des Kontos ist voll.</translation>
+    </message>
+    <message>
+        <source>The server refused access: no permission, or no such folder or file.</source>
+        <translation>Der Server hat den Zugriff verweigert: keine Berechtigung, oder Ordner bzw. Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply was far longer than any server&apos;s; the connection was given up.</source>
+        <translation>Die Antwort des Servers war weit länger als die jedes Servers; die Verbindung wurde aufgegeben.</translation>
+    </message>
+    <message>
+        <source>The server did not take the connection: nothing answers on that port, or a firewall is in the way.</source>
+        <translation>Der Server hat die Verbindung nicht angenommen: Auf diesem Port antwortet nichts, oder eine Firewall steht im Weg.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s name was not found: check its spelling and the network connection.</source>
+        <translation>Der Name des Servers wurde nicht gefunden: Prüfen Sie die Schreibweise und die Netzwerkverbindung.</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time.</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <source>The server does not offer a secure connection (TLS).</source>
+        <translation>Der Server bietet keine sichere Verbindung (TLS) an.</translation>
+    </message>
+    <message>
+        <source>The secure connection (TLS) could not be made: the server&apos;s certificate is not trusted, or the server does not speak TLS as asked.</source>
+        <translation>Die sichere Verbindung (TLS) kam nicht zustande: Dem Zertifikat des Servers wird nicht vertraut, oder der Server spricht TLS nicht wie verlangt.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s identity could not be verified (its certificate or host key).</source>
+        <translation>Die Identität des Servers ließ sich nicht prüfen (sein Zertifikat oder Hostschlüssel).</translation>
+    </message>
+    <message>
+        <source>The server has no such folder or file.</source>
+        <translation>Diesen Ordner oder diese Datei gibt es auf dem Server nicht.</translation>
+    </message>
+    <message>
+        <source>The connection to the server broke off.</source>
+        <translation>Die Verbindung zum Server ist abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The SSH connection to the server failed.</source>
+        <translation>Die SSH-Verbindung zum Server ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>The connection to the server failed.</source>
+        <translation>Die Verbindung zum Server ist fehlgeschlagen.</translation>
+    </message>
 </context>
 <context>
     <name>GifWriter</name>
