@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Quillory on Debian 12.
 #   ./build.sh run    install what is missing, build, start the program
-#   ./build.sh test   install what is missing (test tools too), build, run every test, then again
+#   ./build.sh test   install what is missing (test tools too), check the formatting, build, run every test, then again
 #                     under AddressSanitizer and UndefinedBehaviorSanitizer, then run each fuzzer
 #                     for a minute, all side by side
 set -euo pipefail
@@ -19,7 +19,7 @@ TEST_PACKAGES=(
     gnome-keyring dbus chromium
     python3-pyftpdlib python3-openssl curl
     desktop-file-utils appstream-util appstream lintian groff-base dpkg-dev file xvfb x11-utils libglib2.0-bin shared-mime-info
-    openssh-server openssh-client clang
+    openssh-server openssh-client clang clang-format
 )
 
 say() { printf '%s\n' "$*" >&2; }
@@ -57,6 +57,13 @@ build() { # folder, extra cmake options...
     cmake --build "$folder" --parallel "$(cores)"
 }
 
+# Every C++ file of the program, its tests, benchmarks and fuzzers, as the repository's .clang-format has it.
+check_format() {
+    say "Checking the formatting:"
+    find . \( -path './build*' -o -path './.git' -o -name node_modules \) -prune -o \
+        \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+}
+
 run_tests() { # folder
     ctest --test-dir "$1" --output-on-failure --no-tests=error --parallel "$(cores)" --timeout 600
 }
@@ -81,6 +88,7 @@ test)
         exit 1
     fi
     npm ci --prefix e2e --no-audit --no-fund --loglevel=error
+    check_format
     build build -DQUILLORY_BUILD_TESTS=ON -DQUILLORY_BUILD_BENCH=ON
     run_tests build
     say "Again under AddressSanitizer and UndefinedBehaviorSanitizer:"

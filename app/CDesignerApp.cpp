@@ -83,7 +83,7 @@ bool CDesignerApp::InitInstance()
 
     SetIdentity();
     // Without it the program still runs on its own pictures; adding one says why it cannot.
-    CreateUserPictureFolder();
+    static_cast<void>(CreateUserPictureFolder());
 
     m_mainFrame = new CMainFrame;
     m_mainFrame->SetTemplateText(templateText);

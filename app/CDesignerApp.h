@@ -15,7 +15,7 @@ public:
     CDesignerApp(int& argc, char** argv);
 
     // True when the event loop is to run; false when start-up failed and the program must end.
-    bool InitInstance();
+    [[nodiscard]] bool InitInstance();
 
     CMainFrame* MainFrame() const { return m_mainFrame; }
 
@@ -27,11 +27,11 @@ public:
     static QString DataFolder(const QString& executableFolder);
     static QString TemplatePath();
     // The template read whole; false, with the message the user sees in reason, when it cannot be.
-    static bool ReadTemplate(QByteArray& text, QString& reason);
+    [[nodiscard]] static bool ReadTemplate(QByteArray& text, QString& reason);
     // The user's own pictures, shown in the gallery after the program's: Quillory/CustomImages in
     // the user's data folder. Made at start when missing; false when it cannot be.
     static QString UserPictureFolder();
-    static bool CreateUserPictureFolder();
+    [[nodiscard]] static bool CreateUserPictureFolder();
 
 public slots:
     void OnAppAbout();

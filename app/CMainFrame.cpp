@@ -194,11 +194,15 @@ void CMainFrame::RemoveObjectFromList(CDesignObject* object)
     m_objectList->RemoveObject(object);
 }
 
+void CMainFrame::ShowStatusMessage(const QString& text)
+{
+    m_messagePane->setText(text);
+}
+
 void CMainFrame::SyncSelection(CDesignObject* object)
 {
     UpdateStyleBar();
     m_objectList->SelectObject(object);
-    UpdateEditActions();
 }
 
 void CMainFrame::OnObjectChanged(CDesignObject* object)
@@ -225,7 +229,7 @@ void CMainFrame::OnPictureChosen(const QString& fileName)
 void CMainFrame::OpenChosenPicture(const QString& path)
 {
     if (MaybeSave())
-        StartDesignOnPicture(path);
+        static_cast<void>(StartDesignOnPicture(path));
 }
 
 bool CMainFrame::event(QEvent* event)
@@ -296,9 +300,9 @@ void CMainFrame::dropEvent(QDropEvent* event)
         [this, path] {
             if (path.endsWith(QLatin1String(".quillory"), Qt::CaseInsensitive)) {
                 if (MaybeSave())
-                    OpenDesign(path);
+                    static_cast<void>(OpenDesign(path));
             } else if (MaybeSave()) {
-                StartDesignOnPicture(path);
+                static_cast<void>(StartDesignOnPicture(path));
             }
         },
         Qt::QueuedConnection);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "canvas/CanvasHost.h"
+#include "canvas/DesignTool.h"
+#include "model/TextStyle.h"
 #include "output/PublishOptions.h"
 #include "platform/LogicalFont.h"
 
@@ -65,13 +67,13 @@ public:
     void SetPreviewOpener(std::function<bool(const QUrl&)> opener) { m_openPreview = std::move(opener); }
 
     // Designs. Each that would discard a modified design asks first; false when nothing happened.
-    bool OpenDesign(const QString& path);
-    bool StartDesignOnPicture(const QString& path);
-    bool SaveDesign();
-    bool SaveDesignAs();
-    bool SaveAsNewPopup();
+    [[nodiscard]] bool OpenDesign(const QString& path);
+    [[nodiscard]] bool StartDesignOnPicture(const QString& path);
+    [[nodiscard]] bool SaveDesign();
+    [[nodiscard]] bool SaveDesignAs();
+    [[nodiscard]] bool SaveAsNewPopup();
     // Asks whether to save a modified design; false when the user cancelled (or saving failed).
-    bool MaybeSave();
+    [[nodiscard]] bool MaybeSave();
     bool IsDesignModified() const;
     QString CurrentFile() const { return m_currentFile; }
     const PublishOptions& DesignOptions() const { return m_publishOptions; }
@@ -85,6 +87,7 @@ public:
     void SyncSelection(CDesignObject* object) override;
     void UpdateToolButtons() override;
     void RemoveObjectFromList(CDesignObject* object) override;
+    void ShowStatusMessage(const QString& text) override;
 
     void UpdateStyleBar();
     // A picture listed by the gallery, by file name: the first of that name.
@@ -102,9 +105,11 @@ public:
     // The program's own picture folder, ending with "/".
     const QString& PictureFolder() const { return m_pictureFolder; }
     const QString& TransparentPicturePath() const { return m_transparentPicturePath; }
-    // The menu item or toolbar button of a command.
-    QAction* MenuAction(int commandId) const { return m_menuActions.value(commandId); }
-    QAction* ToolbarAction(int commandId) const { return m_toolbarActions.value(commandId); }
+    // The action of a command, in the menu and on a toolbar alike.
+    QAction* MenuAction(int commandId) const { return m_actions.value(commandId); }
+    // The action a toolbar button carries: the command's own, but for Publish and Preview, whose
+    // buttons on the main toolbar stay enabled without a picture.
+    QAction* ToolbarAction(int commandId) const;
     QPushButton* PublishButton() const { return m_publishButton; }
     QPushButton* PreviewButton() const { return m_previewButton; }
     QLabel* MessagePane() const { return m_messagePane; }
@@ -133,29 +138,32 @@ private:
     void CreateViewMenu();
     // A picture chosen in the gallery starts a new design on it, once the open one is dealt with.
     void OpenChosenPicture(const QString& path);
-    void UpdateZoomStates();
     void CreateAccelerators();
-    QAction* AddMenuCommand(QMenu* menu, int commandId, const QString& text);
-    // A menu's commands that the canvas runs: their texts (translated here), keys and canvas functions.
-    struct CanvasCommand;
-    void AddCanvasCommands(QMenu* menu, const QList<CanvasCommand>& commands);
+    // Commands: one action each, made from a row of a table.
+    struct Command;
+    QAction* AddCommand(const Command& command);
+    void AddCommands(QMenu* menu, const QList<Command>& commands);
+    void AddToToolbar(QToolBar* toolbar, QAction* action);
+    // The commands on the toolbars, made before the toolbars; the menus' own are made with them.
+    void CreateActions();
     void CreatePanels();
     void CreateToolbars();
     void CreateStatusBar();
-    QAction* AddCommand(QToolBar* toolbar, int commandId, const QIcon& icon);
 
     void RecalcLayout();
-    void UpdateMenuStates();
+    // Every command's enabled and checked state, from its rule.
+    void UpdateActions();
     void UpdateLockIndicators();
-    void OnTool(int tool);
-    void OnStyleCommand(int commandId);
+    void OnTool(DesignTool tool);
+    void OnStyleCommand(TextStyle style);
+    void OnNewFromPicture();
+    void OnOpenDesign();
     void OnFontChosen();
     void OnSizeChosen();
     void OnObjectListSelChange(CDesignObject* object);
-    void UpdateEditActions();
     void FillRecentMenu();
 
-    bool WriteDesign(const QString& path);
+    [[nodiscard]] bool WriteDesign(const QString& path);
     QString ChooseDesignPath();
     void SetCurrentFile(const QString& path);
     void UpdateModifiedMark();
@@ -190,8 +198,14 @@ private:
     QLabel* m_capsIndicator = nullptr;
     QLabel* m_numIndicator = nullptr;
     QLabel* m_scrollIndicator = nullptr;
-    QHash<int, QAction*> m_menuActions;
-    QHash<int, QAction*> m_toolbarActions;
+    QHash<int, QAction*> m_actions;
+    struct CommandState
+    {
+        QAction* action;
+        std::function<bool()> enabled;
+        std::function<bool()> checked;
+    };
+    QList<CommandState> m_commandStates;
     QMenu* m_recentMenu = nullptr;
     QAction* m_zoomShown = nullptr;
 

@@ -1,4 +1,5 @@
-// The main window's menu, accelerators and command handlers, and the state of its buttons.
+// The main window's commands: one action each, built from tables, in the menus and on the toolbars,
+// each enabled and checked by its own rule.
 
 #include "app/CMainFrame.h"
 
@@ -6,7 +7,10 @@
 
 #include "app/CObjectListBox.h"
 #include "canvas/CDesignWnd.h"
+#include "canvas/ViewZoom.h"
+#include "output/Logging.h"
 #include "output/Preview.h"
+#include "platform/IconStrip.h"
 #include "properties/CFontCombo.h"
 #include "properties/CSizeCombo.h"
 #include "publish/BackgroundTask.h"
@@ -29,20 +33,21 @@
 
 namespace {
 
-QString StyleStepName(int commandId)
+QString StyleStepName(TextStyle style)
 {
-    switch (commandId) {
-    case Id::StyleBold:
+    switch (style) {
+    case TextStyle::Bold:
         return CMainFrame::tr("Bold %1");
-    case Id::StyleItalic:
+    case TextStyle::Italic:
         return CMainFrame::tr("Italic %1");
-    case Id::StyleUnderline:
+    case TextStyle::Underline:
         return CMainFrame::tr("Underline %1");
-    case Id::StyleStrikeOut:
+    case TextStyle::StrikeOut:
         return CMainFrame::tr("Strikeout %1");
-    default:
-        return CMainFrame::tr("Colour of %1");
+    case TextStyle::Colour:
+        break;
     }
+    return CMainFrame::tr("Colour of %1");
 }
 
 // The platform's keys for a standard command, then the program's own extra ones it lacks.
@@ -57,30 +62,113 @@ QList<QKeySequence> StandardKeysAnd(QKeySequence::StandardKey standard, const QL
 
 } // namespace
 
-struct CMainFrame::CanvasCommand
+// One command: how it is shown, what it does, and when it can be chosen. Its action is the same in
+// the menu and on a toolbar.
+struct CMainFrame::Command
 {
-    int id;
-    const char* text;
+    int id = 0;   // its strings in the string table; none for a command without
+    QString text; // in the menu; without one, its tooltip
+    QString icon; // in the icon strip; none for a menu item only
     QList<QKeySequence> keys;
-    void (CDesignWnd::*run)();
+    std::function<void()> run;
+    std::function<bool()> enabled; // always, without a rule
+    std::function<bool()> checked; // not checkable, without a rule
+    const char* objectName = nullptr;
+    QString statusTip; // for a command without strings of its own
 };
 
-void CMainFrame::AddCanvasCommands(QMenu* menu, const QList<CanvasCommand>& commands)
+QAction* CMainFrame::AddCommand(const Command& command)
 {
-    for (const CanvasCommand& command : commands) {
-        QAction* action = AddMenuCommand(menu, command.id, tr(command.text));
-        action->setShortcuts(command.keys);
-        connect(action, &QAction::triggered, m_canvas, command.run);
+    auto* action = new QAction(this);
+    action->setText(command.text.isEmpty() ? StringTable::Tooltip(command.id) : command.text);
+    if (!command.icon.isEmpty()) {
+        action->setIcon(IconStrip::Load({command.icon}).value(0));
+        // Menus show no pictures; the toolbars do.
+        action->setIconVisibleInMenu(false);
     }
+    if (const QString tip = StringTable::Tooltip(command.id); !tip.isEmpty())
+        action->setToolTip(tip);
+    action->setStatusTip(command.statusTip.isEmpty() ? StringTable::Prompt(command.id) : command.statusTip);
+    action->setShortcuts(command.keys);
+    action->setCheckable(bool(command.checked));
+    if (command.objectName)
+        action->setObjectName(QLatin1String(command.objectName));
+    if (command.id != 0) {
+        action->setData(command.id);
+        m_actions.insert(command.id, action);
+    }
+    connect(action, &QAction::triggered, this, command.run);
+    m_commandStates.append({action, command.enabled, command.checked});
+    return action;
 }
 
-QAction* CMainFrame::AddMenuCommand(QMenu* menu, int commandId, const QString& text)
+void CMainFrame::AddCommands(QMenu* menu, const QList<Command>& commands)
 {
-    QAction* action = menu->addAction(text);
-    action->setData(commandId);
-    action->setStatusTip(StringTable::Prompt(commandId));
-    m_menuActions.insert(commandId, action);
-    return action;
+    for (const Command& command : commands)
+        menu->addAction(AddCommand(command));
+}
+
+void CMainFrame::AddToToolbar(QToolBar* toolbar, QAction* action)
+{
+    toolbar->addAction(action);
+    // The classic toolbar button: the image plus 7 pixels each way, so the fixed toolbar rectangles
+    // hold all their buttons.
+    if (QWidget* button = toolbar->widgetForAction(action))
+        button->setFixedSize(toolbar->iconSize() + QSize(7, 7));
+}
+
+QAction* CMainFrame::ToolbarAction(int commandId) const
+{
+    for (const QToolBar* toolbar : {m_mainToolbar, m_toolsToolbar, m_styleToolbar})
+        for (QAction* action : toolbar->actions())
+            if (action->data() == commandId)
+                return action;
+    return nullptr;
+}
+
+void CMainFrame::CreateActions()
+{
+    const auto hasPicture = [this] {
+        return m_canvas->HasPicture();
+    };
+    for (const ToolCommand& command : kToolCommands)
+        AddCommand({.id = command.id,
+                    .text = tr(command.menuText),
+                    .icon = QLatin1String(command.icon),
+                    .run = [this, tool = command.tool] { OnTool(tool); },
+                    .enabled = hasPicture,
+                    .checked =
+                        [this, tool = command.tool] {
+                            return m_canvas->GetTool() == tool;
+                        }});
+    for (const StyleCommand& command : kStyleCommands) {
+        const TextStyle style = command.style;
+        const auto styled = [this, style] {
+            const CDesignObject* selected = m_canvas->GetSelectedObject();
+            return selected && selected->SupportsStyle(style);
+        };
+        std::function<bool()> on;
+        if (style != TextStyle::Colour)
+            on = [this, style] {
+                const CDesignObject* selected = m_canvas->GetSelectedObject();
+                return selected && selected->IsStyleOn(style);
+            };
+        AddCommand({.id = command.id,
+                    .icon = QLatin1String(command.icon),
+                    .run = [this, style] { OnStyleCommand(style); },
+                    .enabled = styled,
+                    .checked = on});
+    }
+    AddCommand({.id = Id::Publish,
+                .text = tr("Pu&blish..."),
+                .icon = QStringLiteral("main-publish"),
+                .run = [this] { OnPublish(); },
+                .enabled = hasPicture});
+    AddCommand({.id = Id::Preview,
+                .text = tr("Pre&view..."),
+                .icon = QStringLiteral("main-preview"),
+                .run = [this] { OnPreview(); },
+                .enabled = hasPicture});
 }
 
 void CMainFrame::CreateMenu()
@@ -90,74 +178,107 @@ void CMainFrame::CreateMenu()
     CreateViewMenu();
 
     QMenu* draw = menuBar()->addMenu(tr("&Draw"));
-    for (const ToolCommand& command : kToolCommands) {
-        QAction* action = AddMenuCommand(draw, command.menuId, tr(command.menuText));
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, tool = command.tool] { OnTool(int(tool)); });
-    }
+    for (const ToolCommand& command : kToolCommands)
+        draw->addAction(m_actions.value(command.id));
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    QAction* manual = help->addAction(tr("Quillory &Help"));
-    manual->setShortcuts(QKeySequence::HelpContents);
-    connect(manual, &QAction::triggered, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_manualPath)); });
-    connect(AddMenuCommand(help, Id::AppAbout, tr("&About...")), &QAction::triggered, this,
-            &CMainFrame::AboutRequested);
+    AddCommands(help, {
+                          {.text = tr("Quillory &Help"),
+                           .keys = QKeySequence::keyBindings(QKeySequence::HelpContents),
+                           .run =
+                               [this] {
+                                   QDesktopServices::openUrl(QUrl::fromLocalFile(m_manualPath));
+                               }},
+                          {.id = Id::AppAbout,
+                           .text = tr("&About..."),
+                           .run =
+                               [this] {
+                                   emit AboutRequested();
+                               }},
+                      });
 
     // Menu items show the state of the moment they are opened.
     for (QMenu* menu : menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuStates);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
 }
 
 void CMainFrame::CreateFileMenu()
 {
+    const auto hasPicture = [this] {
+        return m_canvas->HasPicture();
+    };
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* newDesign = AddMenuCommand(file, Id::FileNew, tr("&New from Picture..."));
-    newDesign->setShortcuts(QKeySequence::New);
-    connect(newDesign, &QAction::triggered, this, [this] {
-        if (!MaybeSave())
-            return;
-        const QString path = m_chooseFile(FileChoice::OpenPicture);
-        if (!path.isEmpty())
-            StartDesignOnPicture(path);
-    });
-    QAction* open = AddMenuCommand(file, Id::FileOpen, tr("&Open..."));
-    open->setShortcuts(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] {
-        if (!MaybeSave())
-            return;
-        const QString path = m_chooseFile(FileChoice::OpenDesign);
-        if (!path.isEmpty())
-            OpenDesign(path);
-    });
-    QAction* addPictures = file->addAction(tr("Add P&ictures..."));
-    addPictures->setObjectName(QStringLiteral("addPicturesAction"));
-    addPictures->setStatusTip(tr("Copy pictures into your own picture folder, for the gallery"));
-    connect(addPictures, &QAction::triggered, this, [this] { AddPictures(m_choosePictures()); });
+    AddCommands(file, {
+                          {.id = Id::FileNew,
+                           .text = tr("&New from Picture..."),
+                           .keys = QKeySequence::keyBindings(QKeySequence::New),
+                           .run =
+                               [this] {
+                                   OnNewFromPicture();
+                               }},
+                          {.id = Id::FileOpen,
+                           .text = tr("&Open..."),
+                           .keys = QKeySequence::keyBindings(QKeySequence::Open),
+                           .run =
+                               [this] {
+                                   OnOpenDesign();
+                               }},
+                          {.text = tr("Add P&ictures..."),
+                           .run = [this] { AddPictures(m_choosePictures()); },
+                           .objectName = "addPicturesAction",
+                           .statusTip = tr("Copy pictures into your own picture folder, for the gallery")},
+                      });
     m_recentMenu = file->addMenu(tr("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     m_recentMenu->menuAction()->setStatusTip(StringTable::Prompt(Id::FileRecent));
-    m_menuActions.insert(Id::FileRecent, m_recentMenu->menuAction());
+    m_actions.insert(Id::FileRecent, m_recentMenu->menuAction());
     connect(m_recentMenu, &QMenu::aboutToShow, this, &CMainFrame::FillRecentMenu);
-    QAction* save = AddMenuCommand(file, Id::FileSave, tr("&Save"));
-    save->setShortcuts(QKeySequence::Save);
-    connect(save, &QAction::triggered, this, &CMainFrame::SaveDesign);
-    QAction* saveAs = AddMenuCommand(file, Id::FileSaveAs, tr("Save &As..."));
-    // Not every desktop has a key for Save As; the program keeps its own there.
-    saveAs->setShortcuts(
-        StandardKeysAnd(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
-    connect(saveAs, &QAction::triggered, this, &CMainFrame::SaveDesignAs);
-    connect(AddMenuCommand(file, Id::FileSaveAsNewPopup, tr("Save as New &Popup...")), &QAction::triggered,
-            this, &CMainFrame::SaveAsNewPopup);
+    AddCommands(file, {
+                          {.id = Id::FileSave,
+                           .text = tr("&Save"),
+                           .keys = QKeySequence::keyBindings(QKeySequence::Save),
+                           .run = [this] { static_cast<void>(SaveDesign()); },
+                           .enabled = hasPicture},
+                          // Not every desktop has a key for Save As; the program keeps its own there.
+                          {.id = Id::FileSaveAs,
+                           .text = tr("Save &As..."),
+                           .keys = StandardKeysAnd(QKeySequence::SaveAs,
+                                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}),
+                           .run = [this] { static_cast<void>(SaveDesignAs()); },
+                           .enabled = hasPicture},
+                          {.id = Id::FileSaveAsNewPopup,
+                           .text = tr("Save as New &Popup..."),
+                           .run = [this] { static_cast<void>(SaveAsNewPopup()); },
+                           .enabled = hasPicture},
+                      });
     file->addSeparator();
-    connect(AddMenuCommand(file, Id::Preview, tr("Pre&view...")), &QAction::triggered, this,
-            &CMainFrame::OnPreview);
-    connect(AddMenuCommand(file, Id::Publish, tr("Pu&blish...")), &QAction::triggered, this,
-            &CMainFrame::OnPublish);
+    file->addAction(m_actions.value(Id::Preview));
+    file->addAction(m_actions.value(Id::Publish));
     file->addSeparator();
-    QAction* exit = AddMenuCommand(file, Id::AppExit, tr("E&xit"));
-    exit->setShortcuts(QKeySequence::Quit);
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    AddCommands(file, {{.id = Id::AppExit,
+                        .text = tr("E&xit"),
+                        .keys = QKeySequence::keyBindings(QKeySequence::Quit),
+                        .run = [this] {
+                            close();
+                        }}});
+}
+
+void CMainFrame::OnNewFromPicture()
+{
+    if (!MaybeSave())
+        return;
+    const QString path = m_chooseFile(FileChoice::OpenPicture);
+    if (!path.isEmpty())
+        static_cast<void>(StartDesignOnPicture(path));
+}
+
+void CMainFrame::OnOpenDesign()
+{
+    if (!MaybeSave())
+        return;
+    const QString path = m_chooseFile(FileChoice::OpenDesign);
+    if (!path.isEmpty())
+        static_cast<void>(OpenDesign(path));
 }
 
 void CMainFrame::CreateEditMenu()
@@ -185,36 +306,50 @@ void CMainFrame::CreateEditMenu()
     for (const auto& [action, id] : {std::pair{undo, Id::EditUndo}, std::pair{redo, Id::EditRedo}}) {
         action->setData(id);
         action->setStatusTip(StringTable::Prompt(id));
-        m_menuActions.insert(id, action);
+        m_actions.insert(id, action);
         edit->addAction(action);
     }
     edit->addSeparator();
 
-    AddCanvasCommands(edit,
-                      {
-                          {Id::EditCut, QT_TR_NOOP("Cu&t"),
-                           StandardKeysAnd(QKeySequence::Cut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
-                           &CDesignWnd::CutSelection},
-                          {Id::EditCopy, QT_TR_NOOP("&Copy"),
-                           StandardKeysAnd(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
-                           &CDesignWnd::CopySelection},
-                          {Id::EditPaste, QT_TR_NOOP("&Paste"),
-                           StandardKeysAnd(QKeySequence::Paste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
-                           &CDesignWnd::Paste},
-                          {Id::EditDuplicate,
-                           QT_TR_NOOP("&Duplicate"),
-                           {QKeySequence(Qt::CTRL | Qt::Key_D)},
-                           &CDesignWnd::DuplicateSelection},
-                      });
-    // The Delete key stays with the canvas and the object list, which each delete what they select;
-    // the menu only shows it.
-    QAction* remove = AddMenuCommand(edit, Id::EditDelete, tr("De&lete"));
-    remove->setShortcuts(QKeySequence::Delete);
-    remove->setShortcutContext(Qt::WidgetShortcut);
-    connect(remove, &QAction::triggered, this,
-            [this] { m_canvas->DeleteDesignObject(m_canvas->GetSelectedObject()); });
+    const auto selected = [this] {
+        return m_canvas->GetSelectedObject() != nullptr;
+    };
+    AddCommands(edit,
+                {
+                    {.id = Id::EditCut,
+                     .text = tr("Cu&t"),
+                     .keys = StandardKeysAnd(QKeySequence::Cut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
+                     .run = [this] { m_canvas->CutSelection(); },
+                     .enabled = selected},
+                    {.id = Id::EditCopy,
+                     .text = tr("&Copy"),
+                     .keys = StandardKeysAnd(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
+                     .run = [this] { m_canvas->CopySelection(); },
+                     .enabled = selected},
+                    {.id = Id::EditPaste,
+                     .text = tr("&Paste"),
+                     .keys = StandardKeysAnd(QKeySequence::Paste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
+                     .run = [this] { m_canvas->Paste(); },
+                     .enabled =
+                         [this] {
+                             return m_canvas->CanPaste();
+                         }},
+                    {.id = Id::EditDuplicate,
+                     .text = tr("&Duplicate"),
+                     .keys = {QKeySequence(Qt::CTRL | Qt::Key_D)},
+                     .run = [this] { m_canvas->DuplicateSelection(); },
+                     .enabled = selected},
+                    // The Delete key stays with the canvas and the object list, which each delete what
+                    // they select; the menu only shows it.
+                    {.id = Id::EditDelete,
+                     .text = tr("De&lete"),
+                     .keys = QKeySequence::keyBindings(QKeySequence::Delete),
+                     .run = [this] { m_canvas->DeleteDesignObject(m_canvas->GetSelectedObject()); },
+                     .enabled = selected},
+                });
+    m_actions.value(Id::EditDelete)->setShortcutContext(Qt::WidgetShortcut);
 
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateEditActions);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
     connect(&stack, &QUndoStack::cleanChanged, this, &CMainFrame::UpdateModifiedMark);
 }
 
@@ -226,31 +361,44 @@ void CMainFrame::CreateViewMenu()
     m_zoomShown->setObjectName(QStringLiteral("zoomShown"));
     m_zoomShown->setEnabled(false);
     view->addSeparator();
+    const auto zoom = [this] {
+        return ViewZoom(m_canvas->ZoomPercent());
+    };
     // Ctrl+= is Ctrl++ without Shift on most keyboards.
-    AddCanvasCommands(view,
-                      {
-                          {Id::ViewZoomIn, QT_TR_NOOP("Zoom &In"),
-                           StandardKeysAnd(QKeySequence::ZoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
-                           &CDesignWnd::ZoomIn},
-                          {Id::ViewZoomOut, QT_TR_NOOP("Zoom &Out"),
-                           QKeySequence::keyBindings(QKeySequence::ZoomOut), &CDesignWnd::ZoomOut},
-                          {Id::ViewActualSize,
-                           QT_TR_NOOP("&Actual Size"),
-                           {QKeySequence(Qt::CTRL | Qt::Key_0)},
-                           &CDesignWnd::ZoomToActualSize},
-                          {Id::ViewFitToWindow, QT_TR_NOOP("&Fit to Window"), {}, &CDesignWnd::ZoomToFit},
-                      });
-    connect(m_canvas, &CDesignWnd::ZoomChanged, this, &CMainFrame::UpdateZoomStates);
-    UpdateZoomStates();
-}
-
-void CMainFrame::UpdateZoomStates()
-{
-    const ViewZoom zoom(m_canvas->ZoomPercent());
-    m_zoomShown->setText(tr("Zoom: %1 %").arg(zoom.Percent()));
-    m_menuActions.value(Id::ViewZoomIn)->setEnabled(zoom.LargerStep() != zoom.Percent());
-    m_menuActions.value(Id::ViewZoomOut)->setEnabled(zoom.SmallerStep() != zoom.Percent());
-    m_menuActions.value(Id::ViewActualSize)->setEnabled(!zoom.IsActualSize());
+    AddCommands(view,
+                {
+                    {.id = Id::ViewZoomIn,
+                     .text = tr("Zoom &In"),
+                     .keys = StandardKeysAnd(QKeySequence::ZoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+                     .run = [this] { m_canvas->ZoomIn(); },
+                     .enabled =
+                         [zoom] {
+                             return zoom().LargerStep() != zoom().Percent();
+                         }},
+                    {.id = Id::ViewZoomOut,
+                     .text = tr("Zoom &Out"),
+                     .keys = QKeySequence::keyBindings(QKeySequence::ZoomOut),
+                     .run = [this] { m_canvas->ZoomOut(); },
+                     .enabled =
+                         [zoom] {
+                             return zoom().SmallerStep() != zoom().Percent();
+                         }},
+                    {.id = Id::ViewActualSize,
+                     .text = tr("&Actual Size"),
+                     .keys = {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                     .run = [this] { m_canvas->ZoomToActualSize(); },
+                     .enabled =
+                         [zoom] {
+                             return !zoom().IsActualSize();
+                         }},
+                    {.id = Id::ViewFitToWindow,
+                     .text = tr("&Fit to Window"),
+                     .run =
+                         [this] {
+                             m_canvas->ZoomToFit();
+                         }},
+                });
+    connect(m_canvas, &CDesignWnd::ZoomChanged, this, &CMainFrame::UpdateActions);
 }
 
 void CMainFrame::CreateAccelerators()
@@ -260,57 +408,33 @@ void CMainFrame::CreateAccelerators()
         new QShortcut(key, this);
 }
 
-void CMainFrame::UpdateEditActions()
+void CMainFrame::UpdateActions()
 {
     if (!m_canvas)
         return;
-    const bool selected = m_canvas->GetSelectedObject() != nullptr;
-    for (const int id : {Id::EditCut, Id::EditCopy, Id::EditDuplicate, Id::EditDelete})
-        m_menuActions.value(id)->setEnabled(selected);
-    m_menuActions.value(Id::EditPaste)->setEnabled(m_canvas->CanPaste());
-    const bool hasPicture = m_canvas->HasPicture();
-    for (const int id : {Id::FileSave, Id::FileSaveAs, Id::FileSaveAsNewPopup})
-        m_menuActions.value(id)->setEnabled(hasPicture);
-}
-
-void CMainFrame::UpdateMenuStates()
-{
-    const bool hasPicture = m_canvas->HasPicture();
-    const int tool = int(m_canvas->GetTool());
-    m_menuActions.value(Id::Preview)->setEnabled(hasPicture);
-    m_menuActions.value(Id::Publish)->setEnabled(hasPicture);
-    for (const ToolCommand& command : kToolCommands) {
-        QAction* action = m_menuActions.value(command.menuId);
-        action->setEnabled(hasPicture);
-        action->setChecked(int(command.tool) == tool);
+    for (const CommandState& state : std::as_const(m_commandStates)) {
+        state.action->setEnabled(!state.enabled || state.enabled());
+        if (state.checked)
+            state.action->setChecked(state.checked());
     }
-    UpdateEditActions();
+    const bool hasPicture = m_canvas->HasPicture();
+    m_publishButton->setEnabled(hasPicture);
+    m_previewButton->setEnabled(hasPicture);
+    if (m_zoomShown)
+        m_zoomShown->setText(tr("Zoom: %1 %").arg(m_canvas->ZoomPercent()));
 }
 
 void CMainFrame::UpdateToolButtons()
 {
-    const bool hasPicture = m_canvas->HasPicture();
-    const int tool = int(m_canvas->GetTool());
-    for (const ToolCommand& command : kToolCommands) {
-        QAction* action = m_toolbarActions.value(command.buttonId);
-        action->setEnabled(hasPicture);
-        action->setChecked(int(command.tool) == tool);
-    }
-    m_publishButton->setEnabled(hasPicture);
-    m_previewButton->setEnabled(hasPicture);
-    UpdateMenuStates();
+    UpdateActions();
 }
 
 void CMainFrame::UpdateStyleBar()
 {
+    UpdateActions();
     CDesignObject* selected = m_canvas ? m_canvas->GetSelectedObject() : nullptr;
-    for (int id = Id::StyleBold; id <= Id::StyleTextColor; ++id) {
-        QAction* action = m_toolbarActions.value(id);
-        action->setEnabled(selected && selected->SupportsStyle(id));
-        action->setChecked(selected && selected->IsStyleOn(id));
-    }
     // Disabled lists keep showing the last object's face and size.
-    const bool styled = selected && selected->SupportsStyle(Id::StyleTextColor);
+    const bool styled = selected && selected->SupportsStyle(TextStyle::Colour);
     if (styled) {
         m_fontCombo->SelectFaceName(selected->GetFaceName());
         m_sizeCombo->SelectPointSize(selected->GetPointSize());
@@ -319,17 +443,17 @@ void CMainFrame::UpdateStyleBar()
     m_sizeCombo->setEnabled(styled);
 }
 
-void CMainFrame::OnTool(int tool)
+void CMainFrame::OnTool(DesignTool tool)
 {
-    m_canvas->SetTool(DesignTool(tool));
+    m_canvas->SetTool(tool);
     UpdateToolButtons();
 }
 
-void CMainFrame::OnStyleCommand(int commandId)
+void CMainFrame::OnStyleCommand(TextStyle style)
 {
     if (CDesignObject* selected = m_canvas->GetSelectedObject())
-        m_canvas->EditObject(selected, StyleStepName(commandId).arg(selected->GetName()),
-                             [selected, commandId] { selected->ApplyStyle(commandId); });
+        m_canvas->EditObject(selected, StyleStepName(style).arg(selected->GetName()),
+                             [selected, style] { selected->ApplyStyle(style); });
     // A checkable button toggles itself when clicked; its look is the object's state, not the click's.
     UpdateStyleBar();
 }
@@ -370,6 +494,8 @@ void CMainFrame::OnPreview()
         BackgroundTask::Run(this, tr("Preparing the preview..."), [&](const std::atomic_bool& cancelled) {
             return Preview::WriteFiles(document, m_templateText, m_transparentPicturePath, &page, &cancelled);
         });
+    if (outcome == BackgroundTask::Outcome::Failed)
+        qCWarning(lcOutput) << "the preview files could not be written for" << document.GetName();
     if (outcome == BackgroundTask::Outcome::Done)
         (m_openPreview ? m_openPreview : Preview::Opener(Preview::OpenWithDesktop))(page);
     // Arrow keys move the selection again, not the entry of whatever list had the focus.

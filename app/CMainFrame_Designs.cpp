@@ -8,6 +8,7 @@
 #include "model/CAreaObject.h"
 #include "model/CTextObject.h"
 #include "output/DesignFile.h"
+#include "output/Logging.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,10 +79,8 @@ bool CMainFrame::StartDesignOnPicture(const QString& path)
             tr("The picture could not be opened:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
-    // The canvas has deleted the objects; their entries only hold pointers.
-    m_objectList->RemoveAllObjects();
-    CTextObject::ResetTextCounter();
-    CAreaObject::ResetLinkCounter();
+    m_canvas->GetDocument().ResetTextCounter();
+    m_canvas->GetDocument().ResetLinkCounter();
     m_publishOptions = PublishOptions();
     m_optionsChanged = false;
     m_republishing = false;
@@ -96,11 +95,11 @@ bool CMainFrame::OpenDesign(const QString& path)
     DesignData design;
     QString error;
     if (!DesignFile::Load(path, design, &error)) {
+        qCWarning(lcDesign).noquote() << "not opened:" << path << error;
         ReportMessage(
             tr("The design could not be opened:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
         return false;
     }
-    m_objectList->RemoveAllObjects();
     m_canvas->LoadDesign(design);
     m_publishOptions = design.options;
     m_optionsChanged = false;
@@ -118,6 +117,7 @@ bool CMainFrame::WriteDesign(const QString& path)
     CommitEditing();
     QString error;
     if (!DesignFile::Save(path, DesignFile::Capture(m_canvas->GetDocument(), m_publishOptions), &error)) {
+        qCWarning(lcDesign).noquote() << "not saved:" << path << error;
         ReportMessage(
             tr("The design could not be saved:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
         return false;
@@ -217,7 +217,7 @@ void CMainFrame::FillRecentMenu()
                 return;
             }
             if (MaybeSave())
-                OpenDesign(path);
+                static_cast<void>(OpenDesign(path));
         });
     }
     if (recent.isEmpty())

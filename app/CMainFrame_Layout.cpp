@@ -89,20 +89,6 @@ QLabel* MakeIndicator(QStatusBar* bar, int stringId)
 
 } // namespace
 
-QAction* CMainFrame::AddCommand(QToolBar* toolbar, int commandId, const QIcon& icon)
-{
-    QAction* action = toolbar->addAction(icon, StringTable::Tooltip(commandId));
-    action->setToolTip(StringTable::Tooltip(commandId));
-    action->setStatusTip(StringTable::Prompt(commandId));
-    action->setData(commandId);
-    m_toolbarActions.insert(commandId, action);
-    // The classic toolbar button: the image plus 7 pixels each way, so the fixed toolbar rectangles
-    // hold all their buttons.
-    if (QWidget* button = toolbar->widgetForAction(action))
-        button->setFixedSize(toolbar->iconSize() + QSize(7, 7));
-    return action;
-}
-
 void CMainFrame::CreatePanels()
 {
     const QColor buttonFace = palette().color(QPalette::Button);
@@ -137,31 +123,28 @@ void CMainFrame::CreatePanels()
 
 void CMainFrame::CreateToolbars()
 {
+    CreateActions();
     m_mainToolbar = MakeToolbar(m_client, QStringLiteral("mainToolbar"), QSize(16, 16));
-    const QList<QIcon> mainImages =
-        IconStrip::Load({QStringLiteral("main-publish"), QStringLiteral("main-preview")});
-    connect(AddCommand(m_mainToolbar, Id::Publish, mainImages.value(0)), &QAction::triggered, this,
-            &CMainFrame::OnPublish);
-    connect(AddCommand(m_mainToolbar, Id::Preview, mainImages.value(1)), &QAction::triggered, this,
-            &CMainFrame::OnPreview);
+    // The main toolbar's two buttons are never disabled: without a picture, Publish and Preview do
+    // what they do for a design without one. So they carry actions of their own, doing the same.
+    for (const int id : {Id::Publish, Id::Preview}) {
+        const QAction* command = m_actions.value(id);
+        auto* button = new QAction(command->icon(), StringTable::Tooltip(id), m_mainToolbar);
+        button->setToolTip(command->toolTip());
+        button->setStatusTip(command->statusTip());
+        button->setData(id);
+        connect(button, &QAction::triggered, this,
+                id == Id::Publish ? &CMainFrame::OnPublish : &CMainFrame::OnPreview);
+        AddToToolbar(m_mainToolbar, button);
+    }
     Place(m_mainToolbar, 0, 0, 76, 24);
 
     m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
-    const QList<QIcon> toolImages = IconStrip::Load(
-        {QStringLiteral("tool-select"), QStringLiteral("tool-area"), QStringLiteral("tool-text")});
-    for (const ToolCommand& command : kToolCommands) {
-        const int tool = int(command.tool);
-        QAction* action = AddCommand(m_toolsToolbar, command.buttonId, toolImages.value(tool));
-        // Checkable for the look only: the checked state is always set by UpdateToolButtons.
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, tool] { OnTool(tool); });
-    }
+    for (const ToolCommand& command : kToolCommands)
+        AddToToolbar(m_toolsToolbar, m_actions.value(command.id));
     Place(m_toolsToolbar, 5, 105, 76, 128);
 
     m_styleToolbar = MakeToolbar(m_topPanel, QStringLiteral("styleToolbar"), QSize(16, 15));
-    const QList<QIcon> styleImages = IconStrip::Load(
-        {QStringLiteral("style-bold"), QStringLiteral("style-italic"), QStringLiteral("style-underline"),
-         QStringLiteral("style-strikeout"), QStringLiteral("style-textcolour")});
     // Room for the font and size lists, which lie over the first and third entries.
     auto* fontRoom = new QWidget(m_styleToolbar);
     fontRoom->setObjectName(QStringLiteral("fontListRoom"));
@@ -173,14 +156,10 @@ void CMainFrame::CreateToolbars()
     sizeRoom->setFixedWidth(70);
     m_styleToolbar->addWidget(sizeRoom);
     m_styleToolbar->addSeparator();
-    const int styleIds[] = {Id::StyleBold, Id::StyleItalic, Id::StyleUnderline, Id::StyleStrikeOut,
-                            Id::StyleTextColor};
-    for (int i = 0; i < 5; ++i) {
-        if (styleIds[i] == Id::StyleTextColor)
+    for (const StyleCommand& command : kStyleCommands) {
+        if (command.style == TextStyle::Colour)
             m_styleToolbar->addSeparator();
-        QAction* action = AddCommand(m_styleToolbar, styleIds[i], styleImages.value(i));
-        action->setCheckable(styleIds[i] != Id::StyleTextColor);
-        connect(action, &QAction::triggered, this, [this, id = styleIds[i]] { OnStyleCommand(id); });
+        AddToToolbar(m_styleToolbar, m_actions.value(command.id));
     }
     Place(m_styleToolbar, 151, 105, 550, 128);
 

@@ -36,7 +36,8 @@ void CObjectListBox::InsertObject(CDesignObject* object, int row)
 
 int CObjectListBox::RowOf(const CDesignObject* object) const
 {
-    for (int row = 0; row < count(); ++row) {
+    // From the end: objects leave the top first when many go at once.
+    for (int row = count() - 1; row >= 0; --row) {
         if (ObjectAt(row) == object)
             return row;
     }

@@ -1,21 +1,49 @@
 #pragma once
 
 #include "canvas/DesignTool.h"
+#include "model/TextStyle.h"
 #include "res/CommandIds.h"
 
 #include <QtGlobal>
 
-// The drawing tools as the menu and the tools toolbar offer them, in their order on both.
+#include <optional>
+
+// The drawing tools as the Draw menu and the tools toolbar offer them, in their order on both.
 struct ToolCommand
 {
     DesignTool tool;
-    int buttonId;         // tools toolbar
-    int menuId;           // Draw menu
+    int id;
     const char* menuText; // untranslated, in the main frame's context
+    const char* icon;     // in the icon strip
 };
 
 inline constexpr ToolCommand kToolCommands[] = {
-    {DesignTool::Select, Id::ToolSelect, Id::DrawArrow, QT_TRANSLATE_NOOP("CMainFrame", "&Arrow")},
-    {DesignTool::Area, Id::ToolArea, Id::DrawRectangle, QT_TRANSLATE_NOOP("CMainFrame", "&Rectangle")},
-    {DesignTool::Text, Id::ToolText, Id::DrawText, QT_TRANSLATE_NOOP("CMainFrame", "&Text")},
+    {DesignTool::Select, Id::DrawArrow, QT_TRANSLATE_NOOP("CMainFrame", "&Arrow"), "tool-select"},
+    {DesignTool::Area, Id::DrawRectangle, QT_TRANSLATE_NOOP("CMainFrame", "&Rectangle"), "tool-area"},
+    {DesignTool::Text, Id::DrawText, QT_TRANSLATE_NOOP("CMainFrame", "&Text"), "tool-text"},
 };
+
+// The text style toolbar's buttons, in their order there.
+struct StyleCommand
+{
+    TextStyle style;
+    int id;
+    const char* icon;
+};
+
+inline constexpr StyleCommand kStyleCommands[] = {
+    {TextStyle::Bold, Id::StyleBold, "style-bold"},
+    {TextStyle::Italic, Id::StyleItalic, "style-italic"},
+    {TextStyle::Underline, Id::StyleUnderline, "style-underline"},
+    {TextStyle::StrikeOut, Id::StyleStrikeOut, "style-strikeout"},
+    {TextStyle::Colour, Id::StyleTextColor, "style-textcolour"},
+};
+
+// The style a command of the style toolbar switches; none for any other command.
+inline std::optional<TextStyle> StyleOfCommand(int commandId)
+{
+    for (const StyleCommand& command : kStyleCommands)
+        if (command.id == commandId)
+            return command.style;
+    return std::nullopt;
+}

@@ -37,6 +37,6 @@ int main(int argc, char** argv)
     if (!app.InitInstance())
         return 1;
     if (!commandLine.DesignToOpen().isEmpty())
-        app.MainFrame()->OpenDesign(commandLine.DesignToOpen());
+        static_cast<void>(app.MainFrame()->OpenDesign(commandLine.DesignToOpen()));
     return app.exec();
 }

@@ -37,6 +37,6 @@ inline void FillWithTexts(CPopupDocument& document, int count, QSize textSize)
                         random.bounded(size.height() - textSize.height()));
         text->SetRect(QRect(at, textSize));
         text->SetText(QStringLiteral("Summer sale %1\r\nEverything must go, today only!").arg(i));
-        document.m_objects.Add(std::move(text));
+        document.AddObject(std::move(text));
     }
 }

@@ -4,7 +4,7 @@
 // every format compresses it as it would a camera's picture. Posterized, it has a palette's worth of
 // colours, as a GIF does.
 
-#include "platform/GifWriter.h"
+#include "output/GifWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

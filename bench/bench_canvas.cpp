@@ -35,7 +35,8 @@ struct Design
     Design()
     {
         SetScreenDpi(96);
-        document.SetBackgroundPicture(MakeBackgroundPicture(folder, kPictureSize));
+        if (!document.SetBackgroundPicture(MakeBackgroundPicture(folder, kPictureSize)))
+            qFatal("no picture");
         FillWithTexts(document, kTextCount, kTextSize);
         document.RenderDesign();
     }

@@ -50,7 +50,7 @@ void Furnish(CPopupDocument& document)
         object.linkKind = LinkKind::Web;
         object.address = QStringLiteral("https://example.com/offer/%1").arg(i);
         object.text = QStringLiteral("Summer sale %1\r\nEverything must go, today only!").arg(i);
-        document.m_objects.Add(object.Create(false));
+        document.AddObject(object.Create(false));
     }
 }
 

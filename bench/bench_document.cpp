@@ -21,7 +21,10 @@ void FullDesignRender(benchmark::State& state)
     SetScreenDpi(96);
     QTemporaryDir folder;
     CPopupDocument document;
-    document.SetBackgroundPicture(MakeBackgroundPicture(folder, QSize(1920, 1080)));
+    if (!document.SetBackgroundPicture(MakeBackgroundPicture(folder, QSize(1920, 1080)))) {
+        state.SkipWithError("no picture");
+        return;
+    }
     FillWithTexts(document, 50, QSize(240, 80));
     for (auto _ : state) {
         document.RenderDesign();
@@ -38,7 +41,7 @@ void HitTestThousandObjects(benchmark::State& state)
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(QRect(random.bounded(1800), random.bounded(1000), 20 + random.bounded(100),
                             20 + random.bounded(60)));
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
     }
     int index = 0;
     for (auto _ : state) {

@@ -6,7 +6,7 @@
 
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
-#include "platform/GifWriter.h"
+#include "output/GifWriter.h"
 #include "platform/ScreenDpi.h"
 
 #include <QBuffer>
@@ -83,9 +83,9 @@ void GifPaletteOnSamples(benchmark::State& state)
                 text->SetRect(QRect(size.width() / 8, size.height() / 4 + i * size.height() / 3,
                                     size.width() * 3 / 4, size.height() / 4));
                 text->SetText(QStringLiteral("Summer sale, everything must go!"));
-                document.m_objects.Add(std::move(text));
+                document.AddObject(std::move(text));
             }
-            document.RenderFinal();
+            benchmark::DoNotOptimize(document.RenderFinal());
             const QImage composed = document.GetImage().convertToFormat(QImage::Format_ARGB32);
             QByteArray bytes;
             QBuffer buffer(&bytes);

@@ -80,7 +80,7 @@ void MemoryAfterPreview(benchmark::State& state)
             auto text = std::make_unique<CTextObject>();
             text->SetRect(QRect((i % 4) * 1500, (i / 4) * 1300, 240, 80));
             text->SetText(QStringLiteral("Summer sale %1").arg(i));
-            document.m_objects.Add(std::move(text));
+            document.AddObject(std::move(text));
         }
         document.RenderDesign();
         QUrl page;

@@ -9,8 +9,8 @@
 
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "output/GifWriter.h"
 #include "output/PopupPicture.h"
-#include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
 
 #include <QDir>
@@ -73,7 +73,7 @@ void AddTexts(CPopupDocument& document)
         auto text = std::make_unique<CTextObject>();
         text->SetRect(QRect((i % 4) * size.width() / 4, (i / 4) * size.height() / 3, 240, 80));
         text->SetText(QStringLiteral("Summer sale %1\r\nEverything must go, today only!").arg(i));
-        document.m_objects.Add(std::move(text));
+        document.AddObject(std::move(text));
     }
 }
 
@@ -208,7 +208,7 @@ void SaveAgainstEncoder(benchmark::State& state)
     }
     QImage composed;
     {
-        document.RenderFinal();
+        benchmark::DoNotOptimize(document.RenderFinal());
         composed = document.TakeImage();
         if (document.GetPristineImage().hasAlphaChannel())
             KeyTransparency(composed, document.GetPristineImage());

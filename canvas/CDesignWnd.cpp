@@ -6,8 +6,10 @@
 #include "model/CDesignObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/InsertObjectCommand.h"
+#include "model/InsertObjectsCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
+#include "output/Logging.h"
 #include "platform/PictureLoader.h"
 #include "properties/CRectAreaDlg.h"
 
@@ -104,7 +106,7 @@ void CDesignWnd::ClearDesign()
     EndEditing(false);
     m_tracker.SetSelected(nullptr);
     m_undoStack.clear();
-    m_document.m_objects.RemoveAll();
+    m_document.RemoveAllObjects();
 }
 
 bool CDesignWnd::ChangePicture(const QString& path, QString* error)
@@ -114,22 +116,22 @@ bool CDesignWnd::ChangePicture(const QString& path, QString* error)
     if (!PictureLoader::ReadFile(path, data, error) ||
         !PictureLoader::LoadFromData(data, path, picture, error))
         return false;
-    ClearDesign();
-    m_document.NewName();
-    m_document.SetBackground(data, path, picture);
+    {
+        const ReplacingDesign replacing(m_replacing);
+        ClearDesign();
+        m_document.NewName();
+        m_document.SetBackground(data, path, picture);
+    }
     ShowNewDesign();
     return true;
 }
 
 void CDesignWnd::LoadDesign(const DesignData& design)
 {
-    ClearDesign();
-    DesignFile::Restore(design, m_document);
-    for (int i = 0; i < m_document.m_objects.GetCount(); ++i) {
-        CDesignObject* object = m_document.m_objects.GetAt(i);
-        object->SetListener(m_host);
-        if (m_host)
-            m_host->InsertObjectInList(object, i);
+    {
+        const ReplacingDesign replacing(m_replacing);
+        ClearDesign();
+        DesignFile::Restore(design, m_document);
     }
     ShowNewDesign();
 }
@@ -207,6 +209,9 @@ void CDesignWnd::ObjectRemoving(CDesignObject* object)
 
 void CDesignWnd::AreaChanged(const QRect& rect)
 {
+    // A design being replaced is composed once, whole, when it is in place.
+    if (m_replacing)
+        return;
     // Only the changed rectangle is composed again; the frame around a selection may lie outside it.
     m_document.RenderDesign({rect});
     viewport()->update();
@@ -252,11 +257,39 @@ void CDesignWnd::Paste()
         return;
     QList<DesignObjectState> objects;
     // What another program put there under our type is checked like a design file.
-    if (!DesignFile::ObjectsFromJson(QApplication::clipboard()->mimeData()->data(kObjectsMimeType), objects))
+    if (!DesignFile::ObjectsFromJson(QApplication::clipboard()->mimeData()->data(kObjectsMimeType),
+                                     objects)) {
+        ShowStatusMessage(tr("Nothing was pasted: the objects on the clipboard are damaged or more than %1.")
+                              .arg(DesignFile::kMaxObjects));
         return;
+    }
+    if (objects.isEmpty())
+        return;
+    // A design with more could not be opened again.
+    if (m_document.Objects().GetCount() + objects.size() > DesignFile::kMaxObjects) {
+        qCDebug(lcDesign) << objects.size() << "objects would take the design past its limit";
+        ShowStatusMessage(
+            tr("Nothing was pasted: a design holds at most %1 objects.").arg(DesignFile::kMaxObjects));
+        return;
+    }
     EndEditing(true);
+    std::vector<std::unique_ptr<CDesignObject>> copies;
+    copies.reserve(size_t(objects.size()));
     for (const DesignObjectState& state : objects)
-        InsertCopy(state, tr("Paste %1"));
+        copies.push_back(MakeCopy(state));
+    CDesignObject* last = copies.back().get();
+    const QString label =
+        copies.size() == 1 ? tr("Paste %1").arg(last->GetName()) : tr("Paste %1 objects").arg(copies.size());
+    m_undoStack.push(
+        new InsertObjectsCommand(m_document, std::move(copies), m_document.Objects().GetCount(), label));
+    m_tracker.SetSelected(last);
+    viewport()->update();
+}
+
+void CDesignWnd::ShowStatusMessage(const QString& text)
+{
+    if (m_host)
+        m_host->ShowStatusMessage(text);
 }
 
 void CDesignWnd::DuplicateSelection()
@@ -265,10 +298,15 @@ void CDesignWnd::DuplicateSelection()
     if (!selected)
         return;
     EndEditing(true);
-    InsertCopy(DesignObjectState::Capture(*selected), tr("Duplicate %1"));
+    std::unique_ptr<CDesignObject> object = MakeCopy(DesignObjectState::Capture(*selected));
+    CDesignObject* inserted = object.get();
+    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.Objects().GetCount(),
+                                             tr("Duplicate %1").arg(inserted->GetName())));
+    m_tracker.SetSelected(inserted);
+    viewport()->update();
 }
 
-void CDesignWnd::InsertCopy(const DesignObjectState& state, const QString& label)
+std::unique_ptr<CDesignObject> CDesignWnd::MakeCopy(const DesignObjectState& state)
 {
     const QSize picture = m_document.GetPictureSize();
     DesignObjectState copy = state;
@@ -278,11 +316,8 @@ void CDesignWnd::InsertCopy(const DesignObjectState& state, const QString& label
         std::clamp(state.rect.top() + 10, 0, std::max(0, picture.height() - state.rect.height())));
     // A copy is a new object: it is numbered like one drawn now.
     std::unique_ptr<CDesignObject> object = copy.Create(false);
-    CDesignObject* inserted = object.get();
-    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.m_objects.GetCount(),
-                                             label.arg(inserted->GetName())));
-    m_tracker.SetSelected(inserted);
-    viewport()->update();
+    m_document.NameNewObject(*object);
+    return object;
 }
 
 bool CDesignWnd::MoveSelectionBy(QPoint step, bool repeated)
@@ -392,8 +427,8 @@ void CDesignWnd::PaintAreaOutlines(QPainter& painter, const QRegion& region) con
     // outline the composition is sampled instead, so that every pixel of it keeps its two tones'
     // distance from the picture.
     const QImage& canvas = m_document.GetCanvasBitmap();
-    for (int i = 0; i < m_document.m_objects.GetCount(); ++i) {
-        const CDesignObject* object = m_document.m_objects.GetAt(i);
+    for (int i = 0; i < m_document.Objects().GetCount(); ++i) {
+        const CDesignObject* object = m_document.Objects().GetAt(i);
         if (!dynamic_cast<const CAreaObject*>(object))
             continue;
         const QRect r = object->GetRect().normalized().intersected(canvas.rect());

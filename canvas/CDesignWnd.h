@@ -52,7 +52,7 @@ public:
 
     // Starts a new design on the picture at path; the old objects are gone, unsaved. A picture that
     // cannot be read leaves the design as it was, with error saying why.
-    bool ChangePicture(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool ChangePicture(const QString& path, QString* error = nullptr);
     // Puts a saved design in place of the current one.
     void LoadDesign(const DesignData& design);
     void SetSelection(CDesignObject* object);
@@ -150,15 +150,25 @@ private:
     // Shows a new design from its top-left corner.
     void ShowNewDesign();
     void FinishTrack();
-    // A new object of state at rect moved 10 pixels on, inside the picture, as one step named label.
-    void InsertCopy(const DesignObjectState& state, const QString& label);
+    // A new object of state, moved 10 pixels on, inside the picture.
+    std::unique_ptr<CDesignObject> MakeCopy(const DesignObjectState& state);
+    void ShowStatusMessage(const QString& text);
     bool MoveSelectionBy(QPoint step, bool repeated);
     // Every window pixel that may show part of the picture rectangle, with one more around it for
     // what smooth scaling spreads.
     QRect ToWindow(const QRect& pictureRect) const;
     QPoint ToPicture(QPoint window) const { return m_zoom.ToPicture(window - m_origin); }
 
+    // Set while ChangePicture or LoadDesign puts a new design in place.
+    struct ReplacingDesign
+    {
+        explicit ReplacingDesign(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~ReplacingDesign() { m_flag = false; }
+        bool& m_flag;
+    };
+
     CanvasHost* m_host;
+    bool m_replacing = false;
     DesignTool m_tool = DesignTool::Select;
     QPoint m_origin{0, 0};
     ViewZoom m_zoom;

@@ -292,9 +292,9 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     // Listed when it enters the document, as undo and redo list it again.
     std::unique_ptr<CDesignObject> object;
     if (m_tool == DesignTool::Area)
-        object = std::make_unique<CAreaObject>(nullptr);
+        object = std::make_unique<CAreaObject>(nullptr, &m_document);
     else if (m_tool == DesignTool::Text)
-        object = std::make_unique<CTextObject>(nullptr);
+        object = std::make_unique<CTextObject>(nullptr, &m_document);
     else
         return;
 
@@ -305,7 +305,7 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     object->SetRect(rect);
 
     CDesignObject* created = object.get();
-    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.m_objects.GetCount(),
+    m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.Objects().GetCount(),
                                              tr("Create %1").arg(created->GetName())));
     m_tracker.SetSelected(created);
     // A link area runs its dialog before this returns, and what it sets belongs to the creation step;

@@ -52,7 +52,7 @@ void CObjectTracker::Report() const
 
 void CObjectTracker::Select(int index)
 {
-    m_selected = index < 0 || !m_document ? nullptr : m_document->m_objects.GetAt(index);
+    m_selected = index < 0 || !m_document ? nullptr : m_document->Objects().GetAt(index);
     Report();
 }
 

@@ -2,6 +2,8 @@
 
 #include "model/ObjectListener.h"
 
+#include <QString>
+
 class CDesignObject;
 
 // What the canvas and its selection tracker tell the main window. The main window implements it,
@@ -21,4 +23,6 @@ public:
         static_cast<void>(index);
         AddObjectToList(object);
     }
+    // A short note for the status bar, such as why nothing was pasted.
+    virtual void ShowStatusMessage(const QString& text) { static_cast<void>(text); }
 };

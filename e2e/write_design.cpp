@@ -21,11 +21,11 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
+#include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
 #include "output/PopupPicture.h"
 #include "output/PublishOptions.h"
 #include "output/ScriptTemplate.h"
-#include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "res/CommandIds.h"
 
@@ -145,7 +145,7 @@ void AddAreas(CPopupDocument& document, const QJsonArray& areas)
         area->SetAddress(description.value("address").toString());
         area->SetTarget(description.value("target").toString());
         area->SetLinkText(description.value("linkText").toString());
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
     }
 }
 
@@ -161,8 +161,8 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
         if (description.contains("points"))
             text->SetPointSize(IntegerOf(description.value("points"), where + QStringLiteral(".points")));
         if (description.value("bold").toBool(false))
-            text->ApplyStyle(Id::StyleBold);
-        document.m_objects.Add(std::move(text));
+            text->ApplyStyle(TextStyle::Bold);
+        document.AddObject(std::move(text));
     }
 }
 

@@ -121,7 +121,6 @@ std::string_view View(const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider provider(data, size);
-    CAreaObject::ResetLinkCounter(); // the names' counter would run past its range in a long run
     CPopupDocument document;
     const int areas = provider.ConsumeIntegralInRange(0, 6);
     for (int i = 0; i < areas; ++i) {
@@ -133,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         area->SetTarget(QString::fromLatin1(provider.PickValueInArray(kTargets)));
         area->SetAddress(provider.ConsumeBool() ? ConsumeUtf16(provider)
                                                 : QString::fromUtf8(provider.ConsumeRandomLengthString(256)));
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
     }
 
     const QByteArray map = BuildImageMap(document);

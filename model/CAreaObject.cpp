@@ -1,13 +1,15 @@
 #include "model/CAreaObject.h"
 
+#include "model/CPopupDocument.h"
 #include "model/LinkProperties.h"
 #include "model/ObjectEditHost.h"
 #include "model/ObjectListener.h"
 #include "platform/DrawingSurface.h"
 
-CAreaObject::CAreaObject(ObjectListener* listener) : CDesignObject(listener)
+CAreaObject::CAreaObject(ObjectListener* listener, CPopupDocument* numbering) : CDesignObject(listener)
 {
-    m_name = QStringLiteral("Link #%1").arg(++s_linkCounter);
+    if (numbering)
+        m_name = numbering->NextLinkName();
     if (Listener())
         Listener()->AddObjectToList(this);
 }

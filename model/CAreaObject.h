@@ -8,7 +8,8 @@
 class CAreaObject : public CDesignObject
 {
 public:
-    explicit CAreaObject(ObjectListener* listener = nullptr);
+    // A document given numbers the object as its next link area; otherwise it is named when it enters one.
+    explicit CAreaObject(ObjectListener* listener = nullptr, CPopupDocument* numbering = nullptr);
 
     void Draw(bool designMode, DrawingSurface& surface, QPoint origin) override;
     QString GetName() const override { return m_name; }
@@ -25,19 +26,12 @@ public:
     QString GetLinkText() const { return m_linkText; }
     void SetLinkText(const QString& text) { m_linkText = text; }
 
-    static void ResetLinkCounter() { s_linkCounter = 0; }
-    // The next new link area is numbered after this one.
-    static void SetLinkCounter(int number) { s_linkCounter = number; }
-    static int LinkCounter() { return s_linkCounter; }
-
     // The address as it may stand inside the area element's single-quoted href: the characters that
     // could end the attribute, start markup or escape inside the script that carries the map, and
     // everything outside printable ASCII, become character references.
     static QString EscapeAddress(const QString& address);
 
 private:
-    static inline int s_linkCounter = 0;
-
     QString m_name;
     QString m_target;
     QString m_linkText;

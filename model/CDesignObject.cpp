@@ -18,14 +18,14 @@ void CDesignObject::SetName(const QString&) {}
 
 void CDesignObject::EndEdit(bool) {}
 
-void CDesignObject::ApplyStyle(int) {}
+void CDesignObject::ApplyStyle(TextStyle) {}
 
-bool CDesignObject::SupportsStyle(int) const
+bool CDesignObject::SupportsStyle(TextStyle) const
 {
     return false;
 }
 
-bool CDesignObject::IsStyleOn(int) const
+bool CDesignObject::IsStyleOn(TextStyle) const
 {
     return false;
 }

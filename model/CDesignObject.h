@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextStyle.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -35,9 +37,9 @@ public:
     // origin is the canvas position of the picture's top-left corner. True when an edit stays open.
     virtual bool Edit(ObjectEditHost& canvas, QPoint origin);
     virtual void EndEdit(bool keep);
-    virtual void ApplyStyle(int commandId);
-    virtual bool SupportsStyle(int commandId) const;
-    virtual bool IsStyleOn(int commandId) const;
+    virtual void ApplyStyle(TextStyle style);
+    virtual bool SupportsStyle(TextStyle style) const;
+    virtual bool IsStyleOn(TextStyle style) const;
     virtual QString GetFaceName() const;
     virtual void SetFaceName(const QString& name);
     virtual int GetPointSize() const;

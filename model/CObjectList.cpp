@@ -1,6 +1,8 @@
 #include "model/CObjectList.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_set>
 
 int CObjectList::Add(std::unique_ptr<CDesignObject> object)
 {
@@ -15,6 +17,28 @@ int CObjectList::Insert(std::unique_ptr<CDesignObject> object, int index)
     object->SetDocument(m_owner);
     m_objects.insert(m_objects.begin() + index, std::move(object));
     return index;
+}
+
+int CObjectList::InsertRun(std::vector<std::unique_ptr<CDesignObject>> objects, int index)
+{
+    index = std::clamp(index, 0, GetCount());
+    for (const auto& object : objects)
+        object->SetDocument(m_owner);
+    m_objects.insert(m_objects.begin() + index, std::make_move_iterator(objects.begin()),
+                     std::make_move_iterator(objects.end()));
+    return index;
+}
+
+std::vector<std::unique_ptr<CDesignObject>> CObjectList::TakeAll(const std::vector<CDesignObject*>& objects)
+{
+    const std::unordered_set<const CDesignObject*> wanted(objects.begin(), objects.end());
+    std::vector<std::unique_ptr<CDesignObject>> taken;
+    std::vector<std::unique_ptr<CDesignObject>> kept;
+    kept.reserve(m_objects.size());
+    for (auto& entry : m_objects)
+        (wanted.count(entry.get()) ? taken : kept).push_back(std::move(entry));
+    m_objects.swap(kept);
+    return taken;
 }
 
 int CObjectList::IndexOf(const CDesignObject* object) const

@@ -21,8 +21,12 @@ public:
     int Add(std::unique_ptr<CDesignObject> object);
     // Takes ownership at index (clamped to the list), attaching the object to the owning document.
     int Insert(std::unique_ptr<CDesignObject> object, int index);
+    // The same for a run of objects, kept in their order; returns where the first one went.
+    int InsertRun(std::vector<std::unique_ptr<CDesignObject>> objects, int index);
     // Gives the object back to the caller; null when it is not in the list.
     std::unique_ptr<CDesignObject> Take(CDesignObject* object);
+    // Gives back those of objects that are in the list, in list order, in one pass over it.
+    std::vector<std::unique_ptr<CDesignObject>> TakeAll(const std::vector<CDesignObject*>& objects);
     int IndexOf(const CDesignObject* object) const;
     CDesignObject* GetAt(int index) const;
     int GetCount() const { return int(m_objects.size()); }

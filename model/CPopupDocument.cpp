@@ -1,5 +1,7 @@
 #include "model/CPopupDocument.h"
 
+#include "model/CAreaObject.h"
+#include "model/CTextObject.h"
 #include "model/DocumentObserver.h"
 
 #include "platform/DrawingSurface.h"
@@ -24,7 +26,11 @@ CPopupDocument::~CPopupDocument()
 
 void CPopupDocument::NewName()
 {
-    m_name = QStringLiteral("KV_%1").arg(TickCount());
+    // A design started within the same tick as the one it replaces still gets a name of its own.
+    std::uint32_t tick = TickCount();
+    if (m_name == QStringLiteral("KV_%1").arg(tick))
+        ++tick;
+    m_name = QStringLiteral("KV_%1").arg(tick);
 }
 
 bool CPopupDocument::SetBackgroundPicture(const QString& path, QString* error)
@@ -90,6 +96,74 @@ void CPopupDocument::SetBackground(const QByteArray& data, const QString& fileNa
         painter.drawImage(0, 0, picture);
     }
     m_backgroundBrush = QBrush(m_backgroundBitmap);
+}
+
+void CPopupDocument::NameNewObject(CDesignObject& object)
+{
+    if (dynamic_cast<const CTextObject*>(&object))
+        object.SetName(NextTextName());
+    else if (dynamic_cast<const CAreaObject*>(&object))
+        object.SetName(NextLinkName());
+}
+
+int CPopupDocument::AddObject(std::unique_ptr<CDesignObject> object)
+{
+    if (object->GetName().isEmpty())
+        NameNewObject(*object);
+    const int index = m_objects.GetCount();
+    InsertObject(std::move(object), index);
+    return index;
+}
+
+void CPopupDocument::InsertObjects(std::vector<std::unique_ptr<CDesignObject>> objects, int index)
+{
+    QRect area;
+    std::vector<CDesignObject*> inserted;
+    inserted.reserve(objects.size());
+    for (const auto& object : objects) {
+        inserted.push_back(object.get());
+        area |= object->GetRect().normalized();
+    }
+    index = m_objects.InsertRun(std::move(objects), index);
+    if (!m_observer || inserted.empty())
+        return;
+    for (size_t i = 0; i < inserted.size(); ++i)
+        m_observer->ObjectInserted(inserted[i], index + int(i));
+    m_observer->AreaChanged(area);
+}
+
+std::vector<std::unique_ptr<CDesignObject>>
+CPopupDocument::TakeObjects(const std::vector<CDesignObject*>& objects)
+{
+    std::vector<CDesignObject*> present;
+    present.reserve(objects.size());
+    for (CDesignObject* object : objects)
+        if (object && object->GetDocument() == this)
+            present.push_back(object);
+    // The topmost first, as one by one from the top would go.
+    if (m_observer)
+        for (auto it = present.rbegin(); it != present.rend(); ++it)
+            m_observer->ObjectRemoving(*it);
+    std::vector<std::unique_ptr<CDesignObject>> taken = m_objects.TakeAll(present);
+    QRect area;
+    for (const auto& object : taken) {
+        object->SetDocument(nullptr);
+        area |= object->GetRect().normalized();
+    }
+    if (m_observer && !taken.empty())
+        m_observer->AreaChanged(area);
+    return taken;
+}
+
+void CPopupDocument::RemoveAllObjects()
+{
+    std::vector<CDesignObject*> all;
+    all.reserve(size_t(m_objects.GetCount()));
+    for (int i = 0; i < m_objects.GetCount(); ++i)
+        all.push_back(m_objects.GetAt(i));
+    // The bottom one is destroyed first, each after the list no longer holds it.
+    for (auto& object : TakeObjects(all))
+        object.reset();
 }
 
 void CPopupDocument::InsertObject(std::unique_ptr<CDesignObject> object, int index)

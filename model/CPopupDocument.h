@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class DocumentObserver;
 class QPainter;
@@ -41,25 +42,46 @@ public:
     const QByteArray& GetPictureData() const { return m_pictureData; }
 
     // Without a readable picture the document has none afterwards; error says why.
-    bool SetBackgroundPicture(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool SetBackgroundPicture(const QString& path, QString* error = nullptr);
     // A picture from memory; fileName (no folder needed) gives its format.
-    bool SetBackgroundData(const QByteArray& data, const QString& fileName, QString* error = nullptr);
+    [[nodiscard]] bool SetBackgroundData(const QByteArray& data, const QString& fileName,
+                                         QString* error = nullptr);
     // The same with a picture that was already decoded from data.
     void SetBackground(const QByteArray& data, const QString& fileName, const QImage& picture);
-    bool LoadBackground();
+    [[nodiscard]] bool LoadBackground();
 
     // Object list changes that the view hears about; every edit of the design goes through these.
     void SetObserver(DocumentObserver* observer) { m_observer = observer; }
+    const CObjectList& Objects() const { return m_objects; }
+    // New objects are numbered per kind ("Link #3", "Text #2"), numbers never given twice in a design.
+    QString NextLinkName() { return QStringLiteral("Link #%1").arg(++m_linkCounter); }
+    QString NextTextName() { return QStringLiteral("Text #%1").arg(++m_textCounter); }
+    // Gives a new object the next name of its kind.
+    void NameNewObject(CDesignObject& object);
+    void ResetLinkCounter() { m_linkCounter = 0; }
+    void ResetTextCounter() { m_textCounter = 0; }
+    // The next new object of the kind is numbered after number.
+    void SetLinkCounter(int number) { m_linkCounter = number; }
+    void SetTextCounter(int number) { m_textCounter = number; }
+    // Appends object, named as a new one when it has no name yet; its index.
+    int AddObject(std::unique_ptr<CDesignObject> object);
     void InsertObject(std::unique_ptr<CDesignObject> object, int index);
+    // A run of objects entering together (a paste, a restored design), composed again once.
+    void InsertObjects(std::vector<std::unique_ptr<CDesignObject>> objects, int index);
     std::unique_ptr<CDesignObject> TakeObject(CDesignObject* object);
+    // Those of objects that are in the document, in drawing order.
+    std::vector<std::unique_ptr<CDesignObject>> TakeObjects(const std::vector<CDesignObject*>& objects);
+    void RemoveObject(CDesignObject* object) { TakeObject(object); }
+    // Every object goes, the topmost first.
+    void RemoveAllObjects();
     int IndexOf(const CDesignObject* object) const { return m_objects.IndexOf(object); }
     // After object changed; oldRect is where it was before, if it moved.
     void NotifyChanged(CDesignObject* object, const QRect& oldRect = {});
 
     // Dirty rectangles limit a design rendering to the pixels inside them; none means everything.
-    bool Render(bool designMode, const QList<QRect>& dirtyRects = {});
+    [[nodiscard]] bool Render(bool designMode, const QList<QRect>& dirtyRects = {});
     bool RenderDesign(const QList<QRect>& dirtyRects = {}) { return Render(true, dirtyRects); }
-    bool RenderFinal() { return Render(false); }
+    [[nodiscard]] bool RenderFinal() { return Render(false); }
 
     // Copies the design composition with its top-left corner at origin.
     void PaintCanvas(QPainter& painter, QPoint origin) const;
@@ -83,8 +105,6 @@ public:
     // image as TakeImage gave it, unchanged, before any other rendering.
     void ReturnImage(QImage image) { m_image = std::move(image); }
 
-    CObjectList m_objects;
-
 private:
     void ClearPicture();
     void CopyPristineIntoImage();
@@ -95,6 +115,9 @@ private:
     QString m_picturePath;
     QByteArray m_pictureData;
     DocumentObserver* m_observer = nullptr;
+    CObjectList m_objects;
+    int m_linkCounter = 0;
+    int m_textCounter = 0;
     QImage m_backgroundBitmap;
     QImage m_canvasBitmap;
     QSize m_pictureSize{0, 0};

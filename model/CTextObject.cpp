@@ -7,11 +7,11 @@
 #include "platform/MulDiv.h"
 #include "platform/ScreenDpi.h"
 #include "platform/TextRenderer.h"
-#include "res/CommandIds.h"
 
-CTextObject::CTextObject(ObjectListener* listener) : CDesignObject(listener)
+CTextObject::CTextObject(ObjectListener* listener, CPopupDocument* numbering) : CDesignObject(listener)
 {
-    m_name = QStringLiteral("Text #%1").arg(++s_textCounter);
+    if (numbering)
+        m_name = numbering->NextTextName();
     if (Listener())
         Listener()->AddObjectToList(this);
 }
@@ -79,24 +79,24 @@ void CTextObject::ChangeFont(const FontDescription& description)
         Listener()->OnObjectChanged(this);
 }
 
-void CTextObject::ApplyStyle(int commandId)
+void CTextObject::ApplyStyle(TextStyle style)
 {
     FontDescription description = m_style.m_font.Description();
-    switch (commandId) {
-    case Id::StyleBold:
+    switch (style) {
+    case TextStyle::Bold:
         // Any weight but normal counts as bold and turns back to normal.
         description.weight = description.weight == 400 ? 700 : 400;
         break;
-    case Id::StyleItalic:
+    case TextStyle::Italic:
         description.italic = !description.italic;
         break;
-    case Id::StyleUnderline:
+    case TextStyle::Underline:
         description.underline = !description.underline;
         break;
-    case Id::StyleStrikeOut:
+    case TextStyle::StrikeOut:
         description.strikeOut = !description.strikeOut;
         break;
-    case Id::StyleTextColor:
+    case TextStyle::Colour:
         if (Listener()) {
             if (const auto chosen = Listener()->ChooseColor(m_style.m_textColor)) {
                 m_style.m_textColor = *chosen;
@@ -104,32 +104,31 @@ void CTextObject::ApplyStyle(int commandId)
             }
         }
         return;
-    default:
-        return;
     }
     ChangeFont(description);
 }
 
-bool CTextObject::SupportsStyle(int commandId) const
+bool CTextObject::SupportsStyle(TextStyle) const
 {
-    return commandId >= Id::StyleBold && commandId <= Id::StyleTextColor;
+    return true;
 }
 
-bool CTextObject::IsStyleOn(int commandId) const
+bool CTextObject::IsStyleOn(TextStyle style) const
 {
     const FontDescription& description = m_style.m_font.Description();
-    switch (commandId) {
-    case Id::StyleBold:
+    switch (style) {
+    case TextStyle::Bold:
         return description.weight != 400;
-    case Id::StyleItalic:
+    case TextStyle::Italic:
         return description.italic;
-    case Id::StyleUnderline:
+    case TextStyle::Underline:
         return description.underline;
-    case Id::StyleStrikeOut:
+    case TextStyle::StrikeOut:
         return description.strikeOut;
-    default:
+    case TextStyle::Colour:
         return false;
     }
+    return false;
 }
 
 QString CTextObject::GetFaceName() const

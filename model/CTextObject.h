@@ -11,7 +11,8 @@
 class CTextObject : public CDesignObject
 {
 public:
-    explicit CTextObject(ObjectListener* listener = nullptr);
+    // A document given numbers the object as its next text object; otherwise it is named when it enters one.
+    explicit CTextObject(ObjectListener* listener = nullptr, CPopupDocument* numbering = nullptr);
     ~CTextObject() override;
 
     void Draw(bool designMode, DrawingSurface& surface, QPoint origin) override;
@@ -19,9 +20,9 @@ public:
     void SetName(const QString& name) override { m_name = name; }
     bool Edit(ObjectEditHost& canvas, QPoint origin) override;
     void EndEdit(bool keep) override;
-    void ApplyStyle(int commandId) override;
-    bool SupportsStyle(int commandId) const override;
-    bool IsStyleOn(int commandId) const override;
+    void ApplyStyle(TextStyle style) override;
+    bool SupportsStyle(TextStyle style) const override;
+    bool IsStyleOn(TextStyle style) const override;
     QString GetFaceName() const override;
     void SetFaceName(const QString& name) override;
     int GetPointSize() const override;
@@ -39,18 +40,11 @@ public:
     InPlaceEditor* GetEditor() const { return m_edit.get(); }
     bool IsEditing() const { return m_edit != nullptr; }
 
-    static void ResetTextCounter() { s_textCounter = 0; }
-    // The next new text object is numbered after this one.
-    static void SetTextCounter(int number) { s_textCounter = number; }
-    static int TextCounter() { return s_textCounter; }
-
     // The rectangle the text is drawn in: the object's, 2 pixels in from each side.
     static QRect TextRect(const QRect& objectRect) { return objectRect.adjusted(2, 2, -2, -2); }
 
 private:
     void ChangeFont(const FontDescription& description);
-
-    static inline int s_textCounter = 0;
 
     // The laid-out text of the last drawing, kept while text, font and width stay the same: a drag
     // redraws the objects under it many times.

@@ -35,8 +35,8 @@ struct DesignObjectState
     QColor textColor = Qt::black;
 
     static DesignObjectState Capture(const CDesignObject& object);
-    // A new object of this kind and state, with no listener; it keeps the name it is given at
-    // construction unless keepName is set.
+    // A new object of this kind and state, with no listener; without keepName it has no name yet, and
+    // the document it enters numbers it.
     std::unique_ptr<CDesignObject> Create(bool keepName) const;
     // Gives object (of the same kind) this state; its name stays.
     void ApplyTo(CDesignObject& object) const;

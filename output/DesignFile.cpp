@@ -1,5 +1,7 @@
 #include "output/DesignFile.h"
 
+#include "output/Logging.h"
+
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
@@ -45,6 +47,7 @@ QString OutOfMemoryText()
 
 bool Fail(QString* error, const QString& reason)
 {
+    qCDebug(lcDesign).noquote() << "refused:" << reason;
     if (error)
         *error = reason;
     return false;
@@ -466,22 +469,25 @@ DesignData DesignFile::Capture(const CPopupDocument& document, const PublishOpti
     design.pictureFileName = QFileInfo(document.GetPicturePath()).fileName();
     design.pictureData = document.GetPictureData();
     design.picture = document.GetPristineImage();
-    for (int i = 0; i < document.m_objects.GetCount(); ++i)
-        design.objects.append(DesignObjectState::Capture(*document.m_objects.GetAt(i)));
+    for (int i = 0; i < document.Objects().GetCount(); ++i)
+        design.objects.append(DesignObjectState::Capture(*document.Objects().GetAt(i)));
     design.options = options;
     return design;
 }
 
 void DesignFile::Restore(const DesignData& design, CPopupDocument& document)
 {
-    document.m_objects.RemoveAll();
+    document.RemoveAllObjects();
     document.SetName(design.name);
     document.SetBackground(design.pictureData, design.pictureFileName, design.picture);
+    std::vector<std::unique_ptr<CDesignObject>> objects;
+    objects.reserve(size_t(design.objects.size()));
     for (const DesignObjectState& object : design.objects)
-        document.m_objects.Add(object.Create(true));
-    CAreaObject::SetLinkCounter(
+        objects.push_back(object.Create(true));
+    document.InsertObjects(std::move(objects), 0);
+    document.SetLinkCounter(
         HighestNumber(design.objects, DesignObjectState::Kind::Area, QStringLiteral("Link #")));
-    CTextObject::SetTextCounter(
+    document.SetTextCounter(
         HighestNumber(design.objects, DesignObjectState::Kind::Text, QStringLiteral("Text #")));
 }
 

@@ -5,9 +5,9 @@
 QByteArray BuildImageMap(const CPopupDocument& document)
 {
     QByteArray map("<map name='KV'>");
-    for (int i = 0; i < document.m_objects.GetCount(); ++i) {
+    for (int i = 0; i < document.Objects().GetCount(); ++i) {
         QString markup;
-        if (document.m_objects.GetAt(i)->GetAreaMarkup(markup))
+        if (document.Objects().GetAt(i)->GetAreaMarkup(markup))
             map += markup.toUtf8();
     }
     map += "</map>";

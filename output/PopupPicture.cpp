@@ -4,8 +4,8 @@
 #include "output/AtomicFile.h"
 #include "output/CancellableDevice.h"
 #include "output/DemoPage.h"
+#include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
-#include "platform/GifWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

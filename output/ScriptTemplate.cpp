@@ -33,8 +33,8 @@ QString DescribeDesign(const CPopupDocument& document)
         QString text;
     };
     std::vector<Placed> texts;
-    for (int i = 0; i < document.m_objects.GetCount(); ++i) {
-        const auto* object = dynamic_cast<const CTextObject*>(document.m_objects.GetAt(i));
+    for (int i = 0; i < document.Objects().GetCount(); ++i) {
+        const auto* object = dynamic_cast<const CTextObject*>(document.Objects().GetAt(i));
         if (!object)
             continue;
         const QString text = object->GetText().simplified();

@@ -29,8 +29,8 @@ namespace {
 
 bool HasCloseArea(const CPopupDocument& document)
 {
-    for (int i = 0; i < document.m_objects.GetCount(); ++i) {
-        const auto* area = dynamic_cast<const CAreaObject*>(document.m_objects.GetAt(i));
+    for (int i = 0; i < document.Objects().GetCount(); ++i) {
+        const auto* area = dynamic_cast<const CAreaObject*>(document.Objects().GetAt(i));
         if (area && area->GetKind() == LinkKind::Close)
             return true;
     }

@@ -7,11 +7,6 @@ namespace Id {
 // Resources
 constexpr int MainFrame = 128; // menu, accelerators, icon and title of the main frame
 
-// Tools
-constexpr int ToolSelect = 102;
-constexpr int ToolArea = 103;
-constexpr int ToolText = 104;
-
 // Text style commands
 constexpr int StyleBold = 106;
 constexpr int StyleItalic = 107;

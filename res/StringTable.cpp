@@ -12,9 +12,9 @@ const char* Source(int id)
 {
     static const QHash<int, const char*> strings = {
         {Id::MainFrame, QT_TRANSLATE_NOOP("StringTable", "Quillory")},
-        {Id::ToolSelect, QT_TRANSLATE_NOOP("StringTable", "Select")},
-        {Id::ToolArea, QT_TRANSLATE_NOOP("StringTable", "Area map object")},
-        {Id::ToolText, QT_TRANSLATE_NOOP("StringTable", "Text object")},
+        {Id::DrawArrow, QT_TRANSLATE_NOOP("StringTable", "Select")},
+        {Id::DrawRectangle, QT_TRANSLATE_NOOP("StringTable", "Area map object")},
+        {Id::DrawText, QT_TRANSLATE_NOOP("StringTable", "Text object")},
         {Id::StyleBold, QT_TRANSLATE_NOOP("StringTable", "Bold text")},
         {Id::StyleItalic, QT_TRANSLATE_NOOP("StringTable", "Italic text")},
         {Id::StyleUnderline, QT_TRANSLATE_NOOP("StringTable", "Underlined text")},

@@ -3,8 +3,8 @@
 #include "model/CPopupDocument.h"
 #include "model/DesignObjectState.h"
 #include "output/DesignFile.h"
+#include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
-#include "platform/GifWriter.h"
 #include "publish/CPublishDlg.h"
 #include "tests/IsolatedSession.h"
 #include "tests/TestFiles.h"
@@ -115,7 +115,7 @@ void Furnish(CPopupDocument& document)
     text.font.strikeOut = true;
     text.textColor = QColor(200, 30, 60);
     for (const DesignObjectState& object : {web, close, text})
-        document.m_objects.Add(object.Create(false));
+        document.AddObject(object.Create(false));
 }
 
 // The wizard's export into folder, its pages set by the user to options; the script name it completed

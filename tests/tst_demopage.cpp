@@ -25,9 +25,9 @@ void Build(CPopupDocument& document, const QStringList& recipe)
             auto text = std::make_unique<CTextObject>();
             text->SetRect(QRect(0, 0, 120, 40));
             text->SetText(QStringLiteral("text"));
-            document.m_objects.Add(std::move(text));
+            document.AddObject(std::move(text));
         } else if (step.startsWith(QLatin1Char('-'))) {
-            document.m_objects.Remove(areas.take(step.mid(1)));
+            document.RemoveObject(areas.take(step.mid(1)));
         } else {
             const int n = step.at(0).unicode() - 'A';
             auto area = std::make_unique<CAreaObject>();
@@ -35,7 +35,7 @@ void Build(CPopupDocument& document, const QStringList& recipe)
             area->SetKind(LinkKind::Web);
             area->SetAddress(QStringLiteral("http://example.com/%1").arg(step));
             areas.insert(step, area.get());
-            document.m_objects.Add(std::move(area));
+            document.AddObject(std::move(area));
         }
     }
 }

@@ -6,7 +6,7 @@
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
-#include "platform/GifWriter.h"
+#include "output/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "tests/PublishedOutputs.h"
 #include "tests/TestFiles.h"
@@ -62,7 +62,7 @@ void AddObjects(CPopupDocument& document)
     auto add = [&document](std::unique_ptr<CDesignObject> object, QRect rect) {
         object->SetRect(rect);
         CDesignObject* added = object.get();
-        document.m_objects.Add(std::move(object));
+        document.AddObject(std::move(object));
         return added;
     };
     auto* close = static_cast<CAreaObject*>(add(std::make_unique<CAreaObject>(), QRect(2, 2, 20, 14)));
@@ -195,8 +195,6 @@ void TestDesignFile::roundTripGivesSameOutput()
     QFETCH(bool, alpha);
     const QByteArray pictureBytes = Encoded(Picture(QSize(120, 90), alpha), format.constData());
 
-    CAreaObject::ResetLinkCounter();
-    CTextObject::ResetTextCounter();
     CPopupDocument original;
     QString error;
     QVERIFY2(original.SetBackgroundData(pictureBytes, fileName, &error), qPrintable(error));
@@ -214,13 +212,11 @@ void TestDesignFile::roundTripGivesSameOutput()
     QCOMPARE(design.pictureFileName, fileName);
     QCOMPARE(design.name, original.GetName());
     QVERIFY(design.options == SomeOptions());
-    CAreaObject::ResetLinkCounter();
-    CTextObject::ResetTextCounter();
     CPopupDocument reopened;
     DesignFile::Restore(design, reopened);
-    QCOMPARE(reopened.m_objects.GetCount(), original.m_objects.GetCount());
-    for (int i = 0; i < original.m_objects.GetCount(); ++i)
-        QCOMPARE(reopened.m_objects.GetAt(i)->GetName(), original.m_objects.GetAt(i)->GetName());
+    QCOMPARE(reopened.Objects().GetCount(), original.Objects().GetCount());
+    for (int i = 0; i < original.Objects().GetCount(); ++i)
+        QCOMPARE(reopened.Objects().GetAt(i)->GetName(), original.Objects().GetAt(i)->GetName());
 
     const QMap<QString, QByteArray> after = PublishedOutputs(reopened, design.options);
     QCOMPARE(after.keys(), before.keys());
@@ -228,8 +224,8 @@ void TestDesignFile::roundTripGivesSameOutput()
         QVERIFY2(after.value(name) == before.value(name), qPrintable(name));
 
     // New objects are numbered after the highest in the file.
-    QCOMPARE(CAreaObject().GetName(), QStringLiteral("Link #4"));
-    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #3"));
+    QCOMPARE(CAreaObject(nullptr, &reopened).GetName(), QStringLiteral("Link #4"));
+    QCOMPARE(CTextObject(nullptr, &reopened).GetName(), QStringLiteral("Text #3"));
 }
 
 void TestDesignFile::handMadeDesignReads()
@@ -249,7 +245,7 @@ void TestDesignFile::handMadeDesignReads()
     QVERIFY(design.options == PublishOptions());
     CPopupDocument document;
     DesignFile::Restore(design, document);
-    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #5"));
+    QCOMPARE(CTextObject(nullptr, &document).GetName(), QStringLiteral("Text #5"));
 }
 
 void TestDesignFile::refusesWhatIsNotAWholeDesign_data()

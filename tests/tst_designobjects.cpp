@@ -1,3 +1,4 @@
+#include "app/ToolCommands.h"
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
@@ -155,7 +156,6 @@ class TestDesignObjects : public QObject
 
 private slots:
     void initTestCase();
-    void init();
 
     void namesCountPerKindAndAreNotReused();
     void resetRestartsNumbering();
@@ -202,18 +202,12 @@ void TestDesignObjects::initTestCase()
     SetScreenDpi(96);
 }
 
-void TestDesignObjects::init()
-{
-    CAreaObject::ResetLinkCounter();
-    CTextObject::ResetTextCounter();
-}
-
 void TestDesignObjects::namesCountPerKindAndAreNotReused()
 {
     CPopupDocument document;
     auto add = [&](std::unique_ptr<CDesignObject> object) {
         CDesignObject* raw = object.get();
-        document.m_objects.Add(std::move(object));
+        document.AddObject(std::move(object));
         return raw;
     };
     QCOMPARE(add(std::make_unique<CAreaObject>())->GetName(), QStringLiteral("Link #1"));
@@ -221,29 +215,36 @@ void TestDesignObjects::namesCountPerKindAndAreNotReused()
     CDesignObject* second = add(std::make_unique<CAreaObject>());
     QCOMPARE(second->GetName(), QStringLiteral("Link #2"));
     QCOMPARE(add(std::make_unique<CAreaObject>())->GetName(), QStringLiteral("Link #3"));
-    document.m_objects.Remove(second);
+    document.RemoveObject(second);
     QCOMPARE(add(std::make_unique<CAreaObject>())->GetName(), QStringLiteral("Link #4"));
     QCOMPARE(add(std::make_unique<CTextObject>())->GetName(), QStringLiteral("Text #2"));
+
+    // Each design numbers its own objects.
+    CPopupDocument other;
+    QCOMPARE(CAreaObject(nullptr, &other).GetName(), QStringLiteral("Link #1"));
+    QCOMPARE(add(std::make_unique<CAreaObject>())->GetName(), QStringLiteral("Link #5"));
 }
 
 void TestDesignObjects::resetRestartsNumbering()
 {
-    CAreaObject{};
-    CAreaObject{};
-    CTextObject{};
-    CAreaObject::ResetLinkCounter();
-    QCOMPARE(CAreaObject().GetName(), QStringLiteral("Link #1"));
-    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #2"));
-    CTextObject::ResetTextCounter();
-    QCOMPARE(CTextObject().GetName(), QStringLiteral("Text #1"));
-    QCOMPARE(CAreaObject().GetName(), QStringLiteral("Link #2"));
+    CPopupDocument document;
+    CAreaObject{nullptr, &document};
+    CAreaObject{nullptr, &document};
+    CTextObject{nullptr, &document};
+    document.ResetLinkCounter();
+    QCOMPARE(CAreaObject(nullptr, &document).GetName(), QStringLiteral("Link #1"));
+    QCOMPARE(CTextObject(nullptr, &document).GetName(), QStringLiteral("Text #2"));
+    document.ResetTextCounter();
+    QCOMPARE(CTextObject(nullptr, &document).GetName(), QStringLiteral("Text #1"));
+    QCOMPARE(CAreaObject(nullptr, &document).GetName(), QStringLiteral("Link #2"));
 }
 
 void TestDesignObjects::constructionAnnouncesTheNamedObject()
 {
     RecordingListener listener;
-    CAreaObject area(&listener);
-    CTextObject text(&listener);
+    CPopupDocument document;
+    CAreaObject area(&listener, &document);
+    CTextObject text(&listener, &document);
     QCOMPARE(listener.added.size(), 2);
     QCOMPARE(listener.added[0].object, &area);
     QCOMPARE(listener.added[0].name, QStringLiteral("Link #1"));
@@ -521,7 +522,7 @@ void TestDesignObjects::fontStyleToggles()
     CPopupDocument document;
     auto owned = std::make_unique<CTextObject>(&listener);
     CTextObject* text = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     text->SetFontDescription(start);
     if (withEditor)
         QVERIFY(text->Edit(host, QPoint(0, 0)));
@@ -540,12 +541,13 @@ void TestDesignObjects::fontStyleToggles()
             return start.strikeOut;
         }
     }();
-    QCOMPARE(text->IsStyleOn(command), wasOn);
+    const TextStyle style = StyleOfCommand(command).value();
+    QCOMPARE(text->IsStyleOn(style), wasOn);
 
-    text->ApplyStyle(command);
+    text->ApplyStyle(style);
 
     QCOMPARE(text->GetStyle().m_font.Description(), result);
-    QCOMPARE(text->IsStyleOn(command), !wasOn);
+    QCOMPARE(text->IsStyleOn(style), !wasOn);
     QCOMPARE(listener.changed, QList<CDesignObject*>{text});
     QVERIFY(listener.colorRequests.isEmpty());
 
@@ -580,16 +582,16 @@ void TestDesignObjects::textColor()
     const FontDescription font = text.GetStyle().m_font.Description();
     listener.colorAnswer = answer;
 
-    text.ApplyStyle(Id::StyleTextColor);
+    text.ApplyStyle(TextStyle::Colour);
     QCOMPARE(listener.colorRequests, QList<QColor>{QColor(Qt::black)});
     QCOMPARE(text.GetStyle().m_textColor, color);
     QCOMPARE(listener.changed.size(), answer ? 1 : 0);
     QCOMPARE(text.GetStyle().m_font.Description(), font);
-    QVERIFY(!text.IsStyleOn(Id::StyleTextColor));
+    QVERIFY(!text.IsStyleOn(TextStyle::Colour));
 
     // The chooser starts from the colour the text has now.
     listener.colorAnswer.reset();
-    text.ApplyStyle(Id::StyleTextColor);
+    text.ApplyStyle(TextStyle::Colour);
     QCOMPARE(listener.colorRequests.last(), color);
 }
 
@@ -599,7 +601,7 @@ void TestDesignObjects::otherCommandsDoNothing_data()
 
     QTest::newRow("before bold") << 105;
     QTest::newRow("after colour") << Id::ObjectList;
-    QTest::newRow("a tool") << Id::ToolText;
+    QTest::newRow("a tool") << Id::DrawText;
     QTest::newRow("zero") << 0;
 }
 
@@ -612,11 +614,13 @@ void TestDesignObjects::otherCommandsDoNothing()
     CPopupDocument document;
     auto owned = std::make_unique<CTextObject>(&listener);
     CTextObject* text = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     QVERIFY(text->Edit(host, QPoint(0, 0)));
     const FontDescription font = text->GetStyle().m_font.Description();
 
-    text->ApplyStyle(command);
+    // A command of another kind switches no style.
+    if (const std::optional<TextStyle> style = StyleOfCommand(command))
+        text->ApplyStyle(*style);
     QCOMPARE(text->GetStyle().m_font.Description(), font);
     QCOMPARE(text->GetStyle().m_textColor, QColor(Qt::black));
     QVERIFY(listener.changed.isEmpty());
@@ -643,8 +647,9 @@ void TestDesignObjects::supportedStyles()
     QFETCH(int, command);
     QFETCH(bool, supported);
 
-    QCOMPARE(CTextObject().SupportsStyle(command), supported);
-    QVERIFY(!CAreaObject().SupportsStyle(command));
+    const std::optional<TextStyle> style = StyleOfCommand(command);
+    QCOMPARE(style && CTextObject().SupportsStyle(*style), supported);
+    QVERIFY(!(style && CAreaObject().SupportsStyle(*style)));
 }
 
 void TestDesignObjects::defaultSizeReadsTenPoints()
@@ -689,18 +694,18 @@ void TestDesignObjects::faceChangeKeepsSizeAndStyle()
 {
     CTextObject text;
     text.SetPointSize(14);
-    text.ApplyStyle(Id::StyleBold);
-    text.ApplyStyle(Id::StyleItalic);
-    text.ApplyStyle(Id::StyleStrikeOut);
+    text.ApplyStyle(TextStyle::Bold);
+    text.ApplyStyle(TextStyle::Italic);
+    text.ApplyStyle(TextStyle::StrikeOut);
 
     text.SetFaceName(QStringLiteral("DejaVu Serif"));
     QCOMPARE(text.GetFaceName(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(text.GetStyle().m_font.Font().family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(text.GetPointSize(), 14);
-    QVERIFY(text.IsStyleOn(Id::StyleBold));
-    QVERIFY(text.IsStyleOn(Id::StyleItalic));
-    QVERIFY(!text.IsStyleOn(Id::StyleUnderline));
-    QVERIFY(text.IsStyleOn(Id::StyleStrikeOut));
+    QVERIFY(text.IsStyleOn(TextStyle::Bold));
+    QVERIFY(text.IsStyleOn(TextStyle::Italic));
+    QVERIFY(!text.IsStyleOn(TextStyle::Underline));
+    QVERIFY(text.IsStyleOn(TextStyle::StrikeOut));
 }
 
 void TestDesignObjects::faceNameIsCut_data()
@@ -778,7 +783,7 @@ void TestDesignObjects::textEditOpensEditor()
     CPopupDocument document;
     auto owned = std::make_unique<CTextObject>();
     CTextObject* text = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     text->SetRect(QRect(10, 20, 120, 40));
     text->SetText(QStringLiteral("Hello\r\nworld"));
     text->SetPointSize(18);
@@ -815,7 +820,7 @@ void TestDesignObjects::endEdit()
     QVERIFY(document.SetBackgroundPicture(SavedPicture(dir, 160, 80)));
     auto owned = std::make_unique<CTextObject>();
     CTextObject* object = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     object->SetRect(QRect(10, 10, 140, 60));
     object->SetText(QStringLiteral("Old"));
     QVERIFY(document.RenderDesign());
@@ -843,7 +848,7 @@ void TestDesignObjects::endEditWithoutEditorDoesNothing()
     QVERIFY(document.SetBackgroundPicture(SavedPicture(dir, 40, 40)));
     auto owned = std::make_unique<CTextObject>();
     CTextObject* text = owned.get();
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     text->SetText(QStringLiteral("Kept"));
 
     text->EndEdit(true);

@@ -4,9 +4,9 @@
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
+#include "platform/ScreenDpi.h"
 #include "properties/CFontCombo.h"
 #include "publish/CPublishDlg.h"
-#include "platform/ScreenDpi.h"
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
 #include "tests/TestFiles.h"
@@ -16,8 +16,8 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QMenu>
-#include <QPushButton>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,8 +25,25 @@
 
 namespace {
 
-enum class DiscardPath { Gallery, NewFromPicture, Open, OpenRecent, Drop, Close, Exit };
-enum class TypingEnds { ListSelection, AreaTool, TextTool, Preview, Publish, Save };
+enum class DiscardPath
+{
+    Gallery,
+    NewFromPicture,
+    Open,
+    OpenRecent,
+    Drop,
+    Close,
+    Exit
+};
+enum class TypingEnds
+{
+    ListSelection,
+    AreaTool,
+    TextTool,
+    Preview,
+    Publish,
+    Save
+};
 
 } // namespace
 
@@ -109,7 +126,7 @@ void TestDesigns::saveAndReopenKeepsTheDesign()
     m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
     QVERIFY(m_window->frame.OpenDesign(path));
     QCOMPARE(m_window->Document().GetName(), name);
-    QCOMPARE(m_window->Document().m_objects.GetCount(), 2);
+    QCOMPARE(m_window->Document().Objects().GetCount(), 2);
     QCOMPARE(m_window->frame.ObjectList()->count(), 2);
     QCOMPARE(m_window->frame.ObjectList()->item(1)->text(), QStringLiteral("Text #1"));
     QCOMPARE(m_window->Document().GetCanvasBitmap(), canvas);
@@ -173,7 +190,7 @@ void TestDesigns::refusedDesignLeavesOpenDesign()
     QVERIFY2(m_window->messages[0].contains(path), qPrintable(m_window->messages[0]));
     QVERIFY2(m_window->messages[0].contains(reason), qPrintable(m_window->messages[0]));
     QCOMPARE(m_window->Document().GetName(), name);
-    QCOMPARE(m_window->Document().m_objects.GetCount(), 1);
+    QCOMPARE(m_window->Document().Objects().GetCount(), 1);
     QCOMPARE(m_window->frame.ObjectList()->count(), 1);
     QVERIFY(m_window->frame.IsDesignModified());
 }
@@ -191,7 +208,7 @@ void TestDesigns::unreadablePictureKeepsDesign()
     QVERIFY(m_window->messages[0].startsWith(QStringLiteral("The picture could not be opened:")));
     QVERIFY(m_window->messages[0].contains(broken));
     QCOMPARE(m_window->Document().GetName(), name);
-    QCOMPARE(m_window->Document().m_objects.GetCount(), 1);
+    QCOMPARE(m_window->Document().Objects().GetCount(), 1);
 }
 
 void TestDesigns::Discard(DiscardPath path)
@@ -202,7 +219,8 @@ void TestDesigns::Discard(DiscardPath path)
         m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
         break;
     case DiscardPath::NewFromPicture:
-        m_window->files[CMainFrame::FileChoice::OpenPicture] = m_window->PicturePath(QStringLiteral("Orange.JPG"));
+        m_window->files[CMainFrame::FileChoice::OpenPicture] =
+            m_window->PicturePath(QStringLiteral("Orange.JPG"));
         m_window->Trigger(Id::FileNew);
         break;
     case DiscardPath::Open:
@@ -278,7 +296,7 @@ void TestDesigns::asksBeforeDiscarding()
     const bool closing = path == DiscardPath::Close || path == DiscardPath::Exit;
     if (answer == QMessageBox::Cancel) {
         QCOMPARE(m_window->Document().GetName(), name);
-        QCOMPARE(m_window->Document().m_objects.GetCount(), 1);
+        QCOMPARE(m_window->Document().Objects().GetCount(), 1);
         QVERIFY(m_window->frame.isVisible());
         QVERIFY(!QFileInfo::exists(saved));
         return;
@@ -294,7 +312,7 @@ void TestDesigns::asksBeforeDiscarding()
         QVERIFY(!m_window->frame.isVisible());
     } else {
         QVERIFY(m_window->Document().GetName() != name);
-        QCOMPARE(m_window->Document().m_objects.GetCount(), 0);
+        QCOMPARE(m_window->Document().Objects().GetCount(), 0);
     }
 }
 
@@ -369,8 +387,8 @@ void TestDesigns::typedTextIsKept()
         QCOMPARE(m_window->opened.size(), 1);
         const QString folder = QFileInfo(m_window->opened[0].toLocalFile()).path();
         QImage written;
-        QVERIFY(PictureLoader::Load(folder + QLatin1Char('/') + m_window->Document().GetName() + QStringLiteral(".png"),
-                                    written));
+        QVERIFY(PictureLoader::Load(
+            folder + QLatin1Char('/') + m_window->Document().GetName() + QStringLiteral(".png"), written));
         bool changed = false;
         for (int y = 40; y < 80 && !changed; ++y)
             for (int x = 40; x < 160 && !changed; ++x)

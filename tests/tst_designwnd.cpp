@@ -123,7 +123,8 @@ struct Canvas
         if (!QTest::qWaitForWindowExposed(&wnd))
             qFatal("the canvas is not shown");
         SetViewportSize(viewport);
-        wnd.ChangePicture(MakePicture(folder, picture));
+        if (!wnd.ChangePicture(MakePicture(folder, picture)))
+            qFatal("the picture cannot be opened");
     }
 
     void SetViewportSize(QSize size) { wnd.resize(wnd.size() + size - wnd.viewport()->size()); }
@@ -138,7 +139,7 @@ struct Canvas
     {
         wnd.SetTool(tool);
         Drag(from, to);
-        return wnd.GetDocument().m_objects.GetAt(wnd.GetDocument().m_objects.GetCount() - 1);
+        return wnd.GetDocument().Objects().GetAt(wnd.GetDocument().Objects().GetCount() - 1);
     }
     void SendMove(QPoint at, Qt::MouseButtons buttons)
     {
@@ -155,7 +156,7 @@ void AddOverlappingTexts(CPopupDocument& document)
         auto text = std::make_unique<CTextObject>();
         text->SetRect(rect);
         text->SetText(QStringLiteral("Summer sale\r\nEverything must go, today only!"));
-        document.m_objects.Add(std::move(text));
+        document.AddObject(std::move(text));
     }
     document.RenderDesign();
 }
@@ -249,7 +250,7 @@ void TestDesignWnd::createsObjects()
     QCOMPARE(canvas.wnd.Origin(), -scroll);
 
     CDesignObject* object = canvas.Create(tool, from, to);
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 1);
     QCOMPARE(object->GetRect(), expected);
     const bool isText = tool == DesignTool::Text;
     QCOMPARE(dynamic_cast<CTextObject*>(object) != nullptr, isText);
@@ -386,12 +387,12 @@ void TestDesignWnd::deleteKey()
 
     QTest::keyClick(&canvas.wnd, Qt::Key_Delete);
     if (!selected) {
-        QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 1);
+        QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 1);
         QVERIFY(canvas.host.removed.isEmpty());
         QVERIFY(canvas.host.synced.isEmpty());
         return;
     }
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 0);
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 0);
     QCOMPARE(canvas.host.removed, QList<CDesignObject*>{object});
     QCOMPARE(canvas.wnd.GetSelectedObject(), nullptr);
     QCOMPARE(canvas.host.synced.last(), nullptr);
@@ -470,7 +471,7 @@ void TestDesignWnd::rubberBandShowsWhileDragging()
     QCOMPARE(invertedInRow(shown, 60, 99), 0);
     QCOMPARE(invertedInRow(shown, 60, 79), 5);
     canvas.Release(QPoint(120, 80));
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetAt(0)->GetRect(), Edges(50, 40, 120, 80));
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetAt(0)->GetRect(), Edges(50, 40, 120, 80));
 }
 
 void TestDesignWnd::outlinesShowOnAnyPicture_data()
@@ -561,7 +562,7 @@ void TestDesignWnd::movesRepaintOnlyTheTwoFrames()
     Canvas canvas(QSize(500, 400), QSize(600, 400));
     CPopupDocument& document = canvas.wnd.GetDocument();
     AddOverlappingTexts(document);
-    CDesignObject* moved = document.m_objects.GetAt(1);
+    CDesignObject* moved = document.Objects().GetAt(1);
 
     PaintRecorder recorder;
     canvas.Viewport()->installEventFilter(&recorder);
@@ -608,7 +609,7 @@ void TestDesignWnd::createAndDeleteComposeLikeAFullRendering()
     QVERIFY(composedLikeFull());
     canvas.wnd.DeleteDesignObject(area);
     QVERIFY(composedLikeFull());
-    canvas.wnd.DeleteDesignObject(document.m_objects.GetAt(1));
+    canvas.wnd.DeleteDesignObject(document.Objects().GetAt(1));
     QVERIFY(composedLikeFull());
     for (int i = 0; i < 4; ++i) {
         canvas.wnd.Undo();
@@ -643,7 +644,7 @@ void TestDesignWnd::captureLost()
         object = canvas.Create(DesignTool::Area, QPoint(100, 100), QPoint(300, 150));
     else
         canvas.wnd.SetTool(DesignTool::Area);
-    const int count = canvas.wnd.GetDocument().m_objects.GetCount();
+    const int count = canvas.wnd.GetDocument().Objects().GetCount();
 
     canvas.Press(QPoint(150, 120));
     canvas.MoveTo(QPoint(160, 130));
@@ -669,7 +670,7 @@ void TestDesignWnd::captureLost()
     // Nothing goes on when the button finally comes up.
     canvas.MoveTo(QPoint(200, 200));
     canvas.Release(QPoint(200, 200));
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), count);
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), count);
     if (tracking) {
         // The object keeps the place it had reached.
         QCOMPARE(object->GetRect(), Edges(110, 110, 310, 160));
@@ -745,8 +746,8 @@ void TestDesignWnd::doubleClick()
     const QPoint inWindow = canvas.Viewport()->mapTo(&canvas.wnd, at + QPoint(5, 5));
     QTest::mouseDClick(canvas.wnd.windowHandle(), Qt::LeftButton, {}, inWindow);
 
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 1);
-    auto* text = static_cast<CTextObject*>(canvas.wnd.GetDocument().m_objects.GetAt(0));
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 1);
+    auto* text = static_cast<CTextObject*>(canvas.wnd.GetDocument().Objects().GetAt(0));
     QCOMPARE(canvas.editors.size(), editorsOpened);
     QVERIFY(text->IsEditing());
     QCOMPARE(canvas.wnd.Editing(), text);
@@ -764,8 +765,8 @@ void TestDesignWnd::newPictureDiscardsDesign()
     const QString oldName = canvas.wnd.GetDocument().GetName();
     QTest::qWait(2); // the name is made from the tick count
 
-    canvas.wnd.ChangePicture(MakePicture(canvas.folder, QSize(800, 300)));
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 0);
+    QVERIFY(canvas.wnd.ChangePicture(MakePicture(canvas.folder, QSize(800, 300))));
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 0);
     QVERIFY(canvas.editors[0].isNull());
     QCOMPARE(canvas.wnd.Editing(), nullptr);
     QCOMPARE(canvas.wnd.GetSelectedObject(), nullptr);
@@ -788,7 +789,7 @@ void TestDesignWnd::unreadablePictureKeepsDesign()
     QVERIFY(!canvas.wnd.ChangePicture(canvas.folder.filePath(QStringLiteral("missing.png")), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(canvas.wnd.HasPicture());
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 1);
     QCOMPARE(canvas.wnd.GetDocument().GetName(), name);
     QCOMPARE(canvas.wnd.UndoStack().count(), 1);
     QCOMPARE(canvas.Shown(), before);

@@ -1,4 +1,4 @@
-#include "platform/GifQuantizer.h"
+#include "output/GifQuantizer.h"
 
 #include <QSet>
 #include <QtTest>

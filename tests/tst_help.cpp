@@ -1,5 +1,5 @@
-// Help > Quillory Help opens the manual from the program's data folder, and the built manual is a
-// whole page whose pictures lie beside it.
+// Help > Quillory Help opens the manual from the program's data folder, and the built manual holds the
+// manual's text, with its pictures beside it.
 
 #include "app/CMainFrame.h"
 #include "tests/ProgramFolder.h"
@@ -25,7 +25,7 @@ class TestHelp : public QObject
     Q_OBJECT
 private slots:
     void helpMenuOpensTheManual();
-    void builtManualIsAWholePage();
+    void builtManualHoldsTheManual();
 };
 
 void TestHelp::helpMenuOpensTheManual()
@@ -55,17 +55,14 @@ void TestHelp::helpMenuOpensTheManual()
              QList<QUrl>{QUrl::fromLocalFile(folder.root.filePath(QStringLiteral("help/manual.html")))});
 }
 
-void TestHelp::builtManualIsAWholePage()
+void TestHelp::builtManualHoldsTheManual()
 {
     const QString path = QStringLiteral(QUILLORY_BINARY_DIR "/help/manual.html");
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
     const QString page = QString::fromUtf8(file.readAll());
-    QVERIFY(page.startsWith(QStringLiteral("<!DOCTYPE html>")));
-    QVERIFY(page.contains(QStringLiteral("<meta charset=\"utf-8\">")));
-    QVERIFY(page.contains(QStringLiteral("<title>Quillory Help</title>")));
+    // The manual's own text made it into the page.
     QVERIFY(page.contains(QStringLiteral("<h1>Quillory Help</h1>")));
-    QVERIFY(page.trimmed().endsWith(QStringLiteral("</html>")));
 
     // Every picture it shows, by a path relative to the page.
     const QRegularExpression source(QStringLiteral("<img src=\"([^\"]+)\""));

@@ -188,7 +188,7 @@ void TestIcons::toolbarsShowTheDrawingsInOrder_data()
     QTest::addColumn<QList<int>>("commandIds");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("tools") << QList<int>{Id::ToolSelect, Id::ToolArea, Id::ToolText} << kTools
+    QTest::newRow("tools") << QList<int>{Id::DrawArrow, Id::DrawRectangle, Id::DrawText} << kTools
                            << QSize(16, 15);
     QTest::newRow("text style") << QList<int>{Id::StyleBold, Id::StyleItalic, Id::StyleUnderline,
                                               Id::StyleStrikeOut, Id::StyleTextColor}

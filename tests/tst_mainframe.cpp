@@ -10,6 +10,7 @@
 #include "res/CommandIds.h"
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,7 @@ private slots:
     void tooltipsComeFromStringTable();
     void statusBarShowsPromptsAndReady();
     void focusGoesToCanvas();
+    void refusedDesignIsTraced();
 
 private:
     ProgramFolder* m_folder = nullptr;
@@ -141,7 +143,7 @@ void TestMainFrame::listsPictureFiles()
 
 void TestMainFrame::disablesToolsWithoutPicture()
 {
-    for (int id : {Id::ToolSelect, Id::ToolArea, Id::ToolText})
+    for (int id : {Id::DrawArrow, Id::DrawRectangle, Id::DrawText})
         QVERIFY(!m_frame->ToolbarAction(id)->isEnabled());
     for (int id : {32777, 32778, 32779, Id::Preview, Id::Publish})
         QVERIFY(!m_frame->MenuAction(id)->isEnabled());
@@ -157,7 +159,7 @@ void TestMainFrame::startsNewDesignOnChosenPicture()
 {
     m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
     QVERIFY(m_frame->Canvas()->HasPicture());
-    QVERIFY(m_frame->ToolbarAction(Id::ToolSelect)->isChecked());
+    QVERIFY(m_frame->ToolbarAction(Id::DrawArrow)->isChecked());
     QVERIFY(m_frame->PublishButton()->isEnabled());
     QVERIFY(m_frame->MenuAction(32778)->isEnabled());
 
@@ -170,7 +172,7 @@ void TestMainFrame::startsNewDesignOnChosenPicture()
 
     m_frame->OnPictureChosen(QStringLiteral("Orange.JPG"));
     QCOMPARE(m_frame->ObjectList()->count(), 0);
-    QCOMPARE(m_frame->Canvas()->GetDocument().m_objects.GetCount(), 0);
+    QCOMPARE(m_frame->Canvas()->GetDocument().Objects().GetCount(), 0);
     QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Select);
     m_frame->Canvas()->SetTool(DesignTool::Area);
     QTest::mouseClick(m_frame->Canvas()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
@@ -182,17 +184,17 @@ void TestMainFrame::drawMenuChecksTheTool()
     m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
     m_frame->MenuAction(32778)->trigger();
     QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Area);
-    QVERIFY(!m_frame->ToolbarAction(Id::ToolSelect)->isChecked());
-    QVERIFY(m_frame->ToolbarAction(Id::ToolArea)->isChecked());
-    QVERIFY(!m_frame->ToolbarAction(Id::ToolText)->isChecked());
+    QVERIFY(!m_frame->ToolbarAction(Id::DrawArrow)->isChecked());
+    QVERIFY(m_frame->ToolbarAction(Id::DrawRectangle)->isChecked());
+    QVERIFY(!m_frame->ToolbarAction(Id::DrawText)->isChecked());
     QVERIFY(m_frame->MenuAction(32778)->isChecked());
     QVERIFY(!m_frame->MenuAction(32777)->isChecked());
 
     // A toolbar click goes the same way.
-    m_frame->ToolbarAction(Id::ToolText)->trigger();
+    m_frame->ToolbarAction(Id::DrawText)->trigger();
     QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Text);
-    QVERIFY(!m_frame->ToolbarAction(Id::ToolArea)->isChecked());
-    QVERIFY(m_frame->ToolbarAction(Id::ToolText)->isChecked());
+    QVERIFY(!m_frame->ToolbarAction(Id::DrawRectangle)->isChecked());
+    QVERIFY(m_frame->ToolbarAction(Id::DrawText)->isChecked());
 }
 
 void TestMainFrame::deleteInListWithoutSelectionDoesNothing()
@@ -206,7 +208,7 @@ void TestMainFrame::deleteInListWithoutSelectionDoesNothing()
     m_frame->ObjectList()->setFocus();
     QTest::keyClick(m_frame->ObjectList(), Qt::Key_Delete);
     QCOMPARE(m_frame->ObjectList()->count(), 1);
-    QCOMPARE(m_frame->Canvas()->GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(m_frame->Canvas()->GetDocument().Objects().GetCount(), 1);
 }
 
 void TestMainFrame::deleteInListRemovesObject()
@@ -222,7 +224,7 @@ void TestMainFrame::deleteInListRemovesObject()
     QTest::keyClick(m_frame->ObjectList(), Qt::Key_Delete);
     QCOMPARE(m_frame->ObjectList()->count(), 1);
     QCOMPARE(m_frame->ObjectList()->item(0)->text(), QStringLiteral("Link #1"));
-    QCOMPARE(m_frame->Canvas()->GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(m_frame->Canvas()->GetDocument().Objects().GetCount(), 1);
     QCOMPARE(m_frame->Canvas()->GetSelectedObject(), nullptr);
 }
 
@@ -236,7 +238,7 @@ void TestMainFrame::selectingInListSelectsOnCanvas()
     CObjectListBox* list = m_frame->ObjectList();
     const QRect firstEntry = list->visualItemRect(list->item(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, firstEntry.center());
-    QCOMPARE(m_frame->Canvas()->GetSelectedObject(), m_frame->Canvas()->GetDocument().m_objects.GetAt(0));
+    QCOMPARE(m_frame->Canvas()->GetSelectedObject(), m_frame->Canvas()->GetDocument().Objects().GetAt(0));
     QCOMPARE(list->currentRow(), 0);
 }
 
@@ -244,9 +246,9 @@ void TestMainFrame::tooltipsComeFromStringTable_data()
 {
     QTest::addColumn<int>("commandId");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("select") << int(Id::ToolSelect) << "Select";
-    QTest::newRow("area") << int(Id::ToolArea) << "Area map object";
-    QTest::newRow("text") << int(Id::ToolText) << "Text object";
+    QTest::newRow("select") << int(Id::DrawArrow) << "Select";
+    QTest::newRow("area") << int(Id::DrawRectangle) << "Area map object";
+    QTest::newRow("text") << int(Id::DrawText) << "Text object";
     QTest::newRow("bold") << int(Id::StyleBold) << "Bold text";
     QTest::newRow("strikeout") << int(Id::StyleStrikeOut) << "Strikeout text";
     QTest::newRow("colour") << int(Id::StyleTextColor) << "Foreground text color";
@@ -270,6 +272,44 @@ void TestMainFrame::statusBarShowsPromptsAndReady()
     QStatusTipEvent none{QString()};
     QApplication::sendEvent(m_frame, &none);
     QCOMPARE(m_frame->MessagePane()->text(), QStringLiteral("Ready"));
+}
+
+namespace {
+
+struct LogLine
+{
+    QByteArray category;
+    QtMsgType type;
+    QString text;
+};
+QList<LogLine> g_logged;
+
+} // namespace
+
+void TestMainFrame::refusedDesignIsTraced()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("broken.quillory"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not an archive") > 0);
+    file.close();
+    QStringList reported;
+    m_frame->SetMessageReporter([&reported](const QString& text) { reported.append(text); });
+
+    g_logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            g_logged.append({QByteArray(context.category), type, text});
+        });
+    const bool opened = m_frame->OpenDesign(path);
+    qInstallMessageHandler(previous);
+
+    QVERIFY(!opened);
+    QCOMPARE(reported.size(), 1);
+    const auto traced = std::find_if(g_logged.cbegin(), g_logged.cend(), [&path](const LogLine& line) {
+        return line.category == "quillory.design" && line.type == QtWarningMsg && line.text.contains(path);
+    });
+    QVERIFY2(traced != g_logged.cend(), "no warning under quillory.design names the file");
 }
 
 void TestMainFrame::focusGoesToCanvas()

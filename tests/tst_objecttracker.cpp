@@ -51,7 +51,7 @@ struct Design
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(objectRect);
         object = area.get();
-        tracker.Select(document.m_objects.Add(std::move(area)));
+        tracker.Select(document.AddObject(std::move(area)));
     }
 };
 

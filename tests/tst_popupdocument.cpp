@@ -99,7 +99,7 @@ Object* AddObject(CPopupDocument& document, const QRect& rect, const QString& te
     object->SetRect(rect);
     if constexpr (std::is_same_v<Object, CTextObject>)
         object->SetText(text);
-    document.m_objects.Add(std::move(owned));
+    document.AddObject(std::move(owned));
     return object;
 }
 
@@ -111,7 +111,7 @@ void AddMixedObjects(CPopupDocument& document)
     AddObject<CAreaObject>(document, QRect(60, 50, 80, 40));
     CTextObject* bold = AddObject<CTextObject>(document, QRect(0, 90, 130, 50),
                                                QStringLiteral("Quillory & friends wrap around here"));
-    bold->ApplyStyle(Id::StyleBold);
+    bold->ApplyStyle(TextStyle::Bold);
     bold->SetPointSize(12);
     AddObject<CAreaObject>(document, QRect(150, 100, 80, 30)); // beyond the right edge
     AddObject<CTextObject>(document, QRect(140, 5, 70, 70), QStringLiteral("Edge text cut off at the right"));
@@ -134,11 +134,11 @@ class TestPopupDocument : public QObject
 
 private slots:
     void initTestCase();
-    void init();
 
     void nameIsTickBased();
     void newDesignGetsNewName();
 
+    void newNameWithinOneTickDiffers();
     void objectListKeepsOrder();
     void objectListIgnoresForeignAndMissing();
     void hitTest_data();
@@ -171,12 +171,6 @@ void TestPopupDocument::initTestCase()
     m_opaquePath = Save(m_dir, QStringLiteral("opaque.png"), OpaquePicture(200, 150));
 }
 
-void TestPopupDocument::init()
-{
-    CAreaObject::ResetLinkCounter();
-    CTextObject::ResetTextCounter();
-}
-
 void TestPopupDocument::nameIsTickBased()
 {
     CPopupDocument document;
@@ -190,8 +184,8 @@ void TestPopupDocument::nameIsTickBased()
 
     CDesignObject* area = AddObject<CAreaObject>(document, QRect(0, 0, 10, 10));
     AddObject<CTextObject>(document, QRect(0, 0, 10, 10));
-    document.m_objects.Remove(area);
-    document.m_objects.RemoveAll();
+    document.RemoveObject(area);
+    document.RemoveAllObjects();
     QCOMPARE(document.GetName(), name);
 }
 
@@ -205,11 +199,22 @@ void TestPopupDocument::newDesignGetsNewName()
     QVERIFY(document.GetName().startsWith(QLatin1String("KV_")));
 }
 
+void TestPopupDocument::newNameWithinOneTickDiffers()
+{
+    // Many in a row: most fall within the same millisecond as the one before.
+    CPopupDocument document;
+    for (int i = 0; i < 1000; ++i) {
+        const QString before = document.GetName();
+        document.NewName();
+        QVERIFY2(document.GetName() != before, qPrintable(before));
+    }
+}
+
 void TestPopupDocument::objectListKeepsOrder()
 {
     CPopupDocument document;
-    CObjectList& list = document.m_objects;
-    auto first = std::make_unique<CAreaObject>();
+    CObjectList list(&document);
+    auto first = std::make_unique<CAreaObject>(nullptr, &document);
     CAreaObject* firstRaw = first.get();
     QCOMPARE(list.Add(std::move(first)), 0);
     QCOMPARE(firstRaw->GetDocument(), &document);
@@ -217,7 +222,7 @@ void TestPopupDocument::objectListKeepsOrder()
     CTextObject* secondRaw = second.get();
     QCOMPARE(list.Add(std::move(second)), 1);
     QCOMPARE(secondRaw->GetDocument(), &document);
-    QCOMPARE(list.Add(std::make_unique<CAreaObject>()), 2);
+    QCOMPARE(list.Add(std::make_unique<CAreaObject>(nullptr, &document)), 2);
 
     QCOMPARE(list.GetAt(-1), nullptr);
     QCOMPARE(list.GetAt(3), nullptr);
@@ -230,12 +235,12 @@ void TestPopupDocument::objectListKeepsOrder()
 void TestPopupDocument::objectListIgnoresForeignAndMissing()
 {
     CPopupDocument document;
-    CObjectList& list = document.m_objects;
+    CObjectList list(&document);
     list.RemoveAll();
     list.RemoveAt(0);
     QCOMPARE(list.GetCount(), 0);
 
-    AddObject<CAreaObject>(document, QRect());
+    list.Add(std::make_unique<CAreaObject>());
     CPopupDocument other;
     CTextObject* foreign = AddObject<CTextObject>(other, QRect());
     CAreaObject loose;
@@ -245,7 +250,7 @@ void TestPopupDocument::objectListIgnoresForeignAndMissing()
     list.RemoveAt(1);
     list.RemoveAt(-1);
     QCOMPARE(list.GetCount(), 1);
-    QCOMPARE(other.m_objects.GetAt(0), foreign);
+    QCOMPARE(other.Objects().GetAt(0), foreign);
 }
 
 void TestPopupDocument::hitTest_data()
@@ -364,8 +369,8 @@ void TestPopupDocument::textLandsAlikeInBothModes()
     AddObject<CTextObject>(document, QRect(10, 10, 120, 40), QStringLiteral("Hello world, wrapped"));
     CTextObject* big = AddObject<CTextObject>(document, QRect(40, 60, 150, 80), QStringLiteral("Big & bold"));
     big->SetPointSize(24);
-    big->ApplyStyle(Id::StyleBold);
-    big->ApplyStyle(Id::StyleItalic);
+    big->ApplyStyle(TextStyle::Bold);
+    big->ApplyStyle(TextStyle::Italic);
 
     QVERIFY(document.RenderDesign());
     QVERIFY(document.RenderFinal());
@@ -446,10 +451,10 @@ void TestPopupDocument::movesRenderedByDirtyRectsMatchFullRendering()
     // As a view would, hold on to the last canvas while the next rendering is made.
     QImage shown = document.GetCanvasBitmap();
     for (int step = 0; step < moves.size(); ++step) {
-        CDesignObject* object = document.m_objects.GetAt(moves[step].index);
+        CDesignObject* object = document.Objects().GetAt(moves[step].index);
         const QRect from = object->GetRect();
         object->SetRect(moves[step].to);
-        reference.m_objects.GetAt(moves[step].index)->SetRect(moves[step].to);
+        reference.Objects().GetAt(moves[step].index)->SetRect(moves[step].to);
         QVERIFY(document.RenderDesign({from, moves[step].to}));
         shown = document.GetCanvasBitmap();
 
@@ -488,8 +493,8 @@ void TestPopupDocument::dirtyRenderingChangesOnlyDirtyPixels()
     const QImage before = document.GetCanvasBitmap().copy();
 
     // Change everything, then render only the dirty rectangles.
-    for (int i = 0; i < document.m_objects.GetCount(); ++i) {
-        CDesignObject* object = document.m_objects.GetAt(i);
+    for (int i = 0; i < document.Objects().GetCount(); ++i) {
+        CDesignObject* object = document.Objects().GetAt(i);
         object->SetRect(object->GetRect().translated(7, 5));
     }
     QVERIFY(document.RenderDesign(dirty));

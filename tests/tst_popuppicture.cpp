@@ -2,11 +2,11 @@
 #include "model/CTextObject.h"
 #include "output/CancellableDevice.h"
 #include "output/DemoPage.h"
+#include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
 #include "output/PopupPicture.h"
 #include "output/PublishOptions.h"
 #include "output/ScriptTemplate.h"
-#include "platform/GifWriter.h"
 #include "platform/PictureLoader.h"
 #include "platform/ScreenDpi.h"
 #include "tests/TestFiles.h"
@@ -94,7 +94,7 @@ void AddText(CPopupDocument& document, const QRect& rect, const QString& text)
     auto object = std::make_unique<CTextObject>();
     object->SetRect(rect);
     object->SetText(text);
-    document.m_objects.Add(std::move(object));
+    document.AddObject(std::move(object));
 }
 
 // The pixels the saved picture should hold: the design's rendering, opaque where it differs from
@@ -525,7 +525,7 @@ private slots:
         const QString background =
             Save(folder.filePath("back.bmp"), Background(QSize(200, 150), false), "bmp");
         const auto texts = [](CPopupDocument& document, const QList<QRect>& rects) {
-            document.m_objects.RemoveAll();
+            document.RemoveAllObjects();
             for (const QRect& rect : rects)
                 AddText(document, rect, QStringLiteral("WWW MMM www"));
         };

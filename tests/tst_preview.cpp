@@ -1,7 +1,7 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "output/GifWriter.h"
 #include "output/Preview.h"
-#include "platform/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "tests/EnvironmentOverride.h"
 #include "tests/TestFiles.h"
@@ -103,7 +103,7 @@ private slots:
         auto text = std::make_unique<CTextObject>();
         text->SetRect(QRect(0, 0, 30, 20));
         text->SetText(QStringLiteral("Hi"));
-        document.m_objects.Add(std::move(text));
+        document.AddObject(std::move(text));
         const QString name = document.GetName();
 
         Opened opened;

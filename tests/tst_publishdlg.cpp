@@ -2,9 +2,9 @@
 // preparation writing real files into temporary folders.
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
+#include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
 #include "output/PrivateTempFolder.h"
-#include "platform/GifWriter.h"
 #include "publish/CPublishDlg.h"
 #include "tests/EnvironmentOverride.h"
 #include "tests/IsolatedSession.h"
@@ -570,7 +570,7 @@ void TestPublishDlg::warningKnowsTheCloseAreas()
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(QRect(0, 0, 10, 10));
         area->SetKind(kind);
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
     }
     Fixture f(document);
     f.Steps(QStringLiteral("N"));

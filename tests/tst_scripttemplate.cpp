@@ -94,7 +94,7 @@ private slots:
         area->SetRect(QRect(1, 2, 10, 20));
         area->SetKind(LinkKind::Web);
         area->SetAddress(QStringLiteral("x/TRANS_SRC/IMAGE_URL"));
-        m_document.m_objects.Add(std::move(area));
+        m_document.AddObject(std::move(area));
     }
 
     void fill_data()
@@ -232,12 +232,12 @@ private slots:
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(QRect(0, 0, 5, 5));
         area->SetLinkText(QStringLiteral("Close"));
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
         for (const PlacedText& placed : texts) {
             auto text = std::make_unique<CTextObject>();
             text->SetRect(placed.rect);
             text->SetText(placed.text);
-            document.m_objects.Add(std::move(text));
+            document.AddObject(std::move(text));
         }
         PublishOptions options;
         options.description = description;
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(document.SetBackgroundPicture(m_picture));
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(QRect(1, 2, 10, 20));
-        document.m_objects.Add(std::move(area));
+        document.AddObject(std::move(area));
         const QByteArray filled =
             FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
         for (const char* name :

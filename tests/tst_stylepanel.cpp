@@ -248,10 +248,10 @@ void TestStylePanel::faceChoiceKeepsSizeAndStyles()
     Choose(m_frame->FontList(), face);
     QCOMPARE(text->GetFaceName(), face);
     QCOMPARE(text->GetPointSize(), 14);
-    QVERIFY(text->IsStyleOn(Id::StyleBold));
-    QVERIFY(text->IsStyleOn(Id::StyleItalic));
-    QVERIFY(text->IsStyleOn(Id::StyleUnderline));
-    QVERIFY(!text->IsStyleOn(Id::StyleStrikeOut));
+    QVERIFY(text->IsStyleOn(TextStyle::Bold));
+    QVERIFY(text->IsStyleOn(TextStyle::Italic));
+    QVERIFY(text->IsStyleOn(TextStyle::Underline));
+    QVERIFY(!text->IsStyleOn(TextStyle::StrikeOut));
     QCOMPARE(m_frame->SizeList()->currentText(), QStringLiteral("14"));
     QCOMPARE(dynamic_cast<CTextEdit*>(text->GetEditor())->font().family(), face);
 }

@@ -66,7 +66,8 @@ struct Canvas
         if (!QTest::qWaitForWindowExposed(&wnd))
             qFatal("the canvas is not shown");
         wnd.resize(wnd.size() + viewport - wnd.viewport()->size());
-        wnd.ChangePicture(MakePicture(folder, picture));
+        if (!wnd.ChangePicture(MakePicture(folder, picture)))
+            qFatal("the picture cannot be opened");
     }
 
     // A text object in the design, not yet edited.
@@ -77,7 +78,7 @@ struct Canvas
         object->SetFontDescription(font);
         object->SetText(text);
         CTextObject* added = object.get();
-        wnd.GetDocument().m_objects.Add(std::move(object));
+        wnd.GetDocument().AddObject(std::move(object));
         wnd.GetDocument().RenderDesign();
         return added;
     }
@@ -94,7 +95,7 @@ struct Canvas
     {
         wnd.SetTool(DesignTool::Text);
         QTest::mouseClick(wnd.viewport(), Qt::LeftButton, {}, at);
-        auto& objects = wnd.GetDocument().m_objects;
+        const CObjectList& objects = wnd.GetDocument().Objects();
         return static_cast<CTextObject*>(objects.GetAt(objects.GetCount() - 1));
     }
 };
@@ -267,7 +268,7 @@ void TestTextEdit::showsWhatThePictureWillShow()
     object->EndEdit(true);
     object->SetFontDescription(Font(face, pixels, weight, italic));
     canvas.host.chosenColour = colour;
-    object->ApplyStyle(Id::StyleTextColor);
+    object->ApplyStyle(TextStyle::Colour);
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
     QCOMPARE(editor->geometry(), CTextObject::TextRect(object->GetRect()).translated(canvas.wnd.Origin()));
@@ -549,12 +550,12 @@ void TestTextEdit::escapeOnNewObjectLeavesItEmpty()
     QTRY_VERIFY(!object->IsEditing());
     QVERIFY(object->GetText().isEmpty());
     QCOMPARE(object->GetRect(), QRect(100, 100, 120, 40));
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 1);
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 1);
     QCOMPARE(canvas.wnd.GetDocument().GetCanvasBitmap(), before);
     // The Delete key reaches the canvas again.
     QCOMPARE(QApplication::focusWidget(), &canvas.wnd);
     QTest::keyClick(&canvas.wnd, Qt::Key_Delete);
-    QCOMPARE(canvas.wnd.GetDocument().m_objects.GetCount(), 0);
+    QCOMPARE(canvas.wnd.GetDocument().Objects().GetCount(), 0);
 }
 
 void TestTextEdit::clickElsewhereKeepsText()

@@ -153,7 +153,7 @@ void TestTranslations::germanTexts_data()
     QTest::newRow("Save status prompt")
         << w.frame.MenuAction(Id::FileSave)->statusTip() << QStringLiteral("Den Entwurf speichern");
     QTest::newRow("link area tool tip")
-        << w.frame.ToolbarAction(Id::ToolArea)->toolTip() << QStringLiteral("Linkbereich");
+        << w.frame.ToolbarAction(Id::DrawRectangle)->toolTip() << QStringLiteral("Linkbereich");
     QTest::newRow("idle status") << w.frame.MessagePane()->text() << QStringLiteral("Bereit");
     QTest::newRow("Publish button") << TextOf<QPushButton>(w.frame, "publishButton")
                                     << QStringLiteral("Veröffentlichen");

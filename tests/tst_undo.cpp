@@ -13,6 +13,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMimeData>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -52,6 +57,27 @@ struct Snapshot
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
+// count link areas in the clipboard's form, spread over a 640 x 400 picture.
+QJsonArray Areas(int count)
+{
+    QJsonArray areas;
+    for (int i = 0; i < count; ++i)
+        areas.append(QJsonObject{{"kind", "area"},
+                                 {"name", QStringLiteral("Link #%1").arg(i + 1)},
+                                 {"rect", QJsonArray{(i * 37) % 500, (i * 11) % 300, 30, 20}},
+                                 {"link", "close"},
+                                 {"address", ""},
+                                 {"target", ""}});
+    return areas;
+}
+
+void PutOnClipboard(const QByteArray& payload)
+{
+    auto* data = new QMimeData;
+    data->setData(CDesignWnd::kObjectsMimeType, payload);
+    QApplication::clipboard()->setMimeData(data);
+}
+
 Snapshot Take(DesignerWindow& window)
 {
     Snapshot snapshot;
@@ -77,6 +103,10 @@ private slots:
     void undoAndRedoGiveBackEachStep();
     void keyRepeatsAreOneStep();
     void pasteBetweenWindowsAndKeepInsidePicture();
+    void pasteOfManyObjectsIsOneStep();
+    void pasteRefusesWhatItCannotTakeWhole_data();
+    void pasteRefusesWhatItCannotTakeWhole();
+    void noPasteWithoutPicture();
     void editorKeepsItsOwnUndo();
 
 private:
@@ -271,6 +301,9 @@ void TestUndo::keyRepeatsAreOneStep()
     QCOMPARE(m_text->GetRect().topLeft(), start + QPoint(0, 9));
     m_window->Trigger(Id::EditUndo);
     QCOMPARE(m_text->GetRect().topLeft(), start + QPoint(0, 4));
+    m_window->Trigger(Id::EditRedo);
+    QCOMPARE(m_text->GetRect().topLeft(), start + QPoint(0, 9));
+    m_window->Trigger(Id::EditUndo);
 
     // Right after a link area is drawn, the keys move it too.
     CAreaObject* drawn = m_window->NewArea(QPoint(500, 300));
@@ -310,6 +343,74 @@ void TestUndo::pasteBetweenWindowsAndKeepInsidePicture()
     // Something else on the clipboard is not pasted.
     QApplication::clipboard()->setText(QStringLiteral("plain text"));
     QVERIFY(!other->frame.MenuAction(Id::EditPaste)->isEnabled());
+}
+
+void TestUndo::pasteOfManyObjectsIsOneStep()
+{
+    PutOnClipboard(QJsonDocument(Areas(1000)).toJson(QJsonDocument::Compact));
+    QUndoStack& stack = m_window->Canvas()->UndoStack();
+    const int steps = stack.count();
+    m_window->Trigger(Id::EditPaste);
+    QCOMPARE(stack.count(), steps + 1);
+    QCOMPARE(stack.undoText(), QStringLiteral("Paste 1000 objects"));
+    QCOMPARE(m_window->Document().Objects().GetCount(), 1002);
+    QCOMPARE(m_window->frame.ObjectList()->count(), 1002);
+    CDesignObject* last = m_window->Document().Objects().GetAt(1001);
+    QCOMPARE(m_window->Canvas()->GetSelectedObject(), last);
+    QCOMPARE(last->GetRect(), QRect(999 * 37 % 500 + 10, 999 * 11 % 300 + 10, 30, 20));
+
+    m_window->Trigger(Id::EditUndo);
+    QCOMPARE(m_window->Document().Objects().GetCount(), 2);
+    QCOMPARE(m_window->frame.ObjectList()->count(), 2);
+    QCOMPARE(m_window->frame.ObjectList()->item(1)->text(), m_text->GetName());
+    m_window->Trigger(Id::EditRedo);
+    QCOMPARE(m_window->Document().Objects().GetCount(), 1002);
+    QCOMPARE(m_window->frame.ObjectList()->count(), 1002);
+    QCOMPARE(m_window->Document().Objects().GetAt(1001), last);
+}
+
+void TestUndo::pasteRefusesWhatItCannotTakeWhole_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("message");
+    const QString damaged =
+        QStringLiteral("Nothing was pasted: the objects on the clipboard are damaged or more than 100000.");
+    auto json = [](const QJsonArray& array) {
+        return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    };
+    QTest::newRow("more objects than a paste takes") << json(Areas(100001)) << damaged;
+    QJsonArray oneBad = Areas(3);
+    QJsonObject circle = oneBad.at(1).toObject();
+    circle[QLatin1String("kind")] = QStringLiteral("circle");
+    oneBad[1] = circle;
+    QTest::newRow("one damaged object among good ones") << json(oneBad) << damaged;
+    QTest::newRow("no list of objects") << QByteArray("{\"kind\": \"area\"}") << damaged;
+    QTest::newRow("more than a design holds")
+        << json(Areas(99999)) << QStringLiteral("Nothing was pasted: a design holds at most 100000 objects.");
+}
+
+void TestUndo::pasteRefusesWhatItCannotTakeWhole()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, message);
+    PutOnClipboard(payload);
+    const int steps = m_window->Canvas()->UndoStack().count();
+    m_window->Trigger(Id::EditPaste);
+    QCOMPARE(m_window->Document().Objects().GetCount(), 2);
+    QCOMPARE(m_window->frame.ObjectList()->count(), 2);
+    QCOMPARE(m_window->Canvas()->UndoStack().count(), steps);
+    QCOMPARE(m_window->frame.MessagePane()->text(), message);
+}
+
+void TestUndo::noPasteWithoutPicture()
+{
+    PutOnClipboard(QJsonDocument(Areas(1)).toJson(QJsonDocument::Compact));
+    DesignerWindow bare;
+    QVERIFY(!bare.frame.MenuAction(Id::EditPaste)->isEnabled());
+    bare.Canvas()->Paste();
+    QCOMPARE(bare.Document().Objects().GetCount(), 0);
+    QCOMPARE(bare.frame.ObjectList()->count(), 0);
+    QCOMPARE(bare.Canvas()->UndoStack().count(), 0);
 }
 
 void TestUndo::editorKeepsItsOwnUndo()

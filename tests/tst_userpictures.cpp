@@ -375,7 +375,7 @@ void TestUserPictures::keyboardOpensPicture()
     DesignerWindow& window = Window();
     CImagesPreview* gallery = window.frame.Gallery();
     QCOMPARE(gallery->PictureCount(), 3);
-    window.frame.StartDesignOnPicture(ProgramPicture("Blue.png"));
+    QVERIFY(window.frame.StartDesignOnPicture(ProgramPicture("Blue.png")));
     if (modified)
         QVERIFY(window.NewArea(QPoint(30, 30)));
     window.answer = answer;
@@ -410,7 +410,8 @@ void TestUserPictures::userPictureMakesTheSameDesign()
     QCOMPARE(gallery->PictureCount(), 3);
 
     auto designOn = [&](const QString& path) {
-        window.frame.StartDesignOnPicture(path);
+        if (!window.frame.StartDesignOnPicture(path))
+            qFatal("no design on %s", qPrintable(path));
         window.NewArea(QPoint(30, 30));
         return DesignFile::Capture(window.Document(), window.frame.DesignOptions());
     };
@@ -430,11 +431,11 @@ void TestUserPictures::userPictureMakesTheSameDesign()
     window.files[CMainFrame::FileChoice::SaveDesign] = designPath;
     QVERIFY(window.frame.SaveDesignAs());
     QVERIFY(QFile::remove(UserPicture("Blue.png")));
-    window.frame.StartDesignOnPicture(ProgramPicture("Orange.JPG"));
+    QVERIFY(window.frame.StartDesignOnPicture(ProgramPicture("Orange.JPG")));
     QVERIFY(window.frame.OpenDesign(designPath));
     QVERIFY(window.Canvas()->HasPicture());
     QCOMPARE(window.Document().GetPictureData(), fromUser.pictureData);
-    QCOMPARE(window.Document().m_objects.GetCount(), 1);
+    QCOMPARE(window.Document().Objects().GetCount(), 1);
     QVERIFY(window.messages.isEmpty());
 }
 

@@ -412,7 +412,7 @@ void TestWholeRoad::designIsExportedAndUploaded()
         link.target = targets->currentText();
         linkScript.Click(dialog, "okButton");
     });
-    STEP(ChooseTool(Id::ToolArea, DesignTool::Area));
+    STEP(ChooseTool(Id::DrawRectangle, DesignTool::Area));
     linkScript.Start();
     DrawOnCanvas(kAreaFrom, kAreaTo); // the release runs the dialog
     QVERIFY2(linkScript.Finished(), qPrintable(linkScript.Failure()));
@@ -421,8 +421,8 @@ void TestWholeRoad::designIsExportedAndUploaded()
     QCOMPARE(link.target, QStringLiteral("blank"));
     STEP(ReturnToMainWindow());
 
-    QCOMPARE(document.m_objects.GetCount(), 1);
-    auto* area = dynamic_cast<CAreaObject*>(document.m_objects.GetAt(0));
+    QCOMPARE(document.Objects().GetCount(), 1);
+    auto* area = dynamic_cast<CAreaObject*>(document.Objects().GetAt(0));
     QVERIFY(area);
     QCOMPARE(area->GetRect(), QRect(kAreaFrom, kAreaTo - QPoint(1, 1)));
     QCOMPARE(area->GetKind(), LinkKind::Web);
@@ -431,13 +431,13 @@ void TestWholeRoad::designIsExportedAndUploaded()
     QCOMPARE(Canvas()->GetTool(), DesignTool::Select);
 
     // A text, typed in place and kept by a click beside it.
-    STEP(ChooseTool(Id::ToolText, DesignTool::Text));
+    STEP(ChooseTool(Id::DrawText, DesignTool::Text));
     DrawOnCanvas(kTextAt, kTextAt);
     STEP(TypeText(kText));
     DrawOnCanvas(kEmptySpot, kEmptySpot);
     QVERIFY(!Canvas()->viewport()->findChild<QPlainTextEdit*>(QStringLiteral("inPlaceEdit")));
-    QCOMPARE(document.m_objects.GetCount(), 2);
-    auto* text = dynamic_cast<CTextObject*>(document.m_objects.GetAt(1));
+    QCOMPARE(document.Objects().GetCount(), 2);
+    auto* text = dynamic_cast<CTextObject*>(document.Objects().GetAt(1));
     QVERIFY(text);
     QVERIFY(!text->IsEditing());
     QCOMPARE(text->GetText(), kText);

@@ -140,7 +140,7 @@ void TestZoom::drawsAtPictureCoordinates()
     // Clicked again inside it, the same object is hit.
     canvas->SetSelection(nullptr);
     QTest::mouseClick(m_window->Viewport(), Qt::LeftButton, {}, QPoint(170, 140));
-    QCOMPARE(canvas->GetSelectedObject(), m_window->Document().m_objects.GetAt(0));
+    QCOMPARE(canvas->GetSelectedObject(), m_window->Document().Objects().GetAt(0));
 }
 
 void TestZoom::rubberBandShowsTheRectangleToCome_data()

@@ -167,6 +167,18 @@
         <source>Create %1</source>
         <translation>%1 anlegen</translation>
     </message>
+    <message>
+        <source>Nothing was pasted: the objects on the clipboard are damaged or more than %1.</source>
+        <translation>Nichts wurde eingefügt: Die Objekte in der Zwischenablage sind beschädigt oder mehr als %1.</translation>
+    </message>
+    <message>
+        <source>Nothing was pasted: a design holds at most %1 objects.</source>
+        <translation>Nichts wurde eingefügt: Ein Entwurf fasst höchstens %1 Objekte.</translation>
+    </message>
+    <message>
+        <source>Paste %1 objects</source>
+        <translation>%1 Objekte einfügen</translation>
+    </message>
 </context>
 <context>
     <name>CDesignerApp</name>

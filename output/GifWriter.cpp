@@ -1,6 +1,6 @@
-#include "platform/GifWriter.h"
+#include "output/GifWriter.h"
 
-#include "platform/GifQuantizer.h"
+#include "output/GifQuantizer.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

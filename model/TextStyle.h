@@ -1,0 +1,11 @@
+#pragma once
+
+// The styles a text object can switch on its own text.
+enum class TextStyle
+{
+    Bold,
+    Italic,
+    Underline,
+    StrikeOut,
+    Colour
+};

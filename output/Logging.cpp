@@ -1,0 +1,4 @@
+#include "output/Logging.h"
+
+Q_LOGGING_CATEGORY(lcDesign, "quillory.design")
+Q_LOGGING_CATEGORY(lcOutput, "quillory.output")
