@@ -898,6 +898,17 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
 </context>
 <context>
+    <name>DesignLock</name>
+    <message>
+        <source>this window</source>
+        <translation>dieses Fenster</translation>
+    </message>
+    <message>
+        <source>process %1 on %2</source>
+        <translation>Prozess %1 auf %2</translation>
+    </message>
+</context>
+<context>
     <name>FtpClient</name>
     <message>
         <source>&quot;%1&quot; is not an absolute folder path.</source>
