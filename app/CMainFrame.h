@@ -135,6 +135,8 @@ private:
     void CreateMenu();
     void CreateFileMenu();
     void CreateEditMenu();
+    // The undo stack's own actions, which name the step and enable themselves.
+    void CreateUndoActions(QMenu* edit);
     void CreateViewMenu();
     // A picture chosen in the gallery starts a new design on it, once the open one is dealt with.
     void OpenChosenPicture(const QString& path);
@@ -148,6 +150,7 @@ private:
     void CreateActions();
     void CreatePanels();
     void CreateToolbars();
+    void CreateMainToolbar();
     void CreateStatusBar();
 
     void RecalcLayout();

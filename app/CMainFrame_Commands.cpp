@@ -8,13 +8,7 @@
 #include "app/CObjectListBox.h"
 #include "canvas/CDesignWnd.h"
 #include "canvas/ViewZoom.h"
-#include "output/Logging.h"
-#include "output/Preview.h"
 #include "platform/IconStrip.h"
-#include "properties/CFontCombo.h"
-#include "properties/CSizeCombo.h"
-#include "publish/BackgroundTask.h"
-#include "publish/CPublishDlg.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 
@@ -31,24 +25,13 @@
 #include <QUndoStack>
 #include <QUrl>
 
-namespace {
+// The command tables name only the fields a row needs; GCC 12 warns about every member a designated
+// initializer leaves to its default, though each has one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
 
-QString StyleStepName(TextStyle style)
-{
-    switch (style) {
-    case TextStyle::Bold:
-        return CMainFrame::tr("Bold %1");
-    case TextStyle::Italic:
-        return CMainFrame::tr("Italic %1");
-    case TextStyle::Underline:
-        return CMainFrame::tr("Underline %1");
-    case TextStyle::StrikeOut:
-        return CMainFrame::tr("Strikeout %1");
-    case TextStyle::Colour:
-        break;
-    }
-    return CMainFrame::tr("Colour of %1");
-}
+namespace {
 
 // The platform's keys for a standard command, then the program's own extra ones it lacks.
 QList<QKeySequence> StandardKeysAnd(QKeySequence::StandardKey standard, const QList<QKeySequence>& extra)
@@ -263,27 +246,8 @@ void CMainFrame::CreateFileMenu()
                         }}});
 }
 
-void CMainFrame::OnNewFromPicture()
+void CMainFrame::CreateUndoActions(QMenu* edit)
 {
-    if (!MaybeSave())
-        return;
-    const QString path = m_chooseFile(FileChoice::OpenPicture);
-    if (!path.isEmpty())
-        static_cast<void>(StartDesignOnPicture(path));
-}
-
-void CMainFrame::OnOpenDesign()
-{
-    if (!MaybeSave())
-        return;
-    const QString path = m_chooseFile(FileChoice::OpenDesign);
-    if (!path.isEmpty())
-        static_cast<void>(OpenDesign(path));
-}
-
-void CMainFrame::CreateEditMenu()
-{
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     QUndoStack& stack = m_canvas->UndoStack();
     // The stack's own actions carry the step's name ("Undo Move Link #2") and enable themselves.
     QAction* undo = stack.createUndoAction(edit, tr("&Undo"));
@@ -309,6 +273,12 @@ void CMainFrame::CreateEditMenu()
         m_actions.insert(id, action);
         edit->addAction(action);
     }
+}
+
+void CMainFrame::CreateEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    CreateUndoActions(edit);
     edit->addSeparator();
 
     const auto selected = [this] {
@@ -350,7 +320,7 @@ void CMainFrame::CreateEditMenu()
     m_actions.value(Id::EditDelete)->setShortcutContext(Qt::WidgetShortcut);
 
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
-    connect(&stack, &QUndoStack::cleanChanged, this, &CMainFrame::UpdateModifiedMark);
+    connect(&m_canvas->UndoStack(), &QUndoStack::cleanChanged, this, &CMainFrame::UpdateModifiedMark);
 }
 
 void CMainFrame::CreateViewMenu()
@@ -427,97 +397,4 @@ void CMainFrame::UpdateActions()
 void CMainFrame::UpdateToolButtons()
 {
     UpdateActions();
-}
-
-void CMainFrame::UpdateStyleBar()
-{
-    UpdateActions();
-    CDesignObject* selected = m_canvas ? m_canvas->GetSelectedObject() : nullptr;
-    // Disabled lists keep showing the last object's face and size.
-    const bool styled = selected && selected->SupportsStyle(TextStyle::Colour);
-    if (styled) {
-        m_fontCombo->SelectFaceName(selected->GetFaceName());
-        m_sizeCombo->SelectPointSize(selected->GetPointSize());
-    }
-    m_fontCombo->setEnabled(styled);
-    m_sizeCombo->setEnabled(styled);
-}
-
-void CMainFrame::OnTool(DesignTool tool)
-{
-    m_canvas->SetTool(tool);
-    UpdateToolButtons();
-}
-
-void CMainFrame::OnStyleCommand(TextStyle style)
-{
-    if (CDesignObject* selected = m_canvas->GetSelectedObject())
-        m_canvas->EditObject(selected, StyleStepName(style).arg(selected->GetName()),
-                             [selected, style] { selected->ApplyStyle(style); });
-    // A checkable button toggles itself when clicked; its look is the object's state, not the click's.
-    UpdateStyleBar();
-}
-
-void CMainFrame::OnFontChosen()
-{
-    CDesignObject* selected = m_canvas->GetSelectedObject();
-    FontDescription chosen;
-    if (selected && m_fontCombo->GetSelectedLogFont(chosen) >= 0)
-        m_canvas->EditObject(selected, tr("Font of %1").arg(selected->GetName()),
-                             [selected, &chosen] { selected->SetFaceName(chosen.faceName); });
-}
-
-void CMainFrame::OnSizeChosen()
-{
-    CDesignObject* selected = m_canvas->GetSelectedObject();
-    if (!selected)
-        return;
-    if (const int points = m_sizeCombo->GetSelectedPointSize(); points != 0)
-        m_canvas->EditObject(selected, tr("Size of %1").arg(selected->GetName()),
-                             [selected, points] { selected->SetPointSize(points); });
-}
-
-void CMainFrame::OnObjectListSelChange(CDesignObject* object)
-{
-    if (object)
-        m_canvas->SetSelection(object);
-}
-
-void CMainFrame::OnPreview()
-{
-    CommitEditing();
-    CPopupDocument& document = m_canvas->GetDocument();
-    if (!document.HasPicture())
-        return;
-    QUrl page;
-    const auto outcome =
-        BackgroundTask::Run(this, tr("Preparing the preview..."), [&](const std::atomic_bool& cancelled) {
-            return Preview::WriteFiles(document, m_templateText, m_transparentPicturePath, &page, &cancelled);
-        });
-    if (outcome == BackgroundTask::Outcome::Failed)
-        qCWarning(lcOutput) << "the preview files could not be written for" << document.GetName();
-    if (outcome == BackgroundTask::Outcome::Done)
-        (m_openPreview ? m_openPreview : Preview::Opener(Preview::OpenWithDesktop))(page);
-    // Arrow keys move the selection again, not the entry of whatever list had the focus.
-    m_canvas->setFocus();
-}
-
-void CMainFrame::OnPublish()
-{
-    CommitEditing();
-    CPublishDlg wizard(m_canvas->GetDocument(), m_templateText, m_transparentPicturePath, this);
-    wizard.SetOptions(m_publishOptions);
-    wizard.SetRepublishing(m_republishing);
-    if (m_runWizard ? m_runWizard(wizard) : wizard.exec() == QDialog::Accepted) {
-        // What was published is kept with the design, "Do not publish" too, and its files now stand
-        // under its name.
-        const PublishOptions chosen = wizard.GatherOptions();
-        if (!(chosen == m_publishOptions)) {
-            m_publishOptions = chosen;
-            m_optionsChanged = true;
-        }
-        m_republishing = true;
-        UpdateModifiedMark();
-    }
-    m_canvas->setFocus();
 }

@@ -121,9 +121,8 @@ void CMainFrame::CreatePanels()
             [this](const QString&, const QString& path) { OpenChosenPicture(path); });
 }
 
-void CMainFrame::CreateToolbars()
+void CMainFrame::CreateMainToolbar()
 {
-    CreateActions();
     m_mainToolbar = MakeToolbar(m_client, QStringLiteral("mainToolbar"), QSize(16, 16));
     // The main toolbar's two buttons are never disabled: without a picture, Publish and Preview do
     // what they do for a design without one. So they carry actions of their own, doing the same.
@@ -138,6 +137,12 @@ void CMainFrame::CreateToolbars()
         AddToToolbar(m_mainToolbar, button);
     }
     Place(m_mainToolbar, 0, 0, 76, 24);
+}
+
+void CMainFrame::CreateToolbars()
+{
+    CreateActions();
+    CreateMainToolbar();
 
     m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
     for (const ToolCommand& command : kToolCommands)

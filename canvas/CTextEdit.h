@@ -38,7 +38,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool GrowForNewLine();
+    // False when the picture has no room for another line.
+    [[nodiscard]] bool GrowForNewLine();
     void OnContentsChanged();
     void RememberText();
 
