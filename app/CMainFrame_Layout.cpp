@@ -99,6 +99,8 @@ void CMainFrame::CreatePanels()
 
     m_objectList = new CObjectListBox(m_leftPanel);
     m_objectList->setObjectName(QStringLiteral("objectList"));
+    // None of these has a label beside it to be named by.
+    m_objectList->setAccessibleName(tr("Design objects"));
     m_objectList->setFont(m_font.Font());
     connect(m_objectList, &CObjectListBox::ObjectSelected, this, &CMainFrame::OnObjectListSelChange);
     connect(m_objectList, &CObjectListBox::DeleteRequested, this,
@@ -106,10 +108,14 @@ void CMainFrame::CreatePanels()
 
     m_publishButton = new QPushButton(tr("Publish"), m_leftPanel);
     m_publishButton->setObjectName(QStringLiteral("publishButton"));
+    m_publishButton->setAccessibleName(tr("Publish"));
+    m_publishButton->setAccessibleDescription(tr("Exports or uploads the popup's files"));
     m_publishButton->setFont(m_font.Font());
     connect(m_publishButton, &QPushButton::clicked, this, &CMainFrame::OnPublish);
     m_previewButton = new QPushButton(tr("Preview"), m_leftPanel);
     m_previewButton->setObjectName(QStringLiteral("previewButton"));
+    m_previewButton->setAccessibleName(tr("Preview"));
+    m_previewButton->setAccessibleDescription(tr("Shows the popup in the web browser"));
     m_previewButton->setFont(m_font.Font());
     connect(m_previewButton, &QPushButton::clicked, this, &CMainFrame::OnPreview);
     for (QPushButton* button : {m_publishButton, m_previewButton})
@@ -172,10 +178,12 @@ void CMainFrame::CreateToolbars()
     // confirmed choice.
     m_fontCombo = new CFontCombo(m_styleToolbar);
     m_fontCombo->setObjectName(QStringLiteral("fontList"));
+    m_fontCombo->setAccessibleName(tr("Font"));
     PlaceList(m_fontCombo, 0, 178);
     connect(m_fontCombo, &QComboBox::activated, this, &CMainFrame::OnFontChosen);
     m_sizeCombo = new CSizeCombo(m_styleToolbar);
     m_sizeCombo->setObjectName(QStringLiteral("sizeList"));
+    m_sizeCombo->setAccessibleName(tr("Font size"));
     m_sizeCombo->setFont(m_font.Font());
     PlaceList(m_sizeCombo, 189, 257);
     connect(m_sizeCombo, &QComboBox::activated, this, &CMainFrame::OnSizeChosen);
