@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -246,18 +247,23 @@ void TestTranslations::noEnglishTextLeft()
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1String("\n"))));
 }
 
-// The Publish and Preview buttons keep their fixed width: a longer word is drawn smaller, not cut.
+// A longer word makes the Publish and Preview buttons wider, in the desktop's font; the left panel
+// makes room for both side by side.
 void TestTranslations::labelsFitTheMainButtons()
 {
     m_windows->frame.resize(800, 600);
     m_windows->frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_windows->frame));
-    for (const char* name : {"publishButton", "previewButton"}) {
-        auto* button = m_windows->frame.findChild<QPushButton*>(QLatin1String(name));
-        QCOMPARE(button->width(), 68);
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 8, name);
-        QVERIFY2(button->font().pixelSize() >= 7, name);
+    auto* publish = m_windows->frame.findChild<QPushButton*>(QStringLiteral("publishButton"));
+    auto* preview = m_windows->frame.findChild<QPushButton*>(QStringLiteral("previewButton"));
+    for (QPushButton* button : {publish, preview}) {
+        QVERIFY2(button->width() >= 68, qPrintable(button->objectName()));
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 8,
+                 qPrintable(button->objectName()));
+        QCOMPARE(QFontInfo(button->font()).pixelSize(), QFontInfo(QApplication::font()).pixelSize());
     }
+    QVERIFY(publish->geometry().right() < preview->geometry().left());
+    QVERIFY(preview->geometry().right() < preview->parentWidget()->width());
     m_windows->frame.hide();
 }
 
