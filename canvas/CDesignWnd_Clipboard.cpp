@@ -52,6 +52,7 @@ void CDesignWnd::Paste()
     // What another program put there under our type is checked like a design file.
     if (!DesignFile::ObjectsFromJson(QApplication::clipboard()->mimeData()->data(kObjectsMimeType),
                                      objects)) {
+        qCDebug(lcDesign) << "the clipboard's objects were refused";
         ShowStatusMessage(tr("Nothing was pasted: the objects on the clipboard are damaged or more than %1.")
                               .arg(DesignFile::kMaxObjects));
         return;

@@ -72,7 +72,7 @@ public:
     // Those of objects that are in the document, in drawing order.
     std::vector<std::unique_ptr<CDesignObject>> TakeObjects(const std::vector<CDesignObject*>& objects);
     void RemoveObject(CDesignObject* object) { TakeObject(object); }
-    // Every object goes, the topmost first.
+    // Every object goes; the observer hears of the topmost first.
     void RemoveAllObjects();
     int IndexOf(const CDesignObject* object) const { return m_objects.IndexOf(object); }
     // After object changed; oldRect is where it was before, if it moved.

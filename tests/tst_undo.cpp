@@ -357,7 +357,7 @@ void TestUndo::pasteOfManyObjectsIsOneStep()
     QCOMPARE(m_window->frame.ObjectList()->count(), 1002);
     CDesignObject* last = m_window->Document().Objects().GetAt(1001);
     QCOMPARE(m_window->Canvas()->GetSelectedObject(), last);
-    QCOMPARE(last->GetRect(), QRect(999 * 37 % 500 + 10, 999 * 11 % 300 + 10, 30, 20));
+    QCOMPARE(last->GetRect(), QRect(473, 199, 30, 20)); // 10 pixels on from where it was copied
 
     m_window->Trigger(Id::EditUndo);
     QCOMPARE(m_window->Document().Objects().GetCount(), 2);
