@@ -80,6 +80,7 @@ CDesignWnd::CDesignWnd(CanvasHost* host, QWidget* parent)
 
 CDesignWnd::~CDesignWnd()
 {
+    CanvasAccessible::CanvasDestroying(this);
     // The editor is a child of the viewport: close it while the canvas is still whole.
     EndEditing(false);
     m_document.SetObserver(nullptr);

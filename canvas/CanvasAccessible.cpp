@@ -42,7 +42,8 @@ void SendSelectedState(QAccessibleInterface* iface)
 
 } // namespace
 
-CanvasAccessible::CanvasAccessible(CDesignWnd* canvas) : QAccessibleWidget(canvas, QAccessible::Canvas)
+CanvasAccessible::CanvasAccessible(CDesignWnd* canvas)
+    : QAccessibleWidget(canvas, QAccessible::Canvas), m_canvas(canvas)
 {
     Registry().insert(canvas, this);
     m_selected = canvas->GetSelectedObject();
@@ -50,9 +51,26 @@ CanvasAccessible::CanvasAccessible(CDesignWnd* canvas) : QAccessibleWidget(canva
 
 CanvasAccessible::~CanvasAccessible()
 {
-    Registry().remove(static_cast<const CDesignWnd*>(object()));
+    if (Existing(m_canvas) == this)
+        Registry().remove(m_canvas);
+    ForgetObjects();
+}
+
+void CanvasAccessible::ForgetObjects()
+{
     for (const QAccessible::Id id : std::as_const(m_objects))
         QAccessible::deleteAccessibleInterface(id);
+    m_objects.clear();
+    m_selected = nullptr;
+}
+
+void CanvasAccessible::CanvasDestroying(CDesignWnd* canvas)
+{
+    if (CanvasAccessible* self = Existing(canvas)) {
+        Registry().remove(canvas);
+        self->ForgetObjects();
+        self->m_designGone = true;
+    }
 }
 
 void CanvasAccessible::Install()
@@ -84,7 +102,7 @@ QString CanvasAccessible::text(QAccessible::Text t) const
 
 int CanvasAccessible::ObjectCount() const
 {
-    return Canvas()->GetDocument().Objects().GetCount();
+    return m_designGone ? 0 : Canvas()->GetDocument().Objects().GetCount();
 }
 
 int CanvasAccessible::childCount() const
@@ -107,14 +125,15 @@ int CanvasAccessible::indexOfChild(const QAccessibleInterface* child) const
     if (!child)
         return -1;
     if (const auto* item = dynamic_cast<const CanvasObjectAccessible*>(child))
-        return Canvas()->GetDocument().Objects().IndexOf(item->Object());
+        return m_designGone ? -1 : Canvas()->GetDocument().Objects().IndexOf(item->Object());
     const int widget = QAccessibleWidget::indexOfChild(child);
     return widget < 0 ? -1 : ObjectCount() + widget;
 }
 
 QAccessibleInterface* CanvasAccessible::focusChild() const
 {
-    if (CDesignObject* selected = Canvas()->GetSelectedObject(); selected && Canvas()->hasFocus())
+    if (CDesignObject* selected = m_designGone ? nullptr : Canvas()->GetSelectedObject();
+        selected && Canvas()->hasFocus())
         return ObjectInterface(selected);
     return QAccessibleWidget::focusChild();
 }
@@ -132,7 +151,7 @@ QAccessibleInterface* CanvasAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* CanvasAccessible::ObjectInterface(CDesignObject* object) const
 {
-    if (!object || Canvas()->GetDocument().Objects().IndexOf(object) < 0)
+    if (!object || m_designGone || Canvas()->GetDocument().Objects().IndexOf(object) < 0)
         return nullptr;
     if (const auto known = m_objects.constFind(object); known != m_objects.constEnd())
         return QAccessible::accessibleInterface(*known);

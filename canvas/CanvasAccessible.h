@@ -25,6 +25,8 @@ public:
     static void ObjectChanged(CDesignWnd* canvas, CDesignObject* object);
     // Before the object leaves the design: its interface goes with it.
     static void ObjectRemoving(CDesignWnd* canvas, CDesignObject* object);
+    // While the canvas can still say so: its design goes before the widget does.
+    static void CanvasDestroying(CDesignWnd* canvas);
 
     QString text(QAccessible::Text t) const override;
     int childCount() const override;
@@ -40,7 +42,11 @@ public:
 private:
     static CanvasAccessible* Existing(const CDesignWnd* canvas);
     int ObjectCount() const;
+    void ForgetObjects();
 
+    // The interface may outlive the widget's pointer: the registry is cleaned by this key.
+    const CDesignWnd* m_canvas;
+    bool m_designGone = false;
     mutable QHash<CDesignObject*, QAccessible::Id> m_objects;
     CDesignObject* m_selected = nullptr;
 };

@@ -94,6 +94,7 @@ CImagesPreview::CImagesPreview(QWidget* parent) : QFrame(parent)
 
 CImagesPreview::~CImagesPreview()
 {
+    GalleryAccessible::GalleryDestroying(this);
     // The decodes hold this window to report to; stopped, they end at their next read.
     DropRequests(true);
     m_decodePool.clear();

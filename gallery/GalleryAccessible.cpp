@@ -41,15 +41,31 @@ void SendSelectedState(QAccessibleInterface* iface)
 
 } // namespace
 
-GalleryAccessible::GalleryAccessible(CImagesPreview* gallery) : QAccessibleWidget(gallery, QAccessible::List)
+GalleryAccessible::GalleryAccessible(CImagesPreview* gallery)
+    : QAccessibleWidget(gallery, QAccessible::List), m_gallery(gallery)
 {
     Registry().insert(gallery, this);
 }
 
 GalleryAccessible::~GalleryAccessible()
 {
-    Registry().remove(static_cast<const CImagesPreview*>(object()));
+    if (Existing(m_gallery) == this)
+        Registry().remove(m_gallery);
     ForgetPictures();
+}
+
+void GalleryAccessible::GalleryDestroying(CImagesPreview* gallery)
+{
+    if (GalleryAccessible* self = Existing(gallery)) {
+        Registry().remove(gallery);
+        self->ForgetPictures();
+        self->m_listGone = true;
+    }
+}
+
+int GalleryAccessible::PictureCount() const
+{
+    return m_listGone ? 0 : Gallery()->PictureCount();
 }
 
 void GalleryAccessible::Install()
@@ -81,12 +97,12 @@ QString GalleryAccessible::text(QAccessible::Text t) const
 
 int GalleryAccessible::childCount() const
 {
-    return Gallery()->PictureCount() + QAccessibleWidget::childCount();
+    return PictureCount() + QAccessibleWidget::childCount();
 }
 
 QAccessibleInterface* GalleryAccessible::child(int index) const
 {
-    const int pictures = Gallery()->PictureCount();
+    const int pictures = PictureCount();
     if (index < 0)
         return nullptr;
     if (index < pictures)
@@ -99,21 +115,21 @@ int GalleryAccessible::indexOfChild(const QAccessibleInterface* child) const
     if (!child)
         return -1;
     if (const auto* picture = dynamic_cast<const GalleryPictureAccessible*>(child))
-        return picture->Index() < Gallery()->PictureCount() ? picture->Index() : -1;
+        return picture->Index() < PictureCount() ? picture->Index() : -1;
     const int widget = QAccessibleWidget::indexOfChild(child);
-    return widget < 0 ? -1 : Gallery()->PictureCount() + widget;
+    return widget < 0 ? -1 : PictureCount() + widget;
 }
 
 QAccessibleInterface* GalleryAccessible::focusChild() const
 {
-    if (Gallery()->hasFocus() && Gallery()->SelectedIndex() >= 0)
+    if (!m_listGone && Gallery()->hasFocus() && Gallery()->SelectedIndex() >= 0)
         return PictureInterface(Gallery()->SelectedIndex());
     return QAccessibleWidget::focusChild();
 }
 
 QAccessibleInterface* GalleryAccessible::childAt(int x, int y) const
 {
-    for (int i = 0; i < Gallery()->PictureCount(); ++i) {
+    for (int i = 0; i < PictureCount(); ++i) {
         QAccessibleInterface* picture = PictureInterface(i);
         if (picture && picture->rect().contains(x, y))
             return picture;
@@ -123,7 +139,7 @@ QAccessibleInterface* GalleryAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* GalleryAccessible::PictureInterface(int index) const
 {
-    if (index < 0 || index >= Gallery()->PictureCount())
+    if (index < 0 || index >= PictureCount())
         return nullptr;
     if (const auto known = m_pictures.constFind(index); known != m_pictures.constEnd())
         return QAccessible::accessibleInterface(*known);

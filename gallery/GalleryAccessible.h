@@ -20,6 +20,8 @@ public:
     static void SelectionChanged(CImagesPreview* gallery, int previous);
     static void FocusEntered(CImagesPreview* gallery);
     static void ListChanged(CImagesPreview* gallery);
+    // While the strip can still say so: its list goes before the widget does.
+    static void GalleryDestroying(CImagesPreview* gallery);
 
     QString text(QAccessible::Text t) const override;
     int childCount() const override;
@@ -34,6 +36,10 @@ public:
 private:
     static GalleryAccessible* Existing(const CImagesPreview* gallery);
     void ForgetPictures();
+    int PictureCount() const;
 
+    // The interface may outlive the widget's pointer: the registry is cleaned by this key.
+    const CImagesPreview* m_gallery;
+    bool m_listGone = false;
     mutable QHash<int, QAccessible::Id> m_pictures;
 };

@@ -69,6 +69,7 @@ private slots:
     void canvasObjectsAreChildren();
     void focusFollowsTheSelection();
     void changedAndDeletedObjectsFollow();
+    void itemsGoWithTheWindow();
 
 private:
     std::unique_ptr<DesignerWindow> m_window;
@@ -317,6 +318,32 @@ void TestAccessibility::changedAndDeletedObjectsFollow()
     canvas->Undo();
     QCOMPARE(ChildNames(design, QAccessible::Link), QStringList({moved}));
     QVERIFY(design->child(0)->isValid());
+}
+
+// Nothing a screen reader was given of a closed window stays behind to be asked; a new window is
+// read afresh.
+void TestAccessibility::itemsGoWithTheWindow()
+{
+    QVERIFY(m_window->StartOnBlue());
+    m_window->Canvas()->SetTool(DesignTool::Area);
+    m_window->Drag(QPoint(20, 20), QPoint(120, 60));
+    const QAccessible::Id object = QAccessible::uniqueId(Interface(m_window->Canvas())->child(0));
+    const QAccessible::Id picture = QAccessible::uniqueId(Interface(m_window->frame.Gallery())->child(0));
+    QVERIFY(QAccessible::accessibleInterface(object));
+    QVERIFY(QAccessible::accessibleInterface(picture));
+
+    m_window.reset();
+    QCOMPARE(QAccessible::accessibleInterface(object), nullptr);
+    QCOMPARE(QAccessible::accessibleInterface(picture), nullptr);
+
+    m_window = std::make_unique<DesignerWindow>();
+    QVERIFY(m_window->StartOnBlue());
+    QAccessibleInterface* design = Interface(m_window->Canvas());
+    m_window->Canvas()->SetTool(DesignTool::Area);
+    m_window->Drag(QPoint(30, 30), QPoint(130, 70));
+    QCOMPARE(ChildNames(design, QAccessible::Link),
+             QStringList({"Web link to https://example.com/a, 30, 30, 100 by 40"}));
+    QVERIFY(design->child(0)->state().selected);
 }
 
 QTEST_MAIN(TestAccessibility)
