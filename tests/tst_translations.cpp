@@ -3,6 +3,9 @@
 
 #include "app/Translations.h"
 #include "canvas/CDesignWnd.h"
+#include "canvas/CanvasObjectAccessible.h"
+#include "gallery/CImagesPreview.h"
+#include "model/CAreaObject.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
 #include "publish/CPositionDlg.h"
@@ -13,6 +16,7 @@
 #include "tests/PageFit.h"
 #include "tests/ProgramWindows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -171,6 +175,30 @@ void TestTranslations::germanTexts_data()
                                                    TextOf<QPushButton>(wizard, "nextButton")}
                                            .join(QLatin1Char('|'))
                                     << QStringLiteral("Abbrechen|<< &Zurück|&Weiter>>");
+    QTest::newRow("wizard buttons for screen readers")
+        << wizard.findChild<QPushButton*>(QStringLiteral("prevButton"))->accessibleName() + QLatin1Char('|') +
+               wizard.findChild<QPushButton*>(QStringLiteral("nextButton"))->accessibleName()
+        << QStringLiteral("Zurück|Weiter");
+    const auto* targets = w.link.findChild<QComboBox*>(QStringLiteral("targetList"));
+    QVERIFY(targets);
+    QStringList targetTexts;
+    for (int i = 0; i < targets->count(); ++i)
+        targetTexts << targets->itemText(i);
+    QTest::newRow("link targets") << targetTexts.join(QLatin1Char('|'))
+                                  << QStringLiteral(
+                                         "Dasselbe Fenster (_self)|Neues Fenster oder neuer Tab (_blank)|"
+                                         "Medienleiste alter Browser (_media)|"
+                                         "Übergeordneter Rahmen (_parent)|Ganzes Fenster (_top)");
+    CAreaObject area;
+    area.SetRect(QRect(10, 20, 100, 25));
+    area.SetKind(LinkKind::Web);
+    area.SetAddress(QStringLiteral("https://example.org/"));
+    QTest::newRow("link area for screen readers")
+        << CanvasObjectAccessible::Describe(area)
+        << QStringLiteral("Weblink zu https://example.org/, 10, 20, 100 mal 25");
+    QTest::newRow("gallery for screen readers")
+        << QAccessible::queryAccessibleInterface(w.frame.Gallery())->text(QAccessible::Name)
+        << QStringLiteral("Hintergrundbilder");
     QTest::newRow("horizontal group")
         << TextOf<QGroupBox>(wizard, "horizontalGroup") << QStringLiteral("&Horizontale Ausrichtung ");
     QTest::newRow("offset unit") << TextOf<QLabel>(wizard, "horizontalText")
