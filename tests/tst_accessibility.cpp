@@ -199,23 +199,27 @@ void TestAccessibility::canvasObjectsAreChildren_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
 
     QTest::newRow("web link") << "web"
                               << "https://example.com/a" << QAccessible::Link
-                              << "Web link to https://example.com/a, 80, 100, 330 by 100";
+                              << "Web link to https://example.com/a, 80, 100, 330 by 100" << QSize(330, 100);
     QTest::newRow("mail link") << "mail"
                                << "me@example.com" << QAccessible::Link
-                               << "Mail link to me@example.com, 80, 100, 330 by 100";
+                               << "Mail link to me@example.com, 80, 100, 330 by 100" << QSize(330, 100);
     QTest::newRow("close link") << "close"
-                                << "" << QAccessible::Link << "Close link, 80, 100, 330 by 100";
+                                << "" << QAccessible::Link << "Close link, 80, 100, 330 by 100"
+                                << QSize(330, 100);
     QTest::newRow("typed %1 stays") << "web"
                                     << "https://example.com/?q=%1" << QAccessible::Link
-                                    << "Web link to https://example.com/?q=%1, 80, 100, 330 by 100";
+                                    << "Web link to https://example.com/?q=%1, 80, 100, 330 by 100"
+                                    << QSize(330, 100);
     QTest::newRow("text") << "text"
                           << "Summer sale" << QAccessible::StaticText
-                          << "Text Summer sale, 80, 100, 120 by 40";
+                          << "Text Summer sale, 80, 100, 120 by 40" << QSize(120, 40);
     QTest::newRow("empty text") << "text"
-                                << "" << QAccessible::StaticText << "Empty text, 80, 100, 120 by 40";
+                                << "" << QAccessible::StaticText << "Empty text, 80, 100, 120 by 40"
+                                << QSize(120, 40);
 }
 
 void TestAccessibility::canvasObjectsAreChildren()
@@ -252,6 +256,14 @@ void TestAccessibility::canvasObjectsAreChildren()
     QVERIFY(object->state().selected);
     QVERIFY(!object->state().offscreen);
     QCOMPARE(object->rect().topLeft(), canvas->viewport()->mapToGlobal(QPoint(80, 100) + canvas->Origin()));
+    QTEST(object->rect().size(), "size");
+
+    // Where it is seen, at any zoom; its name keeps the picture's pixels.
+    QFETCH(QSize, size);
+    canvas->SetZoomPercent(200);
+    QCOMPARE(object->rect().topLeft(), canvas->viewport()->mapToGlobal(QPoint(160, 200) + canvas->Origin()));
+    QCOMPARE(object->rect().size(), size * 2);
+    QTEST(object->text(QAccessible::Name), "name");
 }
 
 // Chosen in the object list, an object is selected; chosen on the canvas, it gets the focus too.
