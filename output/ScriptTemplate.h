@@ -58,4 +58,3 @@ QByteArray EscapeForScriptString(const QString& text);
 
 // The word that names a trigger to the script.
 QByteArray ShowTriggerName(ShowTrigger trigger);
-

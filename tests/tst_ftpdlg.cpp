@@ -1,9 +1,9 @@
 // The wizard's remote folder page against a real FTP server on the loopback: connecting, the folder
 // tree filled as folders open, the upload with its progress, and the wizard closed at any moment.
 #include "model/CPopupDocument.h"
+#include "net/FtpClient.h"
 #include "output/OutputFileSet.h"
 #include "output/PrivateTempFolder.h"
-#include "net/FtpClient.h"
 #include "publish/CFtpDlg.h"
 #include "publish/CPublishDlg.h"
 #include "tests/FtpTestServer.h"
