@@ -243,6 +243,16 @@ bool CMainFrame::event(QEvent* event)
     case QEvent::WindowActivate:
         UpdateLockIndicators();
         break;
+    case QEvent::ApplicationFontChange:
+        // Once every child has taken the new font.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ApplyDesktopFont();
+                RecalcLayout();
+            },
+            Qt::QueuedConnection);
+        break;
     default:
         break;
     }

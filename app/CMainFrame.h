@@ -154,6 +154,13 @@ private:
     void CreateStatusBar();
 
     void RecalcLayout();
+    // The object list, the two push buttons and the style lists take the desktop's font, at least
+    // as large as the classic 13-pixel one.
+    void ApplyDesktopFont();
+    // The push buttons' common size and the style lists' field height for their fonts, never
+    // below the classic sizes.
+    QSize PushButtonSize() const;
+    int ListFieldHeight() const;
     // Every command's enabled and checked state, from its rule.
     void UpdateActions();
     void UpdateLockIndicators();

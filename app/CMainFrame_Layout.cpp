@@ -26,8 +26,22 @@
 
 namespace {
 
-// The width RecalcLayout gives the Publish and Preview buttons.
+// The classic sizes, kept as the least the layout gives.
 constexpr int kPushButtonWidth = 68;
+constexpr int kPushButtonHeight = 22;
+constexpr int kListFieldHeight = 21;
+constexpr int kToolbarHeight = 23;
+constexpr int kLeftPanelWidth = 150;
+constexpr int kTopPanelHeight = 130;
+constexpr int kMainToolbarHeight = 24;
+constexpr int kMargin = 5;
+constexpr int kButtonGap = 4;
+constexpr int kButtonsBelowList = 5;
+constexpr int kButtonsAboveBottom = 8;
+constexpr int kToolbarTop = 105;
+// Room around a label inside a push button or a list's field.
+constexpr int kTextPaddingX = 8;
+constexpr int kTextPaddingY = 6;
 
 QToolBar* MakeToolbar(QWidget* parent, const QString& name, QSize iconSize)
 {
@@ -50,29 +64,16 @@ void Place(QWidget* widget, int left, int top, int right, int bottom)
 }
 
 // A list of the style toolbar between left and right: its closed field fits into the toolbar, and
-// its drop-down reaches down to about 120 pixels below the toolbar's top.
-void PlaceList(QComboBox* list, int left, int right)
+// its drop-down reaches down to about 120 pixels below the toolbar's top, or a few entries for a
+// large font.
+void PlaceList(QComboBox* list, int left, int right, int fieldHeight)
 {
-    constexpr int kFieldHeight = 21;
     constexpr int kDropDownBottom = 120;
-    Place(list, left, 0, right, kFieldHeight);
-    // A list that drops down below its field, a few entries high, rather than a menu over it.
-    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    constexpr int kFewestEntries = 5;
+    Place(list, left, 0, right, fieldHeight);
     const int itemHeight = std::max(1, list->fontMetrics().height() + 2);
-    list->setMaxVisibleItems(std::max(1, (kDropDownBottom - kFieldHeight) / itemHeight));
+    list->setMaxVisibleItems(std::max(kFewestEntries, (kDropDownBottom - fieldHeight) / itemHeight));
     list->raise();
-}
-
-// The push buttons keep their classic width; a label translated longer than that gets a smaller font.
-void FitLabel(QPushButton* button, int width)
-{
-    constexpr int kFrameAndPadding = 8;
-    constexpr int kSmallestPixels = 7;
-    QFont font = button->font();
-    while (font.pixelSize() > kSmallestPixels &&
-           QFontMetrics(font).horizontalAdvance(button->text()) > width - kFrameAndPadding)
-        font.setPixelSize(font.pixelSize() - 1);
-    button->setFont(font);
 }
 
 QLabel* MakeIndicator(QStatusBar* bar, int stringId)
@@ -99,21 +100,22 @@ void CMainFrame::CreatePanels()
 
     m_objectList = new CObjectListBox(m_leftPanel);
     m_objectList->setObjectName(QStringLiteral("objectList"));
-    m_objectList->setFont(m_font.Font());
+    // None of these has a label beside it to be named by.
+    m_objectList->setAccessibleName(tr("Design objects"));
     connect(m_objectList, &CObjectListBox::ObjectSelected, this, &CMainFrame::OnObjectListSelChange);
     connect(m_objectList, &CObjectListBox::DeleteRequested, this,
             [this](CDesignObject* object) { m_canvas->DeleteDesignObject(object); });
 
     m_publishButton = new QPushButton(tr("Publish"), m_leftPanel);
     m_publishButton->setObjectName(QStringLiteral("publishButton"));
-    m_publishButton->setFont(m_font.Font());
+    m_publishButton->setAccessibleName(tr("Publish"));
+    m_publishButton->setAccessibleDescription(tr("Exports or uploads the popup's files"));
     connect(m_publishButton, &QPushButton::clicked, this, &CMainFrame::OnPublish);
     m_previewButton = new QPushButton(tr("Preview"), m_leftPanel);
     m_previewButton->setObjectName(QStringLiteral("previewButton"));
-    m_previewButton->setFont(m_font.Font());
+    m_previewButton->setAccessibleName(tr("Preview"));
+    m_previewButton->setAccessibleDescription(tr("Shows the popup in the web browser"));
     connect(m_previewButton, &QPushButton::clicked, this, &CMainFrame::OnPreview);
-    for (QPushButton* button : {m_publishButton, m_previewButton})
-        FitLabel(button, kPushButtonWidth);
 
     m_gallery = new CImagesPreview(m_topPanel);
     m_gallery->setObjectName(QStringLiteral("gallery"));
@@ -172,13 +174,51 @@ void CMainFrame::CreateToolbars()
     // confirmed choice.
     m_fontCombo = new CFontCombo(m_styleToolbar);
     m_fontCombo->setObjectName(QStringLiteral("fontList"));
-    PlaceList(m_fontCombo, 0, 178);
+    m_fontCombo->setAccessibleName(tr("Font"));
     connect(m_fontCombo, &QComboBox::activated, this, &CMainFrame::OnFontChosen);
     m_sizeCombo = new CSizeCombo(m_styleToolbar);
     m_sizeCombo->setObjectName(QStringLiteral("sizeList"));
-    m_sizeCombo->setFont(m_font.Font());
-    PlaceList(m_sizeCombo, 189, 257);
+    m_sizeCombo->setAccessibleName(tr("Font size"));
     connect(m_sizeCombo, &QComboBox::activated, this, &CMainFrame::OnSizeChosen);
+    for (QComboBox* list : {static_cast<QComboBox*>(m_fontCombo), static_cast<QComboBox*>(m_sizeCombo)}) {
+        // A list that drops down below its field, a few entries high, rather than a menu over it.
+        list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    }
+    ApplyDesktopFont();
+}
+
+void CMainFrame::ApplyDesktopFont()
+{
+    const QFont desktop = QApplication::font();
+    const QFont& classic = m_font.Font();
+    QFont font; // inherited: the desktop's own, following it when it changes
+    if (QFontMetrics(desktop).height() < QFontMetrics(classic).height()) {
+        FontDescription description = m_font.Description();
+        description.SetFaceName(desktop.family());
+        font = LogicalFont::MakeFont(description);
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_objectList, m_publishButton, m_previewButton,
+                                                           m_fontCombo, m_sizeCombo})
+        widget->setFont(font);
+}
+
+QSize CMainFrame::PushButtonSize() const
+{
+    QSize size(kPushButtonWidth, kPushButtonHeight);
+    for (const QPushButton* button : {m_publishButton, m_previewButton}) {
+        const QFontMetrics metrics = button->fontMetrics();
+        size = size.expandedTo(QSize(metrics.horizontalAdvance(button->text()) + kTextPaddingX,
+                                     metrics.height() + kTextPaddingY));
+    }
+    return size;
+}
+
+int CMainFrame::ListFieldHeight() const
+{
+    int height = kListFieldHeight;
+    for (const QComboBox* list : {static_cast<QComboBox*>(m_fontCombo), static_cast<QComboBox*>(m_sizeCombo)})
+        height = std::max(height, list->fontMetrics().height() + kTextPaddingY);
+    return height;
 }
 
 void CMainFrame::CreateStatusBar()
@@ -206,18 +246,31 @@ void CMainFrame::UpdateLockIndicators()
 
 void CMainFrame::RecalcLayout()
 {
-    // The client area already excludes the menu and the status bar.
+    // The client area already excludes the menu and the status bar. A large desktop font makes the
+    // buttons, the lists and the panels around them grow beyond their classic sizes.
     const int width = m_client->width();
     const int height = m_client->height();
-    const int panelHeight = height - 154;
+    const QSize button = PushButtonSize();
+    const int field = ListFieldHeight();
+    const int toolbar = std::max(kToolbarHeight, field + 2);
+    const int panelTop = kMainToolbarHeight + std::max(kTopPanelHeight, kToolbarTop + toolbar + 2);
+    const int leftWidth = std::max(kLeftPanelWidth, 2 * kMargin + 2 * button.width() + kButtonGap);
+    const int panelHeight = height - panelTop;
+    const int buttonTop = panelHeight - kButtonsAboveBottom - button.height();
 
-    Place(m_mainToolbar, 0, 0, width, 24);
-    Place(m_topPanel, 0, 24, width, 154);
-    Place(m_canvas, 150, 154, width, height);
-    Place(m_leftPanel, 0, 154, 150, height);
+    Place(m_mainToolbar, 0, 0, width, kMainToolbarHeight);
+    Place(m_topPanel, 0, kMainToolbarHeight, width, panelTop);
+    Place(m_canvas, leftWidth, panelTop, width, height);
+    Place(m_leftPanel, 0, panelTop, leftWidth, height);
 
-    Place(m_objectList, 5, 0, 145, panelHeight - 35);
-    Place(m_publishButton, 5, panelHeight - 30, 5 + kPushButtonWidth, panelHeight - 30 + 22);
-    Place(m_previewButton, 77, panelHeight - 30, 77 + kPushButtonWidth, panelHeight - 30 + 22);
-    Place(m_gallery, 5, 6, width - 5, 100);
+    Place(m_objectList, kMargin, 0, leftWidth - kMargin, buttonTop - kButtonsBelowList);
+    Place(m_publishButton, kMargin, buttonTop, kMargin + button.width(), buttonTop + button.height());
+    const int previewLeft = kMargin + button.width() + kButtonGap;
+    Place(m_previewButton, previewLeft, buttonTop, previewLeft + button.width(), buttonTop + button.height());
+    Place(m_gallery, kMargin, 6, width - kMargin, 100);
+
+    Place(m_toolsToolbar, 5, kToolbarTop, 76, kToolbarTop + toolbar);
+    Place(m_styleToolbar, 151, kToolbarTop, 550, kToolbarTop + toolbar);
+    PlaceList(m_fontCombo, 0, 178, field);
+    PlaceList(m_sizeCombo, 189, 257, field);
 }

@@ -88,7 +88,8 @@ bool DocumentCase(const QString& background, Figures& figures)
         document.AddObject(Text(i));
     document.RenderDesign();
     QUrl page;
-    const bool previewed = Preview::WriteFiles(document, QByteArray("IMAGE_URL"), QString(), PublishOptions(), &page);
+    const bool previewed =
+        Preview::WriteFiles(document, QByteArray("IMAGE_URL"), QString(), PublishOptions(), &page);
     figures.after = StatusField("VmRSS:");
     return previewed;
 }

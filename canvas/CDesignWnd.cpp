@@ -1,6 +1,7 @@
 #include "canvas/CDesignWnd.h"
 
 #include "canvas/CTextEdit.h"
+#include "canvas/CanvasAccessible.h"
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
 #include "model/CDesignObject.h"
@@ -72,10 +73,14 @@ CDesignWnd::CDesignWnd(CanvasHost* host, QWidget* parent)
     }
     RecalcScrollBars();
     m_document.SetObserver(this);
+    CanvasAccessible::Install();
+    m_tracker.SetSelectionObserver(
+        [this](CDesignObject* selected) { CanvasAccessible::SelectionChanged(this, selected); });
 }
 
 CDesignWnd::~CDesignWnd()
 {
+    CanvasAccessible::CanvasDestroying(this);
     // The editor is a child of the viewport: close it while the canvas is still whole.
     EndEditing(false);
     m_document.SetObserver(nullptr);
@@ -189,6 +194,7 @@ void CDesignWnd::ObjectInserted(CDesignObject* object, int index)
     object->SetListener(m_host);
     if (m_host)
         m_host->InsertObjectInList(object, index);
+    CanvasAccessible::ObjectInserted(this, object);
 }
 
 void CDesignWnd::ObjectRemoving(CDesignObject* object)
@@ -197,6 +203,7 @@ void CDesignWnd::ObjectRemoving(CDesignObject* object)
         EndEditing(false);
     if (m_tracker.GetSelected() == object)
         m_tracker.SetSelected(nullptr);
+    CanvasAccessible::ObjectRemoving(this, object);
     // The list entry is found by the pointer alone.
     if (m_host)
         m_host->RemoveObjectFromList(object);
@@ -216,6 +223,7 @@ void CDesignWnd::ObjectChanged(CDesignObject* object)
 {
     if (m_host && object == m_tracker.GetSelected())
         m_host->SyncSelection(object);
+    CanvasAccessible::ObjectChanged(this, object);
 }
 
 bool CDesignWnd::MoveSelectionBy(QPoint step, bool repeated)

@@ -1,6 +1,8 @@
 // The canvas's mouse and keyboard handling: selecting, tracking, the rubber band and creation.
 
 #include "canvas/CDesignWnd.h"
+
+#include "canvas/CanvasAccessible.h"
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
 #include "model/CTextObject.h"
@@ -215,6 +217,13 @@ void CDesignWnd::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         OnCaptureLost();
     QAbstractScrollArea::changeEvent(event);
+}
+
+// A screen reader hears the selected object get the focus, not only the canvas.
+void CDesignWnd::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    CanvasAccessible::FocusEntered(this);
 }
 
 void CDesignWnd::hideEvent(QHideEvent* event)

@@ -48,6 +48,8 @@ void CObjectTracker::Report() const
 {
     if (m_host)
         m_host->SyncSelection(m_selected);
+    if (m_observer)
+        m_observer(m_selected);
 }
 
 void CObjectTracker::Select(int index)

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
 class CDesignObject;
@@ -29,6 +30,11 @@ public:
     void Select(int index);
     void SetSelected(CDesignObject* object);
     CDesignObject* GetSelected() const { return m_selected; }
+    // Hears every report besides the host, as the canvas's screen reader interface does.
+    void SetSelectionObserver(std::function<void(CDesignObject*)> observer)
+    {
+        m_observer = std::move(observer);
+    }
 
     void SetZoom(const ViewZoom& zoom) { m_zoom = zoom; }
     const ViewZoom& Zoom() const { return m_zoom; }
@@ -76,4 +82,5 @@ private:
     CPopupDocument* m_document;
     CDesignObject* m_selected = nullptr;
     CanvasHost* m_host;
+    std::function<void(CDesignObject*)> m_observer;
 };

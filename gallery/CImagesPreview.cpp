@@ -1,5 +1,6 @@
 #include "gallery/CImagesPreview.h"
 
+#include "gallery/GalleryAccessible.h"
 #include "platform/ThumbnailLoader.h"
 
 #include <QFileInfo>
@@ -77,7 +78,10 @@ CImagesPreview::CImagesPreview(QWidget* parent) : QFrame(parent)
     setFocusPolicy(Qt::StrongFocus);
     m_brokenIcon = QIcon(QStringLiteral(":/icons/picture-broken.svg"));
     m_leftButton = MakeArrowButton(this, true, kScrollLeftId);
+    m_leftButton->setAccessibleName(tr("Scroll left"));
     m_rightButton = MakeArrowButton(this, false, kScrollRightId);
+    m_rightButton->setAccessibleName(tr("Scroll right"));
+    GalleryAccessible::Install();
     connect(m_leftButton, &QPushButton::clicked, this, &CImagesPreview::OnScrollLeft);
     connect(m_rightButton, &QPushButton::clicked, this, &CImagesPreview::OnScrollRight);
     UpdateArrows();
@@ -90,6 +94,7 @@ CImagesPreview::CImagesPreview(QWidget* parent) : QFrame(parent)
 
 CImagesPreview::~CImagesPreview()
 {
+    GalleryAccessible::GalleryDestroying(this);
     // The decodes hold this window to report to; stopped, they end at their next read.
     DropRequests(true);
     m_decodePool.clear();
@@ -115,6 +120,7 @@ void CImagesPreview::SetPictures(const QStringList& paths)
     m_broken.clear();
     m_selectedIndex = -1;
     UpdateArrows();
+    GalleryAccessible::ListChanged(this);
 }
 
 void CImagesPreview::UpdatePictures(const QStringList& paths)
@@ -122,7 +128,7 @@ void CImagesPreview::UpdatePictures(const QStringList& paths)
     const QString selected = m_picturePaths.value(m_selectedIndex);
     const int first = m_firstVisible;
     SetPictures(paths);
-    m_selectedIndex = selected.isEmpty() ? -1 : int(m_picturePaths.indexOf(selected));
+    SetSelectedIndex(selected.isEmpty() ? -1 : int(m_picturePaths.indexOf(selected)));
     m_firstVisible = std::clamp(first, 0, std::max(int(m_picturePaths.size()) - m_visibleCount, 0));
     UpdateArrows();
     const QRect client = contentsRect();
@@ -161,6 +167,12 @@ QRect CImagesPreview::ThumbnailRect(int slot, QSize pictureSize)
     const int right = kSlotPitch * slot + 24 + tw + (100 - tw) / 2;
     const int bottom = th + 1 + (75 - th) / 2;
     return QRect(left, top, right - left, bottom - top);
+}
+
+void CImagesPreview::SetSelectedIndex(int index)
+{
+    const int previous = std::exchange(m_selectedIndex, index);
+    GalleryAccessible::SelectionChanged(this, previous);
 }
 
 void CImagesPreview::UpdateArrows()
@@ -395,7 +407,7 @@ void CImagesPreview::OnLButtonDown(QPoint point)
     const int index = IndexAt(point);
     if (index < 0)
         return;
-    m_selectedIndex = index;
+    SetSelectedIndex(index);
     update();
 }
 
@@ -405,7 +417,7 @@ void CImagesPreview::OnLButtonDblClk(QPoint point)
     const int index = IndexAt(point);
     if (index < 0)
         return;
-    m_selectedIndex = index;
+    SetSelectedIndex(index);
     update();
     Choose(index);
 }
@@ -419,7 +431,7 @@ void CImagesPreview::SelectAndShow(int index)
 {
     if (index < 0 || index >= m_pictureNames.size())
         return;
-    m_selectedIndex = index;
+    SetSelectedIndex(index);
     if (m_visibleCount > 0) {
         if (index < m_firstVisible)
             Scroll(index - m_firstVisible);
@@ -456,4 +468,10 @@ void CImagesPreview::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+}
+
+void CImagesPreview::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    GalleryAccessible::FocusEntered(this);
 }

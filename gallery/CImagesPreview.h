@@ -66,6 +66,8 @@ public:
     static QRect ThumbnailRect(int slot, QSize pictureSize);
 
     int SelectedIndex() const { return m_selectedIndex; }
+    // Selects a listed picture and scrolls the strip as little as brings it into view.
+    void SelectPicture(int index) { SelectAndShow(index); }
     int PictureCount() const { return int(m_picturePaths.size()); }
     QString PicturePath(int index) const { return m_picturePaths.value(index); }
     // The picture at this list index could not be read: its slot shows its name and a broken sign.
@@ -94,12 +96,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void OnSize(int cx, int cy);
     void OnLButtonDown(QPoint point);
     void OnLButtonDblClk(QPoint point);
     void UpdateArrows();
+    void SetSelectedIndex(int index);
     void Scroll(int step);
     // Selects a listed picture and scrolls the strip as little as brings it into view.
     void SelectAndShow(int index);

@@ -70,6 +70,7 @@ inline QSize PopupPageSize(const QSize& pictureSize, std::int32_t pageWidth)
     if (pictureSize.isEmpty())
         return {};
     const qint64 width = pageWidth > 0 ? pageWidth : std::min(pictureSize.width(), kDefaultMaxPageWidth);
-    const qint64 height = (qint64(pictureSize.height()) * width + pictureSize.width() / 2) / pictureSize.width();
+    const qint64 height =
+        (qint64(pictureSize.height()) * width + pictureSize.width() / 2) / pictureSize.width();
     return {int(width), int(std::max<qint64>(1, height))};
 }

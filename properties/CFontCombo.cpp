@@ -4,6 +4,7 @@
 #include "platform/MulDiv.h"
 #include "platform/ScreenDpi.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QListView>
@@ -131,9 +132,27 @@ void CFontCombo::FillFontList(const QStringList& faces)
         description.height = -MulDiv(kItemPoints, ScreenDpi(), 72);
         description.SetFaceName(face);
         addItem(face, QVariant::fromValue(description));
-        setItemData(count() - 1, LogicalFont::MakeFont(description), Qt::FontRole);
+        setItemData(count() - 1, ItemFont(face), Qt::FontRole);
     }
     setCurrentIndex(-1);
+}
+
+QFont CFontCombo::ItemFont(const QString& face) const
+{
+    FontDescription description;
+    description.height = -std::max(MulDiv(kItemPoints, ScreenDpi(), 72), QFontInfo(font()).pixelSize());
+    description.SetFaceName(face);
+    return LogicalFont::MakeFont(description);
+}
+
+void CFontCombo::changeEvent(QEvent* event)
+{
+    // A larger desktop font makes the faces larger too.
+    if (event->type() == QEvent::FontChange) {
+        for (int i = 0; i < count(); ++i)
+            setItemData(i, ItemFont(itemText(i)), Qt::FontRole);
+    }
+    QComboBox::changeEvent(event);
 }
 
 void CFontCombo::FillIfNotYet()

@@ -8,9 +8,9 @@
 #include <QStringList>
 
 // The face list of the style toolbar: every installed scalable face once, sorted, each shown in its
-// own face at 9 points. Each item keeps a font description of its face. The list fills itself from
-// the event loop once a worker has asked the font system for the faces, or at once when a face is
-// to be selected or the list drops down before that.
+// own face at the list's own size, 9 points or more. Each item keeps a font description of its face. The list
+// fills itself from the event loop once a worker has asked the font system for the faces, or at once when a
+// face is to be selected or the list drops down before that.
 class CFontCombo : public QComboBox
 {
     Q_OBJECT
@@ -42,9 +42,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FillIfNotYet();
+    QFont ItemFont(const QString& face) const;
 
     QFutureWatcher<void> m_installedFaces;
     bool m_filled = false;

@@ -56,12 +56,12 @@ CRectAreaDlg::CRectAreaDlg(const LinkProperties& properties, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-const QStringList& CRectAreaDlg::TargetNames()
+QStringList CRectAreaDlg::TargetNames()
 {
-    static const QStringList names = {QStringLiteral("self"), QStringLiteral("blank"),
-                                      QStringLiteral("media"), QStringLiteral("parent"),
-                                      QStringLiteral("top")};
-    return names;
+    // What each target does, in words; the value itself stays in brackets for those who know it.
+    return {tr("Same window (_self)"), tr("New window or tab (_blank)"),
+            tr("Media bar of old browsers (_media)"), tr("Parent frame (_parent)"),
+            tr("Whole window (_top)")};
 }
 
 const QStringList& CRectAreaDlg::TargetValues()

@@ -33,7 +33,7 @@ public:
     static bool Run(LinkProperties& properties, QWidget* parent);
 
     // The target list's entries as shown, and the target each stands for, in list order.
-    static const QStringList& TargetNames();
+    static QStringList TargetNames();
     static const QStringList& TargetValues();
 
     // Whether a web address as typed would become a relative link though it may mean another site:

@@ -81,9 +81,12 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
     m_cancel->setAutoDefault(false);
     m_prev = new QPushButton(tr("<< &Prev"), this);
     m_prev->setObjectName(QStringLiteral("prevButton"));
+    // The arrows would be read out as signs.
+    m_prev->setAccessibleName(tr("Back"));
     m_prev->setAutoDefault(false);
     m_next = new QPushButton(tr("&Next>>"), this);
     m_next->setObjectName(QStringLiteral("nextButton"));
+    m_next->setAccessibleName(tr("Next"));
     m_next->setDefault(true);
 
     auto* buttons = new QHBoxLayout;

@@ -595,7 +595,8 @@ private slots:
         const OutputFileSet files(f.document);
         // A first upload into a folder that held none of them replaces nothing.
         QCOMPARE(f.ftp->ReplacedFiles(), QStringList());
-        const QStringList all{files.PictureName(), files.WebpName(), files.TransparentName(), files.ScriptName()};
+        const QStringList all{files.PictureName(), files.WebpName(), files.TransparentName(),
+                              files.ScriptName()};
         QCOMPARE(f.ftp->UnverifiedFiles(), unverified ? all : QStringList());
     }
 

@@ -7,9 +7,12 @@
 #include "model/CAreaObject.h"
 #include "model/LinkProperties.h"
 #include "platform/ScreenDpi.h"
+#include "properties/CFontCombo.h"
+#include "properties/CSizeCombo.h"
 #include "res/CommandIds.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +33,8 @@ private slots:
 
     void laysOutChildren_data();
     void laysOutChildren();
+    void followsTheDesktopFont_data();
+    void followsTheDesktopFont();
     void listsPictureFiles();
     void disablesToolsWithoutPicture();
     void startsNewDesignOnChosenPicture();
@@ -120,6 +125,104 @@ void TestMainFrame::laysOutChildren()
     auto* widget = m_frame->findChild<QWidget*>(child);
     QVERIFY(widget);
     QTEST(widget->geometry(), "geometry");
+}
+
+namespace {
+
+// The desktop's font for one test; the one before comes back however the test ends.
+struct DesktopFont
+{
+    explicit DesktopFont(int pixels)
+    {
+        QFont font = saved;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+    }
+    ~DesktopFont() { QApplication::setFont(saved); }
+    const QFont saved = QApplication::font();
+};
+
+// The label's whole text inside the widget, with room for the frame around it.
+bool TextFits(const QWidget* widget, const QString& text)
+{
+    const QFontMetrics metrics = widget->fontMetrics();
+    return metrics.horizontalAdvance(text) <= widget->width() - 8 && metrics.height() <= widget->height() - 4;
+}
+
+} // namespace
+
+void TestMainFrame::followsTheDesktopFont_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("beforeStart");
+    QTest::addColumn<int>("shownPixels");
+    QTest::addColumn<bool>("grows");
+    QTest::addColumn<int>("facePixels");
+
+    // A small desktop font is raised to the classic 13-pixel cell (11 pixels for these faces); the
+    // classic sizes are the least the buttons, lists and panels get.
+    // The font list shows each face at 9 points (12 pixels) or more.
+    QTest::newRow("small, at start") << 7 << true << 11 << false << 12;
+    QTest::newRow("small, while shown") << 7 << false << 11 << false << 12;
+    QTest::newRow("large, at start") << 28 << true << 28 << true << 28;
+    QTest::newRow("large, while shown") << 28 << false << 28 << true << 28;
+}
+
+void TestMainFrame::followsTheDesktopFont()
+{
+    QFETCH(int, pixels);
+    QFETCH(bool, beforeStart);
+    QFETCH(int, shownPixels);
+    QFETCH(bool, grows);
+    QFETCH(int, facePixels);
+
+    const DesktopFont desktop(pixels);
+    if (beforeStart) {
+        delete m_frame;
+        m_frame = new CMainFrame(nullptr, m_folder->root.path());
+        m_frame->SetSaveQuestion([] { return QMessageBox::Discard; });
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+    }
+    QWidget* client = m_frame->centralWidget();
+    m_frame->resize(m_frame->size() + QSize(900, 600) - client->size());
+    QPushButton* publish = m_frame->PublishButton();
+    QPushButton* preview = m_frame->PreviewButton();
+    const QList<QWidget*> following = {m_frame->ObjectList(), publish, preview, m_frame->FontList(),
+                                       m_frame->SizeList()};
+    for (QWidget* widget : following)
+        QTRY_COMPARE(QFontInfo(widget->font()).pixelSize(), shownPixels);
+
+    auto* leftPanel = m_frame->findChild<QWidget*>(QStringLiteral("leftPanel"));
+    auto* topPanel = m_frame->findChild<QWidget*>(QStringLiteral("topPanel"));
+    auto* styleToolbar = m_frame->findChild<QWidget*>(QStringLiteral("styleToolbar"));
+    // Laid out again once the new font is in place.
+    QTRY_VERIFY(TextFits(publish, publish->text()));
+    QVERIFY(TextFits(preview, preview->text()));
+    for (QComboBox* list :
+         {static_cast<QComboBox*>(m_frame->FontList()), static_cast<QComboBox*>(m_frame->SizeList())})
+        QVERIFY2(list->fontMetrics().height() <= list->height() - 4, qPrintable(list->objectName()));
+    QCOMPARE(publish->width() > 68, grows);
+    QCOMPARE(publish->height() > 22, grows);
+    QCOMPARE(leftPanel->width() > 150, grows);
+    QCOMPARE(topPanel->height() > 130, grows);
+    QVERIFY(publish->width() >= 68 && publish->height() >= 22);
+
+    // Nothing overlaps and nothing is cut off by its panel.
+    QCOMPARE(preview->size(), publish->size());
+    QVERIFY(publish->geometry().right() < preview->geometry().left());
+    QVERIFY(preview->geometry().right() < leftPanel->width());
+    QVERIFY(m_frame->ObjectList()->geometry().bottom() < publish->geometry().top());
+    QVERIFY(publish->geometry().bottom() < leftPanel->height());
+    QCOMPARE(m_frame->Canvas()->geometry().left(), leftPanel->geometry().right() + 1);
+    QCOMPARE(m_frame->Canvas()->geometry().top(), topPanel->geometry().bottom() + 1);
+    QVERIFY(m_frame->SizeList()->geometry().bottom() < styleToolbar->height());
+    QVERIFY(styleToolbar->geometry().bottom() < topPanel->height());
+
+    CFontCombo* faces = m_frame->FontList();
+    QTRY_VERIFY(faces->count() > 0);
+    for (int i = 0; i < faces->count(); ++i)
+        QCOMPARE(faces->itemData(i, Qt::FontRole).value<QFont>().pixelSize(), facePixels);
 }
 
 void TestMainFrame::listsPictureFiles()

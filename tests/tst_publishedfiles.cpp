@@ -1,9 +1,9 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
 #include "output/PopupExport.h"
 #include "output/PublishedPictures.h"
-#include "output/GifWriter.h"
 #include "platform/ScreenDpi.h"
 #include "tests/TestFiles.h"
 

@@ -148,6 +148,8 @@ private slots:
     void showsTheArea();
     void storesWhatTheUserChose_data();
     void storesWhatTheUserChose();
+    void eachTargetRowStandsForItsValue_data();
+    void eachTargetRowStandsForItsValue();
     void linkText_data();
     void linkText();
     void tabOrder_data();
@@ -178,37 +180,37 @@ void TestRectAreaDlg::showsTheArea_data()
     QTest::newRow("new area") << LinkKind::Close << ""
                               << "" << QStringList() << "close"
                               << "http://"
-                              << "self"
+                              << "Same window (_self)"
                               << "" << false << false;
     QTest::newRow("web link, _TOP") << LinkKind::Web << "page.html"
                                     << "_TOP" << QStringList() << "web"
                                     << "page.html"
-                                    << "top"
+                                    << "Whole window (_top)"
                                     << "" << true << false;
     QTest::newRow("unknown target") << LinkKind::Web << "page.html"
                                     << "_new" << QStringList() << "web"
                                     << "page.html"
-                                    << "self"
+                                    << "Same window (_self)"
                                     << "" << true << false;
     QTest::newRow("mail link") << LinkKind::Mail << "me@here.org"
                                << "_blank" << QStringList() << "mail"
                                << "http://"
-                               << "blank"
+                               << "New window or tab (_blank)"
                                << "me@here.org" << false << true;
     QTest::newRow("web switched to mail") << LinkKind::Web << "page.html"
                                           << "_parent" << QStringList{"mail"} << "mail"
                                           << "page.html"
-                                          << "parent"
+                                          << "Parent frame (_parent)"
                                           << "" << false << true;
     QTest::newRow("mail switched to web") << LinkKind::Mail << "me@here.org"
                                           << "" << QStringList{"web"} << "web"
                                           << "http://"
-                                          << "self"
+                                          << "Same window (_self)"
                                           << "me@here.org" << true << false;
     QTest::newRow("switched to close") << LinkKind::Web << "page.html"
                                        << "_media" << QStringList{"close"} << "close"
                                        << "page.html"
-                                       << "media"
+                                       << "Media bar of old browsers (_media)"
                                        << "" << false << false;
 }
 
@@ -243,7 +245,9 @@ void TestRectAreaDlg::showsTheArea()
         auto* list = Control<QComboBox>(dialog, "targetList");
         for (int i = 0; i < list->count(); ++i)
             entries.append(list->itemText(i));
-        QCOMPARE(entries, QStringList({"self", "blank", "media", "parent", "top"}));
+        QCOMPARE(entries, QStringList({"Same window (_self)", "New window or tab (_blank)",
+                                       "Media bar of old browsers (_media)", "Parent frame (_parent)",
+                                       "Whole window (_top)"}));
         Perform(dialog, {"cancel"});
     };
     QVERIFY(!area->Edit(host, QPoint()));
@@ -269,7 +273,7 @@ void TestRectAreaDlg::storesWhatTheUserChose_data()
         << "<area shape='rect' target=_self " + coords + " href=javascript:void(0); " + hide;
     QTest::newRow("web link confirmed with Enter")
         << LinkKind::Close << ""
-        << "" << QStringList{"web", "url=page.html", "target=blank", "enter"}
+        << "" << QStringList{"web", "url=page.html", "target=New", "enter"}
         << "<area shape='rect' target=_blank " + coords + " href='page.html' " + hide;
     QTest::newRow("address left as offered")
         << LinkKind::Close << ""
@@ -280,7 +284,7 @@ void TestRectAreaDlg::storesWhatTheUserChose_data()
                                          << "<area shape='rect' target=_top " + coords + " href='' " + hide;
     QTest::newRow("mail link keeps the earlier target")
         << LinkKind::Web << "page.html"
-        << "_blank" << QStringList{"web", "target=top", "mail", "mail=me@here.org", "ok"}
+        << "_blank" << QStringList{"web", "target=Whole", "mail", "mail=me@here.org", "ok"}
         << "<area shape='rect' target=_blank " + coords + " href='mailto:me@here.org' " + hide;
     QTest::newRow("mail address confirmed with Enter")
         << LinkKind::Mail << ""
@@ -317,6 +321,57 @@ void TestRectAreaDlg::storesWhatTheUserChose()
     QString element;
     QVERIFY(area->GetAreaMarkup(element));
     QCOMPARE(element, markup);
+}
+
+void TestRectAreaDlg::eachTargetRowStandsForItsValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("target");
+
+    // The area starts on another target, so that each row is a real change.
+    QTest::newRow("same window") << "Same"
+                                 << "Same window (_self)"
+                                 << "_self";
+    QTest::newRow("new window") << "New"
+                                << "New window or tab (_blank)"
+                                << "_blank";
+    QTest::newRow("media bar") << "Media"
+                               << "Media bar of old browsers (_media)"
+                               << "_media";
+    QTest::newRow("parent frame") << "Parent"
+                                  << "Parent frame (_parent)"
+                                  << "_parent";
+    QTest::newRow("whole window") << "Whole"
+                                  << "Whole window (_top)"
+                                  << "_top";
+}
+
+// Chosen by its words, a row stores the target value the image map has always carried; opened again,
+// the area shows that row.
+void TestRectAreaDlg::eachTargetRowStandsForItsValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, row);
+    QFETCH(QString, target);
+
+    const QString before = target == QLatin1String("_top") ? QStringLiteral("_self") : QStringLiteral("_top");
+    auto area = MakeArea(LinkKind::Web, QStringLiteral("https://example.org/"), before);
+    DialogHost host;
+    host.user = [&](CRectAreaDlg& dialog) {
+        Perform(dialog, {"target=" + typed});
+        QCOMPARE(Control<QComboBox>(dialog, "targetList")->currentText(), row);
+        Perform(dialog, {"ok"});
+    };
+    QVERIFY(!area->Edit(host, QPoint()));
+    QCOMPARE(area->GetTarget(), target);
+
+    host.user = [&](CRectAreaDlg& dialog) {
+        QCOMPARE(Control<QComboBox>(dialog, "targetList")->currentText(), row);
+        Perform(dialog, {"cancel"});
+    };
+    QVERIFY(!area->Edit(host, QPoint()));
+    QCOMPARE(host.runs, 2);
 }
 
 void TestRectAreaDlg::linkText_data()

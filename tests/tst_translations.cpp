@@ -3,6 +3,9 @@
 
 #include "app/Translations.h"
 #include "canvas/CDesignWnd.h"
+#include "canvas/CanvasObjectAccessible.h"
+#include "gallery/CImagesPreview.h"
+#include "model/CAreaObject.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
 #include "publish/CPositionDlg.h"
@@ -13,8 +16,10 @@
 #include "tests/PageFit.h"
 #include "tests/ProgramWindows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,6 +175,30 @@ void TestTranslations::germanTexts_data()
                                                    TextOf<QPushButton>(wizard, "nextButton")}
                                            .join(QLatin1Char('|'))
                                     << QStringLiteral("Abbrechen|<< &Zurück|&Weiter>>");
+    QTest::newRow("wizard buttons for screen readers")
+        << wizard.findChild<QPushButton*>(QStringLiteral("prevButton"))->accessibleName() + QLatin1Char('|') +
+               wizard.findChild<QPushButton*>(QStringLiteral("nextButton"))->accessibleName()
+        << QStringLiteral("Zurück|Weiter");
+    const auto* targets = w.link.findChild<QComboBox*>(QStringLiteral("targetList"));
+    QVERIFY(targets);
+    QStringList targetTexts;
+    for (int i = 0; i < targets->count(); ++i)
+        targetTexts << targets->itemText(i);
+    QTest::newRow("link targets") << targetTexts.join(QLatin1Char('|'))
+                                  << QStringLiteral(
+                                         "Dasselbe Fenster (_self)|Neues Fenster oder neuer Tab (_blank)|"
+                                         "Medienleiste alter Browser (_media)|"
+                                         "Übergeordneter Rahmen (_parent)|Ganzes Fenster (_top)");
+    CAreaObject area;
+    area.SetRect(QRect(10, 20, 100, 25));
+    area.SetKind(LinkKind::Web);
+    area.SetAddress(QStringLiteral("https://example.org/"));
+    QTest::newRow("link area for screen readers")
+        << CanvasObjectAccessible::Describe(area)
+        << QStringLiteral("Weblink zu https://example.org/, 10, 20, 100 mal 25");
+    QTest::newRow("gallery for screen readers")
+        << QAccessible::queryAccessibleInterface(w.frame.Gallery())->text(QAccessible::Name)
+        << QStringLiteral("Hintergrundbilder");
     QTest::newRow("horizontal group")
         << TextOf<QGroupBox>(wizard, "horizontalGroup") << QStringLiteral("&Horizontale Ausrichtung ");
     QTest::newRow("offset unit") << TextOf<QLabel>(wizard, "horizontalText")
@@ -246,18 +275,23 @@ void TestTranslations::noEnglishTextLeft()
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1String("\n"))));
 }
 
-// The Publish and Preview buttons keep their fixed width: a longer word is drawn smaller, not cut.
+// A longer word makes the Publish and Preview buttons wider, in the desktop's font; the left panel
+// makes room for both side by side.
 void TestTranslations::labelsFitTheMainButtons()
 {
     m_windows->frame.resize(800, 600);
     m_windows->frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_windows->frame));
-    for (const char* name : {"publishButton", "previewButton"}) {
-        auto* button = m_windows->frame.findChild<QPushButton*>(QLatin1String(name));
-        QCOMPARE(button->width(), 68);
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 8, name);
-        QVERIFY2(button->font().pixelSize() >= 7, name);
+    auto* publish = m_windows->frame.findChild<QPushButton*>(QStringLiteral("publishButton"));
+    auto* preview = m_windows->frame.findChild<QPushButton*>(QStringLiteral("previewButton"));
+    for (QPushButton* button : {publish, preview}) {
+        QVERIFY2(button->width() >= 68, qPrintable(button->objectName()));
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - 8,
+                 qPrintable(button->objectName()));
+        QCOMPARE(QFontInfo(button->font()).pixelSize(), QFontInfo(QApplication::font()).pixelSize());
     }
+    QVERIFY(publish->geometry().right() < preview->geometry().left());
+    QVERIFY(preview->geometry().right() < preview->parentWidget()->width());
     m_windows->frame.hide();
 }
 

@@ -407,7 +407,7 @@ void TestWholeRoad::designIsExportedAndUploaded()
         if (!targets || !targets->isEnabled())
             return linkScript.Fail(QStringLiteral("no usable target list"));
         // The list is searched by the typed letter.
-        QTest::keyClicks(targets, QStringLiteral("b"));
+        QTest::keyClicks(targets, QStringLiteral("N"));
         link.webChosen = Find<QAbstractButton>(dialog, "webLinkRadio")->isChecked();
         link.address = Find<QLineEdit>(dialog, "urlEdit")->text();
         link.target = targets->currentText();
@@ -419,7 +419,7 @@ void TestWholeRoad::designIsExportedAndUploaded()
     QVERIFY2(linkScript.Finished(), qPrintable(linkScript.Failure()));
     QVERIFY(link.webChosen);
     QCOMPARE(link.address, kAddress);
-    QCOMPARE(link.target, QStringLiteral("blank"));
+    QCOMPARE(link.target, QStringLiteral("New window or tab (_blank)"));
     STEP(ReturnToMainWindow());
 
     QCOMPARE(document.Objects().GetCount(), 1);

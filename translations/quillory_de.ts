@@ -247,6 +247,17 @@ Vertrauen Sie ihm nur, wenn es der ist, den Ihr Anbieter angibt. Ein vertrauensw
     </message>
 </context>
 <context>
+    <name>CImagesPreview</name>
+    <message>
+        <source>Scroll left</source>
+        <translation>Nach links blättern</translation>
+    </message>
+    <message>
+        <source>Scroll right</source>
+        <translation>Nach rechts blättern</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>New from Picture</source>
@@ -504,6 +515,26 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <source>&amp;Redo %1</source>
         <translation>&amp;Wiederherstellen: %1</translation>
     </message>
+    <message>
+        <source>Design objects</source>
+        <translation>Objekte des Entwurfs</translation>
+    </message>
+    <message>
+        <source>Exports or uploads the popup&apos;s files</source>
+        <translation>Exportiert die Dateien des Popups oder lädt sie hoch</translation>
+    </message>
+    <message>
+        <source>Shows the popup in the web browser</source>
+        <translation>Zeigt das Popup im Webbrowser</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Schriftart</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Schriftgröße</translation>
+    </message>
 </context>
 <context>
     <name>CPictureFolders</name>
@@ -629,6 +660,14 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <source>Preparing the upload...</source>
         <translation>Das Hochladen wird vorbereitet…</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
 </context>
 <context>
     <name>CRectAreaDlg</name>
@@ -683,6 +722,26 @@ Add https:// in front of it? Choose No to keep it as typed, as a link relative t
         <translation>Die Webadresse „%1“ hat kein Schema wie https://.
 
 https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link relativ zur Seite zu behalten.</translation>
+    </message>
+    <message>
+        <source>Same window (_self)</source>
+        <translation>Dasselbe Fenster (_self)</translation>
+    </message>
+    <message>
+        <source>New window or tab (_blank)</source>
+        <translation>Neues Fenster oder neuer Tab (_blank)</translation>
+    </message>
+    <message>
+        <source>Media bar of old browsers (_media)</source>
+        <translation>Medienleiste alter Browser (_media)</translation>
+    </message>
+    <message>
+        <source>Parent frame (_parent)</source>
+        <translation>Übergeordneter Rahmen (_parent)</translation>
+    </message>
+    <message>
+        <source>Whole window (_top)</source>
+        <translation>Ganzes Fenster (_top)</translation>
     </message>
 </context>
 <context>
@@ -789,6 +848,36 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>Cancelled.</source>
         <translation>Abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>CanvasAccessible</name>
+    <message>
+        <source>Design</source>
+        <translation>Entwurf</translation>
+    </message>
+</context>
+<context>
+    <name>CanvasObjectAccessible</name>
+    <message>
+        <source>Empty text, %1, %2, %3 by %4</source>
+        <translation>Leerer Text, %1, %2, %3 mal %4</translation>
+    </message>
+    <message>
+        <source>Text %1, %2, %3, %4 by %5</source>
+        <translation>Text %1, %2, %3, %4 mal %5</translation>
+    </message>
+    <message>
+        <source>Web link to %1, %2, %3, %4 by %5</source>
+        <translation>Weblink zu %1, %2, %3, %4 mal %5</translation>
+    </message>
+    <message>
+        <source>Mail link to %1, %2, %3, %4 by %5</source>
+        <translation>E-Mail-Link an %1, %2, %3, %4 mal %5</translation>
+    </message>
+    <message>
+        <source>Close link, %1, %2, %3 by %4</source>
+        <translation>Link zum Schließen, %1, %2, %3 mal %4</translation>
     </message>
 </context>
 <context>
@@ -1053,6 +1142,24 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>The connection to the server failed.</source>
         <translation>Die Verbindung zum Server ist fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
+    <name>GalleryAccessible</name>
+    <message>
+        <source>Background pictures</source>
+        <translation>Hintergrundbilder</translation>
+    </message>
+</context>
+<context>
+    <name>GalleryPictureAccessible</name>
+    <message>
+        <source>Picture %1 of %2, cannot be read</source>
+        <translation>Bild %1 von %2, nicht lesbar</translation>
+    </message>
+    <message>
+        <source>Picture %1 of %2</source>
+        <translation>Bild %1 von %2</translation>
     </message>
 </context>
 <context>
