@@ -1,4 +1,5 @@
 #include "app/CMainFrame.h"
+#include "net/PreviewServer.h"
 
 #include "app/CDesignerApp.h"
 #include "app/CObjectListBox.h"

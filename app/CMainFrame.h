@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CDesignWnd;
 class CFontCombo;
@@ -33,6 +34,8 @@ class QToolBar;
 // The program's only top-level window: the toolbars, the gallery, the object list, the canvas and
 // the status bar, laid out to fixed pixel positions; it routes every command and keeps the lists
 // and buttons in step with the canvas.
+class PreviewServer;
+
 class CMainFrame : public QMainWindow, public CanvasHost
 {
     Q_OBJECT
@@ -131,6 +134,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QUrl ServePreview(const QUrl& page, const QStringList& files);
     // Window creation, split by concern.
     void CreateMenu();
     void CreateFileMenu();
@@ -231,4 +235,6 @@ private:
     MessageReporter m_reportMessage;
     std::function<bool(const QUrl&)> m_openPreview;
     std::function<bool(CPublishDlg&)> m_runWizard;
+    // Serves the preview on the loopback from the first preview until the window closes.
+    std::unique_ptr<PreviewServer> m_previewServer;
 };

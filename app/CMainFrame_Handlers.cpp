@@ -4,6 +4,7 @@
 
 #include "canvas/CDesignWnd.h"
 #include "model/CDesignObject.h"
+#include "net/PreviewServer.h"
 #include "output/Logging.h"
 #include "output/Preview.h"
 #include "properties/CFontCombo.h"
@@ -11,6 +12,7 @@
 #include "publish/BackgroundTask.h"
 #include "publish/CPublishDlg.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -106,6 +108,24 @@ void CMainFrame::OnObjectListSelChange(CDesignObject* object)
         m_canvas->SetSelection(object);
 }
 
+// A browser that cannot read this program's temporary folder (a snap or a Flatpak) can still load
+// the preview from the loopback, where the page also gets cookies as on a site. Without the server
+// the page is opened from the folder.
+QUrl CMainFrame::ServePreview(const QUrl& page, const QStringList& files)
+{
+    if (!m_previewServer) {
+        auto server = std::make_unique<PreviewServer>();
+        QString reason;
+        if (!server->Start(&reason)) {
+            qCWarning(lcOutput) << "the preview is opened from its folder: no server" << reason;
+            return page;
+        }
+        m_previewServer = std::move(server);
+    }
+    const QUrl served = m_previewServer->Serve(QFileInfo(page.toLocalFile()).absolutePath(), files);
+    return served.isEmpty() ? page : served;
+}
+
 void CMainFrame::OnPreview()
 {
     CommitEditing();
@@ -113,15 +133,17 @@ void CMainFrame::OnPreview()
     if (!document.HasPicture())
         return;
     QUrl page;
+    QStringList files;
     const auto outcome =
         BackgroundTask::Run(this, tr("Preparing the preview..."), [&](const std::atomic_bool& cancelled) {
             return Preview::WriteFiles(document, m_templateText, m_transparentPicturePath, m_publishOptions,
-                                       &page, &cancelled);
+                                       &page, &cancelled, &files);
         });
     if (outcome == BackgroundTask::Outcome::Failed)
         qCWarning(lcOutput) << "the preview files could not be written for" << document.GetName();
     if (outcome == BackgroundTask::Outcome::Done)
-        (m_openPreview ? m_openPreview : Preview::Opener(Preview::OpenWithDesktop))(page);
+        (m_openPreview ? m_openPreview
+                       : Preview::Opener(Preview::OpenWithDesktop))(ServePreview(page, files));
     // Arrow keys move the selection again, not the entry of whatever list had the focus.
     m_canvas->setFocus();
 }

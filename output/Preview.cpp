@@ -33,7 +33,7 @@ bool Preview::Run(CPopupDocument& document, const QByteArray& templateText,
 
 bool Preview::WriteFiles(CPopupDocument& document, const QByteArray& templateText,
                          const QString& transparentPicturePath, const PublishOptions& options, QUrl* page,
-                         const std::atomic_bool* cancelled)
+                         const std::atomic_bool* cancelled, QStringList* fileNames)
 {
     if (!document.HasPicture())
         return false;
@@ -46,5 +46,7 @@ bool Preview::WriteFiles(CPopupDocument& document, const QByteArray& templateTex
         return false;
     if (page)
         *page = QUrl::fromLocalFile(OutputFileSet::Join(folder, files.page));
+    if (fileNames)
+        *fileNames = QStringList{files.page} + files.Names();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <atomic>
@@ -34,10 +35,11 @@ public:
     static PublishOptions PreviewOptions(const PublishOptions& options);
 
     // Run's files without the opening, for a worker thread: page is set to the page to open when the
-    // result is true. Once cancelled is raised nothing more is written and the result is false.
+    // result is true, and fileNames, when given, to the bare names of the files written beside it,
+    // the page first. Once cancelled is raised nothing more is written and the result is false.
     static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
                            const QString& transparentPicturePath, const PublishOptions& options, QUrl* page,
-                           const std::atomic_bool* cancelled = nullptr);
+                           const std::atomic_bool* cancelled = nullptr, QStringList* fileNames = nullptr);
     // The same for a design with the default options.
     static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
                            const QString& transparentPicturePath, QUrl* page,

@@ -3,6 +3,7 @@
 
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
+#include "output/PrivateTempFolder.h"
 #include "platform/PictureLoader.h"
 #include "platform/ScreenDpi.h"
 #include "properties/CFontCombo.h"
@@ -478,7 +479,7 @@ void TestDesigns::typedTextIsKept()
     if (ending == TypingEnds::Preview) {
         // The written picture holds the text: it is not the plain background.
         QCOMPARE(m_window->opened.size(), 1);
-        const QString folder = QFileInfo(m_window->opened[0].toLocalFile()).path();
+        const QString folder = PrivateTempFolder::Path();
         QImage written;
         QVERIFY(PictureLoader::Load(
             folder + QLatin1Char('/') + m_window->Document().GetName() + QStringLiteral(".png"), written));

@@ -1,52 +1,11 @@
 // The preview's web server, asked as a browser asks: over a socket on the loopback.
 
 #include "net/PreviewServer.h"
+#include "tests/LoopbackHttp.h"
 
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-struct Answer
-{
-    QByteArray status;                    // "200 OK"
-    QMap<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
-
-bool Ask(quint16 port, const QByteArray& request, Answer& answer)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket.waitForConnected(10000))
-        return false;
-    socket.write(request);
-    QByteArray bytes;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
-        bytes += socket.readAll();
-    bytes += socket.readAll();
-    const qsizetype end = bytes.indexOf("\r\n\r\n");
-    if (end < 0)
-        return false;
-    const QList<QByteArray> lines = bytes.left(end).split('\n');
-    answer.status = lines.value(0).trimmed().mid(QByteArrayLiteral("HTTP/1.1 ").size());
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        answer.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-    }
-    answer.body = bytes.mid(end + 4);
-    return true;
-}
-
-QByteArray Get(quint16 port, const QByteArray& target, const QByteArray& method = "GET", QByteArray host = {})
-{
-    if (host.isEmpty())
-        host = "127.0.0.1:" + QByteArray::number(port);
-    return method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\nUser-Agent: test\r\n\r\n";
-}
-
-} // namespace
 
 class TestPreviewServer : public QObject
 {
@@ -142,9 +101,10 @@ void TestPreviewServer::answers()
     QCOMPARE(secret.size(), 32);
     QCOMPARE(page.path(), QStringLiteral("/%1/KV_1.html").arg(QString::fromLatin1(secret)));
 
-    Answer answer;
-    QVERIFY(Ask(quint16(page.port()), Get(quint16(page.port()), target.replace("%s", secret), method, host),
-                answer));
+    HttpAnswer answer;
+    QVERIFY(AskLoopback(quint16(page.port()),
+                        HttpRequest(quint16(page.port()), target.replace("%s", secret), method, host),
+                        answer));
     QCOMPARE(answer.status, status);
     QCOMPARE(answer.headers.value("content-type"), type);
     QCOMPARE(answer.headers.value("x-content-type-options"), QByteArray("nosniff"));
@@ -157,10 +117,12 @@ void TestPreviewServer::servesOnlyTheLatestFiles()
     QVERIFY(server.Start());
     const QUrl first = server.Serve(m_folder.path(), {QStringLiteral("KV_1.html")});
     const QUrl second = server.Serve(m_folder.path(), {QStringLiteral("KV_1.js")});
-    Answer answer;
-    QVERIFY(Ask(quint16(second.port()), Get(quint16(second.port()), first.path().toLatin1()), answer));
+    HttpAnswer answer;
+    QVERIFY(AskLoopback(quint16(second.port()), HttpRequest(quint16(second.port()), first.path().toLatin1()),
+                        answer));
     QCOMPARE(answer.status, QByteArray("404 Not Found"));
-    QVERIFY(Ask(quint16(second.port()), Get(quint16(second.port()), second.path().toLatin1()), answer));
+    QVERIFY(AskLoopback(quint16(second.port()), HttpRequest(quint16(second.port()), second.path().toLatin1()),
+                        answer));
     QCOMPARE(answer.status, QByteArray("200 OK"));
 }
 
