@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 #include "net/PreviewServer.h"
+#include "output/DesignLock.h"
 
 #include "app/CDesignerApp.h"
 #include "app/CObjectListBox.h"

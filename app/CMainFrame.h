@@ -34,6 +34,7 @@ class QToolBar;
 // The program's only top-level window: the toolbars, the gallery, the object list, the canvas and
 // the status bar, laid out to fixed pixel positions; it routes every command and keeps the lists
 // and buttons in step with the canvas.
+class DesignLock;
 class PreviewServer;
 
 class CMainFrame : public QMainWindow, public CanvasHost
@@ -63,6 +64,12 @@ public:
     using PicturesChooser = std::function<QStringList()>;
     void SetPicturesChooser(PicturesChooser chooser) { m_choosePictures = std::move(chooser); }
     void SetSaveQuestion(SaveQuestion question) { m_askToSave = std::move(question); }
+    // Asked when a design to open is open in another running Quillory (holder says which): Open opens
+    // it read-only, anything else leaves it closed. A message box unless a caller (a test) sets one.
+    using LockQuestion = std::function<QMessageBox::StandardButton(const QString& holder)>;
+    void SetLockQuestion(LockQuestion question) { m_askAboutLock = std::move(question); }
+    // The open design may not be saved under its own file: another Quillory has it open.
+    bool IsReadOnly() const { return m_readOnly; }
     void SetMessageReporter(MessageReporter reporter) { m_reportMessage = std::move(reporter); }
     // Runs the publish wizard; true when it ended by publishing. Modal by default.
     void SetWizardRunner(std::function<bool(CPublishDlg&)> runner) { m_runWizard = std::move(runner); }
@@ -135,6 +142,7 @@ protected:
 
 private:
     QUrl ServePreview(const QUrl& page, const QStringList& files);
+    bool LockDesign(const QString& path, std::unique_ptr<DesignLock>& lock, bool& readOnly);
     // Window creation, split by concern.
     void CreateMenu();
     void CreateFileMenu();
@@ -232,6 +240,10 @@ private:
     FileChooser m_chooseFile;
     PicturesChooser m_choosePictures;
     SaveQuestion m_askToSave;
+    LockQuestion m_askAboutLock;
+    // The mark beside the open design's file that this window has it.
+    std::unique_ptr<DesignLock> m_lock;
+    bool m_readOnly = false;
     MessageReporter m_reportMessage;
     std::function<bool(const QUrl&)> m_openPreview;
     std::function<bool(CPublishDlg&)> m_runWizard;

@@ -8,6 +8,7 @@
 #include "model/CAreaObject.h"
 #include "model/CTextObject.h"
 #include "output/DesignFile.h"
+#include "output/DesignLock.h"
 #include "output/Logging.h"
 
 #include <QDir>
@@ -41,8 +42,38 @@ void CMainFrame::SetCurrentFile(const QString& path)
     // A saved design is named by its file, with the mark of unsaved changes; one never saved keeps the
     // program's own title.
     setWindowFilePath(path);
-    setWindowTitle(path.isEmpty() ? QStringLiteral("Quillory v1.0") : QString());
+    if (path.isEmpty())
+        setWindowTitle(QStringLiteral("Quillory v1.0"));
+    else if (m_readOnly)
+        setWindowTitle(tr("%1[*] (read-only)").arg(QFileInfo(path).fileName()));
+    else
+        setWindowTitle(QString());
     UpdateModifiedMark();
+}
+
+// Marks path as open in this window. False when the user would rather not open a design that another
+// Quillory has open; readOnly then says whether it is opened without the mark.
+bool CMainFrame::LockDesign(const QString& path, std::unique_ptr<DesignLock>& lock, bool& readOnly)
+{
+    readOnly = false;
+    if (m_lock && m_lock->LockedPath() == path)
+        return true;
+    lock = std::make_unique<DesignLock>();
+    if (lock->Acquire(path) != DesignLock::Result::HeldByOther)
+        return true;
+    const QString holder = lock->Holder();
+    lock.reset();
+    const QMessageBox::StandardButton answer =
+        m_askAboutLock
+            ? m_askAboutLock(holder)
+            : QMessageBox::question(
+                  this, QStringLiteral("Quillory"),
+                  tr("%1 is open in another Quillory (%2).\nOpen it read-only? You can save your changes "
+                     "under another name.")
+                      .arg(QFileInfo(path).fileName(), holder),
+                  QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Cancel);
+    readOnly = answer == QMessageBox::Open;
+    return readOnly;
 }
 
 void CMainFrame::ReportMessage(const QString& text)
@@ -84,6 +115,8 @@ bool CMainFrame::StartDesignOnPicture(const QString& path)
     m_publishOptions = PublishOptions();
     m_optionsChanged = false;
     m_republishing = false;
+    m_lock.reset();
+    m_readOnly = false;
     SetCurrentFile(QString());
     UpdateToolButtons();
     update();
@@ -92,6 +125,11 @@ bool CMainFrame::StartDesignOnPicture(const QString& path)
 
 bool CMainFrame::OpenDesign(const QString& path)
 {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    std::unique_ptr<DesignLock> lock;
+    bool readOnly = false;
+    if (!LockDesign(absolute, lock, readOnly))
+        return false;
     DesignData design;
     QString error;
     if (!DesignFile::Load(path, design, &error)) {
@@ -105,7 +143,12 @@ bool CMainFrame::OpenDesign(const QString& path)
     m_optionsChanged = false;
     // Its files are on the user's site under its name already, or will be once it is published.
     m_republishing = true;
-    SetCurrentFile(QFileInfo(path).absoluteFilePath());
+    if (lock)
+        m_lock = std::move(lock);
+    else if (readOnly)
+        m_lock.reset();
+    m_readOnly = readOnly;
+    SetCurrentFile(absolute);
     AddRecentDesign(m_currentFile);
     UpdateToolButtons();
     update();
@@ -115,6 +158,16 @@ bool CMainFrame::OpenDesign(const QString& path)
 bool CMainFrame::WriteDesign(const QString& path)
 {
     CommitEditing();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    std::unique_ptr<DesignLock> lock;
+    if (!m_lock || m_lock->LockedPath() != absolute) {
+        lock = std::make_unique<DesignLock>();
+        if (lock->Acquire(absolute) == DesignLock::Result::HeldByOther) {
+            ReportMessage(tr("The design could not be saved:\n%1\nIt is open in another Quillory (%2).")
+                              .arg(QDir::toNativeSeparators(path), lock->Holder()));
+            return false;
+        }
+    }
     QString error;
     if (!DesignFile::Save(path, DesignFile::Capture(m_canvas->GetDocument(), m_publishOptions), &error)) {
         qCWarning(lcDesign).noquote() << "not saved:" << path << error;
@@ -124,7 +177,10 @@ bool CMainFrame::WriteDesign(const QString& path)
     }
     m_optionsChanged = false;
     m_canvas->UndoStack().setClean();
-    SetCurrentFile(QFileInfo(path).absoluteFilePath());
+    if (lock)
+        m_lock = std::move(lock);
+    m_readOnly = false;
+    SetCurrentFile(absolute);
     AddRecentDesign(m_currentFile);
     return true;
 }
@@ -141,7 +197,8 @@ bool CMainFrame::SaveDesign()
 {
     if (!m_canvas->HasPicture())
         return false;
-    return m_currentFile.isEmpty() ? SaveDesignAs() : WriteDesign(m_currentFile);
+    // A design open read-only is kept apart from the file another Quillory is working on.
+    return m_currentFile.isEmpty() || m_readOnly ? SaveDesignAs() : WriteDesign(m_currentFile);
 }
 
 bool CMainFrame::SaveDesignAs()

@@ -3,6 +3,7 @@
 
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
+#include "output/DesignLock.h"
 #include "output/PrivateTempFolder.h"
 #include "platform/PictureLoader.h"
 #include "platform/ScreenDpi.h"
@@ -226,7 +227,10 @@ void TestDesigns::failedSaveKeepsTheSavedFile()
         m_window->messages[0].startsWith(QStringLiteral("The design could not be saved:\n") + path + '\n'),
         qPrintable(m_window->messages[0]));
     QCOMPARE(ReadAll(path), saved);
-    QCOMPARE(Entries(folder.path()), QStringList{name});
+    // Nothing is left but the design and, where its name leaves room, the window's mark that it has it.
+    QStringList entries = Entries(folder.path());
+    entries.removeAll(QFileInfo(DesignLock::LockFilePath(path)).fileName());
+    QCOMPARE(entries, QStringList{name});
     QVERIFY(m_window->frame.IsDesignModified());
     QVERIFY(m_window->frame.isWindowModified());
 }
