@@ -231,6 +231,13 @@ std::int32_t CPositionDlg::PageWidth() const
     return width == DefaultWidth() ? 0 : width;
 }
 
+// The width field tells of its text while the page's children are taken down; by then the page is
+// no longer one to tell.
+CPositionDlg::~CPositionDlg()
+{
+    disconnect(m_pageWidth, nullptr, this, nullptr);
+}
+
 void CPositionDlg::SetPictureSize(const QSize& pictureSize)
 {
     const std::int32_t width = PageWidth();

@@ -31,6 +31,7 @@ public:
     static constexpr int kMaxPageWidth = 4000;
 
     explicit CPositionDlg(QWidget* parent = nullptr);
+    ~CPositionDlg() override;
 
     // "left", "center" or "right" for the chosen radio, empty when none is chosen.
     QString HorizontalAlign() const;

@@ -261,6 +261,11 @@ void TestInstall::windowBelongsToItsMenuEntry()
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // libxkbcommon-x11 reads past the end of a string it copies, which AddressSanitizer's strict
+    // string checks report in the X11 platform's start; the program's own code is still checked.
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                               QStringLiteral(":strict_string_checks=0"));
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(m_elsewhere.path());
     program.start(m_prefix.filePath(QStringLiteral("bin/quillory")), {});
