@@ -383,9 +383,9 @@ void CMainFrame::OnPublish()
     wizard.SetOptions(m_publishOptions);
     wizard.SetRepublishing(m_republishing);
     if (m_runWizard ? m_runWizard(wizard) : wizard.exec() == QDialog::Accepted) {
-        // What was published is kept with the design, and its files now stand under its name.
-        PublishOptions chosen = wizard.GatherOptions();
-        chosen.doNotPublish = m_publishOptions.doNotPublish;
+        // What was published is kept with the design, "Do not publish" too, and its files now stand
+        // under its name.
+        const PublishOptions chosen = wizard.GatherOptions();
         if (!(chosen == m_publishOptions)) {
             m_publishOptions = chosen;
             m_optionsChanged = true;

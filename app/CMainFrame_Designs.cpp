@@ -161,13 +161,17 @@ bool CMainFrame::SaveAsNewPopup()
         return false;
     // The copy is a popup of its own: its files must not replace those of the design it came from.
     CPopupDocument& document = m_canvas->GetDocument();
+    // Nor does it load through a line that names a .dat script: its script is published as .js.
     const QString oldName = document.GetName();
     const bool wasRepublishing = m_republishing;
+    const bool wasScriptAsDat = m_publishOptions.scriptAsDat;
     document.NewName();
     m_republishing = false;
+    m_publishOptions.scriptAsDat = false;
     if (!WriteDesign(path)) {
         document.SetName(oldName);
         m_republishing = wasRepublishing;
+        m_publishOptions.scriptAsDat = wasScriptAsDat;
         return false;
     }
     return true;

@@ -30,12 +30,10 @@ QString OutputFileSet::PictureExtension(const QString& picturePath)
     return QLatin1Char('.') + picture.suffix();
 }
 
-// Pages are pasted with exactly this spacing: a blank on each side of the first "=", only before the
-// second, and one between the tags.
+// Deferred, so that a line pasted into the page's head does not hold up its first paint.
 QString OutputFileSet::ScriptLine(const QString& scriptName)
 {
-    return QStringLiteral("<script type = \"text/javascript\" src =\"") + scriptName +
-           QStringLiteral("\"> </script>");
+    return QStringLiteral("<script src=\"") + scriptName + QStringLiteral("\" defer></script>");
 }
 
 QString OutputFileSet::Join(const QString& folder, const QString& fileName)

@@ -203,8 +203,20 @@ bool CRectAreaDlg::LacksScheme(const QString& address)
     return digits > 0 && (digits == rest.size() || QStringLiteral("/?#").contains(rest.at(digits)));
 }
 
+QString CRectAreaDlg::MailAddress(const QString& typed)
+{
+    static const QLatin1String kPrefix("mailto:");
+    QString address = typed.trimmed();
+    while (address.startsWith(kPrefix, Qt::CaseInsensitive))
+        address = address.mid(kPrefix.size()).trimmed();
+    return address;
+}
+
 bool CRectAreaDlg::CheckAddresses()
 {
+    // Shown as it is kept, so that the user sees the prefix go.
+    if (m_mailRadio->isChecked())
+        m_mailEdit->setText(MailAddress(m_mailEdit->text()));
     if (m_mailRadio->isChecked() && !m_mailEdit->text().contains(QLatin1Char('@'))) {
         if (m_reportMessage)
             m_reportMessage(tr("A mail address needs an @, as in name@example.com."));

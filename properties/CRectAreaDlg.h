@@ -18,7 +18,8 @@ class QRadioButton;
 
 // The link properties dialog: what a link area does when clicked. It edits its own copies of the
 // values only; the area decides which of them it keeps after OK. On OK a web address without a scheme
-// gets the offer of "https://", and a mail address without "@" a warning that keeps the dialog open.
+// gets the offer of "https://", a mail address loses a "mailto:" typed in front of it, and one without
+// "@" gets a warning that keeps the dialog open.
 class CRectAreaDlg : public QDialog
 {
     Q_OBJECT
@@ -39,6 +40,10 @@ public:
     // neither a scheme ("https:", "mailto:", ...) nor plainly relative ("/", "#", "?", "./", "../").
     // Empty is left alone.
     static bool LacksScheme(const QString& address);
+
+    // A mail address as typed, without the blanks around it and without a "mailto:" in front (in any
+    // letter case, typed once or more), which the link puts there itself.
+    static QString MailAddress(const QString& typed);
 
     // What the user is asked and told; message boxes by default, tests answer them instead.
     // The question gets Yes (add "https://"), No (keep the address as typed) or Cancel (back to it).

@@ -1,35 +1,71 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
+class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
 
-// The last step of a publication: the three files written and the script line to paste into a page.
+// The last step of a publication: the files written, each with what it is for, and the script line to
+// paste into a page.
 class CCompleteDlg : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 140;
     static constexpr int kHeadingId = 1025;
-    static constexpr int kFirstFileId = 1022;
-    static constexpr int kSecondFileId = 1023;
-    static constexpr int kThirdFileId = 1024;
     static constexpr int kScriptLineId = 1008;
+
+    // What a published file is for.
+    enum class FileRole
+    {
+        Script,
+        Picture,
+        HighDensityPicture, // the picture at twice the size, for high-density screens
+        WebPicture,         // the WebP copy that browsers which read WebP take
+        HighDensityWebPicture,
+        MapPicture, // the transparent picture the link areas lie on
+    };
+    struct File
+    {
+        FileRole role;
+        QString name; // bare, without folder or server
+    };
+
+    // How the script's name stands to the line already on the user's pages.
+    enum class ScriptNaming
+    {
+        Unchanged,    // whatever line the pages have, this is it
+        KeptAsDat,    // still the .dat name the design was published under before
+        SwitchedToJs, // was .dat before, now .js: every page needs the new line
+    };
 
     // saved: the files went into a folder; otherwise they were uploaded.
     explicit CCompleteDlg(bool saved, QWidget* parent = nullptr);
 
-    // The bare file names, without folder or server.
-    void SetFiles(const QString& script, const QString& picture, const QString& transparent);
+    // The files in the order shown; the script's name goes into the line to paste.
+    void SetFiles(const QList<File>& files);
     // The files had been published under these names before and were replaced: the line already on the
     // user's pages stays valid.
     void SetReplaced(bool replaced);
+    void SetScriptNaming(ScriptNaming naming);
+    // Files the server took without telling their stored size, so that a store it dropped would not show.
+    void SetUnverifiedFiles(const QStringList& names);
+
+    // The object names of a file's name and role labels: "scriptFileText" and "scriptRoleText".
+    static QString FileLabelName(FileRole role);
+    static QString RoleLabelName(FileRole role);
 
 private:
-    bool m_saved;
+    QLabel* AddNote(const char* objectName);
+
     QLabel* m_heading;
+    QGridLayout* m_fileLayout;
+    QList<QLabel*> m_fileLabels;
     QLabel* m_replaced;
-    QLabel* m_files[3];
+    QLabel* m_unverified;
+    QLabel* m_scriptNaming;
     QPlainTextEdit* m_scriptLine;
 };

@@ -1,10 +1,15 @@
 #include "publish/CNumberEdit.h"
 
+#include <QLineEdit>
+
 CNumberEdit::CNumberEdit(int maximum, QWidget* parent) : QSpinBox(parent)
 {
     setRange(0, maximum);
     // An empty field becomes the nearest number in range, 0, rather than the number it had.
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    // The field's own text change, typed; the spin box's, when a number is set.
+    connect(lineEdit(), &QLineEdit::textChanged, this, &CNumberEdit::NumberEdited);
+    connect(this, &QSpinBox::textChanged, this, &CNumberEdit::NumberEdited);
 }
 
 std::int32_t CNumberEdit::Number() const

@@ -17,6 +17,10 @@ public:
     // The number shown; 0 while the field is empty.
     std::int32_t Number() const;
 
+signals:
+    // Every change of the text, an emptied field too: the spin box's own signals wait for a number.
+    void NumberEdited();
+
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
 };

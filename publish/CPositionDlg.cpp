@@ -6,7 +6,9 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -29,6 +31,39 @@ const Alignment kAlignments[] = {
     {CPositionDlg::kRightId, "right", QT_TRANSLATE_NOOP("CPositionDlg", "pixels from right.")},
 };
 
+// Each vertical placement: its radio and what its offset is measured from.
+struct Placement
+{
+    VerticalAlign placement;
+    const char* objectName;
+    const char* text;
+    const char* reference;
+};
+const Placement kPlacements[] = {
+    {VerticalAlign::Top, "topRadio", QT_TRANSLATE_NOOP("CPositionDlg", "&Top"),
+     QT_TRANSLATE_NOOP("CPositionDlg", "pixels from top.")},
+    {VerticalAlign::Middle, "middleRadio", QT_TRANSLATE_NOOP("CPositionDlg", "&Middle"),
+     QT_TRANSLATE_NOOP("CPositionDlg", "pixels below the middle.")},
+    {VerticalAlign::Bottom, "bottomRadio", QT_TRANSLATE_NOOP("CPositionDlg", "&Bottom"),
+     QT_TRANSLATE_NOOP("CPositionDlg", "pixels from bottom.")},
+};
+
+// Only the chosen radio of a group is a tab stop, so that Tab lands on it and the arrow keys choose
+// among the others; Qt itself would land on the first of the group, chosen or not.
+void KeepTabStopOnChecked(QButtonGroup* group)
+{
+    QAbstractButton* checked = group->checkedButton();
+    for (QAbstractButton* radio : group->buttons())
+        radio->setFocusPolicy(radio == checked || !checked ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// Group boxes as compact as the options page's, so that three of them fit the page.
+void Compact(QGridLayout* layout)
+{
+    layout->setContentsMargins(8, 2, 8, 4);
+    layout->setVerticalSpacing(2);
+}
+
 } // namespace
 
 CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
@@ -36,61 +71,129 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("positionPage"));
     setFixedSize(CPublishDlg::kPageWidth, CPublishDlg::kPageHeight);
 
-    auto* horizontalBox = new QGroupBox(tr("Alignment - &Horizontal "), this);
-    horizontalBox->setObjectName(QStringLiteral("horizontalGroup"));
-    m_left = new QRadioButton(tr("&Left"), horizontalBox);
-    m_left->setObjectName(QStringLiteral("leftRadio"));
-    m_center = new QRadioButton(tr("C&enter"), horizontalBox);
-    m_center->setObjectName(QStringLiteral("centerRadio"));
-    m_right = new QRadioButton(tr("&Right"), horizontalBox);
-    m_right->setObjectName(QStringLiteral("rightRadio"));
-    m_horizontalOffset = new CNumberEdit(kMaxOffset, horizontalBox);
-    m_horizontalOffset->setObjectName(QStringLiteral("horizontalOffsetEdit"));
-    m_horizontalText = new QLabel(horizontalBox);
-    m_horizontalText->setObjectName(QStringLiteral("horizontalText"));
-
-    auto* verticalBox = new QGroupBox(tr("Alignment - &Vertical "), this);
-    verticalBox->setObjectName(QStringLiteral("verticalGroup"));
-    m_topOffset = new CNumberEdit(kMaxOffset, verticalBox);
-    m_topOffset->setObjectName(QStringLiteral("topOffsetEdit"));
-    m_topText = new QLabel(tr("pixels from top."), verticalBox);
-    m_topText->setObjectName(QStringLiteral("topText"));
-
-    m_alignGroup = new QButtonGroup(this);
-    m_alignGroup->addButton(m_left, kLeftId);
-    m_alignGroup->addButton(m_center, kCenterId);
-    m_alignGroup->addButton(m_right, kRightId);
-
-    auto* horizontalLayout = new QGridLayout(horizontalBox);
-    horizontalLayout->addWidget(m_left, 0, 0);
-    horizontalLayout->addWidget(m_center, 0, 1);
-    horizontalLayout->addWidget(m_right, 0, 2);
-    horizontalLayout->addWidget(m_horizontalOffset, 1, 0);
-    horizontalLayout->addWidget(m_horizontalText, 1, 1, 1, 3);
-    horizontalLayout->setColumnStretch(3, 1);
-
-    auto* verticalLayout = new QGridLayout(verticalBox);
-    verticalLayout->addWidget(m_topOffset, 0, 0);
-    verticalLayout->addWidget(m_topText, 0, 1);
-    verticalLayout->setColumnStretch(1, 1);
-
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->addWidget(horizontalBox);
-    layout->addWidget(verticalBox);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(4);
+    layout->addWidget(CreateHorizontalGroup());
+    layout->addWidget(CreateVerticalGroup());
+    layout->addWidget(CreateSizeGroup());
     layout->addStretch();
 
-    setTabOrder(m_left, m_center);
-    setTabOrder(m_center, m_right);
-    setTabOrder(m_right, m_horizontalOffset);
-    setTabOrder(m_horizontalOffset, m_topOffset);
+    QWidget* order[] = {m_alignGroup->button(kLeftId),
+                        m_alignGroup->button(kCenterId),
+                        m_alignGroup->button(kRightId),
+                        m_horizontalOffset,
+                        m_verticalGroup->button(int(VerticalAlign::Top)),
+                        m_verticalGroup->button(int(VerticalAlign::Middle)),
+                        m_verticalGroup->button(int(VerticalAlign::Bottom)),
+                        m_topOffset,
+                        m_pageWidth,
+                        m_defaultSize};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
-    connect(m_alignGroup, &QButtonGroup::idClicked, this, &CPositionDlg::SetReference);
+    SetPosition(PublishOptions());
+}
 
-    m_horizontalOffset->setValue(0);
-    m_topOffset->setValue(0);
-    m_center->setChecked(true);
-    SetReference(kCenterId);
+QWidget* CPositionDlg::CreateHorizontalGroup()
+{
+    auto* box = new QGroupBox(tr("Alignment - &Horizontal "), this);
+    box->setObjectName(QStringLiteral("horizontalGroup"));
+    auto* left = new QRadioButton(tr("&Left"), box);
+    left->setObjectName(QStringLiteral("leftRadio"));
+    auto* center = new QRadioButton(tr("C&enter"), box);
+    center->setObjectName(QStringLiteral("centerRadio"));
+    auto* right = new QRadioButton(tr("&Right"), box);
+    right->setObjectName(QStringLiteral("rightRadio"));
+    m_horizontalOffset = new CNumberEdit(kMaxOffset, box);
+    m_horizontalOffset->setObjectName(QStringLiteral("horizontalOffsetEdit"));
+    m_horizontalText = new QLabel(box);
+    m_horizontalText->setObjectName(QStringLiteral("horizontalText"));
+
+    m_alignGroup = new QButtonGroup(this);
+    m_alignGroup->addButton(left, kLeftId);
+    m_alignGroup->addButton(center, kCenterId);
+    m_alignGroup->addButton(right, kRightId);
+    // Toggled, not clicked: the arrow keys choose a radio too.
+    connect(m_alignGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            SetReference(id);
+        KeepTabStopOnChecked(m_alignGroup);
+    });
+
+    auto* grid = new QGridLayout(box);
+    Compact(grid);
+    grid->addWidget(left, 0, 0);
+    grid->addWidget(center, 0, 1);
+    grid->addWidget(right, 0, 2);
+    grid->addWidget(m_horizontalOffset, 1, 0);
+    grid->addWidget(m_horizontalText, 1, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    return box;
+}
+
+QWidget* CPositionDlg::CreateVerticalGroup()
+{
+    auto* box = new QGroupBox(tr("Alignment - &Vertical "), this);
+    box->setObjectName(QStringLiteral("verticalGroup"));
+    m_verticalGroup = new QButtonGroup(this);
+    auto* grid = new QGridLayout(box);
+    Compact(grid);
+    int column = 0;
+    for (const Placement& placement : kPlacements) {
+        auto* radio = new QRadioButton(tr(placement.text), box);
+        radio->setObjectName(QLatin1String(placement.objectName));
+        m_verticalGroup->addButton(radio, int(placement.placement));
+        grid->addWidget(radio, 0, column++);
+    }
+    m_topOffset = new CNumberEdit(kMaxOffset, box);
+    m_topOffset->setObjectName(QStringLiteral("topOffsetEdit"));
+    m_topText = new QLabel(box);
+    m_topText->setObjectName(QStringLiteral("topText"));
+    grid->addWidget(m_topOffset, 1, 0);
+    grid->addWidget(m_topText, 1, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    connect(m_verticalGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            SetVerticalReference(id);
+        KeepTabStopOnChecked(m_verticalGroup);
+    });
+    return box;
+}
+
+QWidget* CPositionDlg::CreateSizeGroup()
+{
+    auto* box = new QGroupBox(tr("&Size on the page "), this);
+    box->setObjectName(QStringLiteral("sizeGroup"));
+    auto* widthLabel = new QLabel(tr("&Width:"), box);
+    widthLabel->setObjectName(QStringLiteral("pageWidthLabel"));
+    m_pageWidth = new CNumberEdit(kMaxPageWidth, box);
+    m_pageWidth->setObjectName(QStringLiteral("pageWidthEdit"));
+    widthLabel->setBuddy(m_pageWidth);
+    m_pageHeight = new QLabel(box);
+    m_pageHeight->setObjectName(QStringLiteral("pageHeightText"));
+    m_defaultSize = new QPushButton(tr("&Default size"), box);
+    m_defaultSize->setObjectName(QStringLiteral("defaultSizeButton"));
+    // Enter on the page is "Next>>", never this button.
+    m_defaultSize->setAutoDefault(false);
+    m_sizeMessage = new QLabel(box);
+    m_sizeMessage->setObjectName(QStringLiteral("pageWidthMessage"));
+    m_sizeMessage->setWordWrap(true);
+    m_sizeMessage->setTextFormat(Qt::PlainText);
+
+    auto* grid = new QGridLayout(box);
+    Compact(grid);
+    grid->addWidget(widthLabel, 0, 0);
+    grid->addWidget(m_pageWidth, 0, 1);
+    grid->addWidget(m_pageHeight, 0, 2);
+    grid->addWidget(m_defaultSize, 0, 4);
+    grid->addWidget(m_sizeMessage, 1, 0, 1, 5);
+    grid->setColumnStretch(3, 1);
+
+    // An emptied field keeps its last value until it is left; the page says at once what empty means.
+    connect(m_pageWidth, &CNumberEdit::NumberEdited, this, &CPositionDlg::UpdateSize);
+    connect(m_defaultSize, &QPushButton::clicked, this, [this] { m_pageWidth->setValue(DefaultWidth()); });
+    return box;
 }
 
 QString CPositionDlg::HorizontalAlign() const
@@ -106,26 +209,54 @@ std::int32_t CPositionDlg::HorizontalOffset() const
     return m_horizontalOffset->Number();
 }
 
+VerticalAlign CPositionDlg::VerticalPlacement() const
+{
+    const int checked = m_verticalGroup->checkedId();
+    return checked < 0 ? VerticalAlign::Middle : VerticalAlign(checked);
+}
+
 std::int32_t CPositionDlg::TopOffset() const
 {
     return m_topOffset->Number();
 }
 
-void CPositionDlg::SetPosition(const QString& align, std::int32_t horizontalOffset, std::int32_t topOffset)
+std::int32_t CPositionDlg::DefaultWidth() const
+{
+    return PopupPageSize(m_pictureSize, 0).width();
+}
+
+std::int32_t CPositionDlg::PageWidth() const
+{
+    const std::int32_t width = m_pageWidth->Number();
+    return width == DefaultWidth() ? 0 : width;
+}
+
+void CPositionDlg::SetPictureSize(const QSize& pictureSize)
+{
+    const std::int32_t width = PageWidth();
+    m_pictureSize = pictureSize;
+    m_pageWidth->setValue(width > 0 ? width : DefaultWidth());
+    UpdateSize();
+}
+
+void CPositionDlg::SetPosition(const PublishOptions& options)
 {
     for (const Alignment& alignment : kAlignments) {
-        const bool chosen = align == QLatin1String(alignment.name);
+        const bool chosen = options.horizontalAlign == QLatin1String(alignment.name);
         QAbstractButton* radio = m_alignGroup->button(alignment.id);
         // An exclusive group cannot uncheck its chosen radio by itself.
         radio->setAutoExclusive(false);
         radio->setChecked(chosen);
         radio->setAutoExclusive(true);
-        if (chosen)
-            SetReference(alignment.id);
     }
+    KeepTabStopOnChecked(m_alignGroup);
     // No sign can be typed: a negative offset from a design file shows as 0.
-    m_horizontalOffset->setValue(horizontalOffset);
-    m_topOffset->setValue(topOffset);
+    m_horizontalOffset->setValue(options.horizontalOffset);
+    QAbstractButton* vertical = m_verticalGroup->button(int(options.verticalAlign));
+    (vertical ? vertical : m_verticalGroup->button(int(VerticalAlign::Middle)))->setChecked(true);
+    m_topOffset->setValue(options.topOffset);
+    m_pageWidth->setValue(options.pageWidth > 0 ? options.pageWidth : DefaultWidth());
+    UpdateSize();
 }
 
 void CPositionDlg::SetReference(int alignmentId)
@@ -133,4 +264,33 @@ void CPositionDlg::SetReference(int alignmentId)
     for (const Alignment& alignment : kAlignments)
         if (alignment.id == alignmentId)
             m_horizontalText->setText(tr(alignment.reference));
+}
+
+void CPositionDlg::SetVerticalReference(int placement)
+{
+    for (const Placement& each : kPlacements)
+        if (int(each.placement) == placement)
+            m_topText->setText(tr(each.reference));
+}
+
+void CPositionDlg::UpdateSize()
+{
+    const bool hasPicture = !m_pictureSize.isEmpty();
+    m_pageWidth->setEnabled(hasPicture);
+    const std::int32_t width = m_pageWidth->Number();
+    const std::int32_t defaultWidth = DefaultWidth();
+    const QSize shown = PopupPageSize(m_pictureSize, width > 0 ? width : defaultWidth);
+    m_pageHeight->setText(hasPicture ? tr("\u00d7 %1 pixels").arg(shown.height()) : QString());
+    m_defaultSize->setEnabled(hasPicture && width != defaultWidth);
+
+    QString message;
+    if (hasPicture && width <= 0)
+        message = tr("A width of at least 1 pixel is needed; without one the popup keeps its default width "
+                     "of %1 pixels.")
+                      .arg(defaultWidth);
+    else if (hasPicture && width > m_pictureSize.width())
+        message = tr("Wider than the picture (%1 pixels): it is enlarged on the page and looks less sharp.")
+                      .arg(m_pictureSize.width());
+    m_sizeMessage->setText(message);
+    m_sizeMessage->setVisible(!message.isEmpty());
 }

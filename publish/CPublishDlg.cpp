@@ -65,6 +65,7 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
     m_positionPage = new CPositionDlg(m_stack);
 
     m_optionsPage->SetHasCloseArea(HasCloseArea(document));
+    m_positionPage->SetPictureSize(document.GetPictureSize());
 
     m_pages[kPositionPage] = m_positionPage;
     m_pages[kOptionsPage] = m_optionsPage;
@@ -106,12 +107,13 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
         return QFileDialog::getExistingDirectory(this, tr("Please select folder for file exporting"),
                                                  QString(), QFileDialog::ShowDirsOnly);
     };
-    m_runCompletion = [this](bool saved, const QString& script, const QString& picture,
-                             const QString& transparent) {
+    m_runCompletion = [this](const Completion& completion) {
         // After an upload the wizard is already gone from the screen.
-        CCompleteDlg dialog(saved, saved ? this : parentWidget());
-        dialog.SetFiles(script, picture, transparent);
-        dialog.SetReplaced(m_republishing);
+        CCompleteDlg dialog(completion.saved, completion.saved ? this : parentWidget());
+        dialog.SetFiles(completion.files);
+        dialog.SetReplaced(completion.replaced);
+        dialog.SetScriptNaming(completion.scriptNaming);
+        dialog.SetUnverifiedFiles(completion.unverified);
         dialog.exec();
     };
     m_reportError = [this](const QString& text) {
@@ -173,6 +175,9 @@ PublishOptions CPublishDlg::GatherOptions() const
     options.horizontalAlign = m_positionPage->HorizontalAlign();
     options.horizontalOffset = m_positionPage->HorizontalOffset();
     options.topOffset = m_positionPage->TopOffset();
+    options.verticalAlign = m_positionPage->VerticalPlacement();
+    options.pageWidth = m_positionPage->PageWidth();
+    options.scriptAsDat = m_optionsPage->IsScriptAsDat();
     options.closeButton = m_optionsPage->HasCloseButton();
     options.backdrop = m_optionsPage->HasBackdrop();
     options.showTrigger = m_optionsPage->Trigger();
@@ -184,9 +189,11 @@ PublishOptions CPublishDlg::GatherOptions() const
 
 void CPublishDlg::SetOptions(const PublishOptions& options)
 {
-    m_positionPage->SetPosition(options.horizontalAlign, options.horizontalOffset, options.topOffset);
+    m_positionPage->SetPosition(options);
     m_optionsPage->SetTimingOptions(options);
     m_optionsPage->SetDisplayOptions(options);
+    m_publishedAsDat = options.scriptAsDat;
+    m_optionsPage->SetScriptAsDat(options.scriptAsDat);
 }
 
 void CPublishDlg::SetDisplayOptions(const PublishOptions& options)
@@ -254,8 +261,7 @@ void CPublishDlg::Export()
 
     if (outcome == BackgroundTask::Outcome::Done) {
         m_republishing = m_republishing || files.replaced;
-        if (m_runCompletion)
-            m_runCompletion(true, files.script, files.picture, files.transparent);
+        Complete(true, files);
     } else {
         ReportExportError();
     }
@@ -289,10 +295,30 @@ void CPublishDlg::PrepareUpload()
     m_ftpPage->StartUpload(temp, pictureName, pageName, files.ScriptName(), files.TransparentName());
 }
 
-void CPublishDlg::FinishUpload()
+void CPublishDlg::FinishUpload(const QStringList& unverified)
 {
     done(QDialog::Accepted);
-    const OutputFileSet files(*m_document);
-    if (m_runCompletion)
-        m_runCompletion(false, files.ScriptName(), files.PictureName(), files.TransparentName());
+    const OutputFileSet names(*m_document);
+    PublishedFiles files;
+    files.picture = names.PictureName();
+    files.transparent = names.TransparentName();
+    files.script = names.ScriptName();
+    Complete(false, files, unverified);
+}
+
+void CPublishDlg::Complete(bool saved, const PublishedFiles& files, const QStringList& unverified)
+{
+    if (!m_runCompletion)
+        return;
+    Completion completion;
+    completion.saved = saved;
+    using Role = CCompleteDlg::FileRole;
+    completion.files = {
+        {Role::Script, files.script}, {Role::Picture, files.picture}, {Role::MapPicture, files.transparent}};
+    completion.replaced = m_republishing;
+    if (m_publishedAsDat)
+        completion.scriptNaming = GatherOptions().scriptAsDat ? CCompleteDlg::ScriptNaming::KeptAsDat
+                                                              : CCompleteDlg::ScriptNaming::SwitchedToJs;
+    completion.unverified = unverified;
+    m_runCompletion(completion);
 }

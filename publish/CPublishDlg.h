@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/PublishOptions.h"
+#include "publish/CCompleteDlg.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -13,6 +14,7 @@ class CConnectDlg;
 class CPopupDocument;
 class CPositionDlg;
 class CPublishDlg;
+struct PublishedFiles;
 class CSettingsDlg;
 class QPushButton;
 class QStackedWidget;
@@ -60,9 +62,25 @@ public:
     using FtpPageFactory = std::function<std::unique_ptr<FtpPage>(CPublishDlg& wizard)>;
     // The export folder, or empty when the user cancels.
     using FolderChooser = std::function<QString()>;
-    // Runs the completion dialog: saved (export) or uploaded, and the three bare file names.
-    using CompletionRunner = std::function<void(bool saved, const QString& script, const QString& picture,
-                                                const QString& transparent)>;
+    // What the completion dialog is to show.
+    struct Completion
+    {
+        bool saved = false; // exported into a folder; otherwise uploaded
+        QList<CCompleteDlg::File> files;
+        bool replaced = false;
+        CCompleteDlg::ScriptNaming scriptNaming = CCompleteDlg::ScriptNaming::Unchanged;
+        QStringList unverified; // uploaded files whose stored size the server did not tell
+
+        // The files' names in the order shown.
+        QStringList Names() const
+        {
+            QStringList names;
+            for (const CCompleteDlg::File& file : files)
+                names << file.name;
+            return names;
+        }
+    };
+    using CompletionRunner = std::function<void(const Completion& completion)>;
     // Tells the user that something failed.
     using ErrorReporter = std::function<void(const QString& text)>;
     // Tells the user something worth knowing that failed nothing: the password was not kept.
@@ -86,13 +104,14 @@ public:
     void ReportError(const QString& text);
     // "Error while exporting files.", for every way that writing the files can fail.
     void ReportExportError();
-    // Called by the FTP page once everything is on the server.
-    void FinishUpload();
+    // Called by the FTP page once everything is on the server; unverified names the files whose stored
+    // size could not be checked.
+    void FinishUpload(const QStringList& unverified = {});
     // The pages as they are now; read each time a script is written.
     PublishOptions GatherOptions() const;
     // Starts the options page from a design's stored display settings instead of a new design's.
     void SetDisplayOptions(const PublishOptions& options);
-    // Starts every page from a design's stored options (all but "Do not publish").
+    // Starts every page from a design's stored options.
     void SetOptions(const PublishOptions& options);
     // The design's files were published under its name before: the completion dialog says they were replaced.
     void SetRepublishing(bool republishing) { m_republishing = republishing; }
@@ -104,6 +123,8 @@ public:
 private:
     void Export();
     void PrepareUpload();
+    // Shows the completion dialog, through the runner, for the files of a publication.
+    void Complete(bool saved, const PublishedFiles& files, const QStringList& unverified = {});
 
     QByteArray m_templateText;
     CPopupDocument* m_document;
@@ -120,6 +141,8 @@ private:
     QPushButton* m_cancel;
 
     bool m_republishing = false;
+    // The design's script was published as .dat before this run.
+    bool m_publishedAsDat = false;
     FolderChooser m_chooseFolder;
     CompletionRunner m_runCompletion;
     ErrorReporter m_reportError;

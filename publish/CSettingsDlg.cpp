@@ -134,12 +134,14 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     connect(m_backdrop, &QCheckBox::toggled, this, &CSettingsDlg::UpdateWarning);
     connect(m_trigger, &QComboBox::currentIndexChanged, this, &CSettingsDlg::UpdateControls);
     connect(m_turnOnCloseButton, &QPushButton::clicked, this, [this] { m_closeButton->setChecked(true); });
+    connect(m_publishAsJs, &QCheckBox::toggled, this, &CSettingsDlg::UpdateScriptName);
 
     m_neverClose->setChecked(true);
     m_showAlways->setChecked(true);
     m_closeSeconds->setValue(60);
     m_repeatMinutes->setValue(5);
     SetDisplayOptions(PublishOptions());
+    SetScriptAsDat(false);
 }
 
 CSettingsDlg::~CSettingsDlg()
@@ -167,7 +169,26 @@ void CSettingsDlg::SetTimingOptions(const PublishOptions& options)
     (options.repeatEnabled ? m_showEvery : m_showAlways)->setChecked(true);
     if (options.repeatEnabled)
         m_repeatMinutes->setValue(options.repeatIntervalMs / kMsPerMinute);
+    m_doNotPublish->setChecked(options.doNotPublish);
     UpdateControls();
+}
+
+void CSettingsDlg::SetScriptAsDat(bool publishedAsDat)
+{
+    m_publishedAsDat = publishedAsDat;
+    m_publishAsJs->setChecked(false);
+    UpdateScriptName();
+}
+
+bool CSettingsDlg::IsScriptAsDat() const
+{
+    return m_publishedAsDat && !m_publishAsJs->isChecked();
+}
+
+void CSettingsDlg::UpdateScriptName()
+{
+    m_publishAsJs->setVisible(m_publishedAsDat);
+    m_replaceLine->setVisible(m_publishedAsDat && m_publishAsJs->isChecked());
 }
 
 QWidget* CSettingsDlg::CreateDisplayTab()
@@ -209,7 +230,8 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     m_description->setPlaceholderText(tr("The popup's texts"));
 
     auto* form = new QFormLayout(tab);
-    form->setContentsMargins(6, 6, 6, 6);
+    form->setContentsMargins(6, 4, 6, 2);
+    form->setVerticalSpacing(3);
     form->addRow(m_closeButton);
     form->addRow(m_backdrop);
     // Beside the list and a number, "When to show:" would be cut short: the row goes under it, whichever
@@ -219,6 +241,15 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     form->addRow(whenLabel);
     form->addRow(whenRow);
     form->addRow(tr("Desc&ription:"), m_description);
+
+    // The close tab has no room left; the script's name goes with what the visitor's browser loads.
+    m_publishAsJs = new QCheckBox(tr("Publish as .&js"), tab);
+    m_publishAsJs->setObjectName(QStringLiteral("publishAsJsCheck"));
+    m_replaceLine = new QLabel(tr("The line on every page must be replaced."), tab);
+    m_replaceLine->setObjectName(QStringLiteral("replaceLineText"));
+    m_replaceLine->setWordWrap(true);
+    form->addRow(m_publishAsJs);
+    form->addRow(m_replaceLine);
     return tab;
 }
 

@@ -54,8 +54,14 @@ public:
 
     // Shows a design's stored display settings (close button to description); the rest stays.
     void SetDisplayOptions(const PublishOptions& options);
-    // Shows a design's stored closing and repeating; "Do not publish" stays as it is.
+    // Shows a design's stored closing, repeating and "Do not publish".
     void SetTimingOptions(const PublishOptions& options);
+
+    // Whether the design's script was published as .dat before: only then the page offers "Publish as
+    // .js", unticked, with what that means for the pages that show the popup.
+    void SetScriptAsDat(bool publishedAsDat);
+    // The script is published as .dat: the design's was, and "Publish as .js" is not ticked.
+    bool IsScriptAsDat() const;
 
     // Whether the design has a drawn close area; the wizard tells the page before it is shown.
     void SetHasCloseArea(bool hasCloseArea);
@@ -69,8 +75,10 @@ public:
 private:
     QWidget* CreateDisplayTab();
     void UpdateWarning();
+    void UpdateScriptName();
 
     bool m_hasCloseArea = false;
+    bool m_publishedAsDat = false;
     QRadioButton* m_neverClose;
     QRadioButton* m_closeAfter;
     CNumberEdit* m_closeSeconds;
@@ -80,6 +88,8 @@ private:
     CNumberEdit* m_repeatMinutes;
     QLabel* m_minutesText;
     QCheckBox* m_doNotPublish;
+    QCheckBox* m_publishAsJs;
+    QLabel* m_replaceLine;
     QCheckBox* m_closeButton;
     QCheckBox* m_backdrop;
     QComboBox* m_trigger;

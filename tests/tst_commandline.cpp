@@ -128,9 +128,9 @@ QString ExportWithWizard(CPopupDocument& document, const QString& folder, const 
     CPublishDlg wizard(document, templateFile.readAll(), ProgramFile(QStringLiteral("resources/trans.gif")));
     wizard.SetFolderChooser([folder] { return folder; });
     QString script;
-    wizard.SetCompletionRunner([&script](bool saved, const QString& name, const QString&, const QString&) {
-        if (saved)
-            script = name;
+    wizard.SetCompletionRunner([&script](const CPublishDlg::Completion& completion) {
+        if (completion.saved)
+            script = completion.Names().value(0);
     });
     QStringList errors;
     wizard.SetErrorReporter([&errors](const QString& text) { errors << text; });

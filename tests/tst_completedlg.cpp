@@ -2,6 +2,7 @@
 #include "tests/UserActions.h"
 
 #include <QClipboard>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,7 +17,36 @@ QString EditText(QWidget& dialog)
     return Child<QPlainTextEdit>(dialog, "scriptLineEdit")->toPlainText();
 }
 
+using Role = CCompleteDlg::FileRole;
+using Naming = CCompleteDlg::ScriptNaming;
+
+// The three files every publication has, as the wizard lists them.
+const QList<CCompleteDlg::File> kThreeFiles = {
+    {Role::Script, QStringLiteral("KV_4711.js")},
+    {Role::Picture, QStringLiteral("KV_4711.JPG")},
+    {Role::MapPicture, QStringLiteral("KV_4711.gif")},
+};
+
+// The texts of the files' name and role labels, row by row as shown: "name|role".
+QStringList ShownFiles(QWidget& dialog)
+{
+    auto* grid = Child<QWidget>(dialog, "headingText")->parentWidget()->findChild<QGridLayout*>();
+    QStringList rows;
+    for (int row = 0; grid && row < grid->rowCount(); ++row) {
+        auto* name = grid->itemAtPosition(row, 0);
+        auto* role = grid->itemAtPosition(row, 1);
+        if (!name || !role)
+            continue;
+        rows << qobject_cast<QLabel*>(name->widget())->text() + QLatin1Char('|') +
+                    qobject_cast<QLabel*>(role->widget())->text();
+    }
+    return rows;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CCompleteDlg::File)
+Q_DECLARE_METATYPE(CCompleteDlg::ScriptNaming)
 
 class TestCompleteDlg : public QObject
 {
@@ -24,6 +54,9 @@ class TestCompleteDlg : public QObject
 private slots:
     void showsFilesAndScriptLine_data();
     void showsFilesAndScriptLine();
+    void filesAreNamedByRole();
+    void notes_data();
+    void notes();
     void scriptLineIsReadOnlyButCopyable();
     void copyButtonCopiesTheScriptLine_data();
     void copyButtonCopiesTheScriptLine();
@@ -34,46 +67,137 @@ private slots:
 void TestCompleteDlg::showsFilesAndScriptLine_data()
 {
     QTest::addColumn<bool>("saved");
+    QTest::addColumn<QList<CCompleteDlg::File>>("files");
     QTest::addColumn<QString>("heading");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("line");
 
-    QTest::newRow("saved") << true << "Following files have been saved:";
-    QTest::newRow("uploaded") << false << "Following files have been uploaded:";
+    const QStringList three{"KV_4711.js|the script", "KV_4711.JPG|the popup's picture",
+                            "KV_4711.gif|the transparent picture for the link areas"};
+    const QString line = QStringLiteral("<script src=\"KV_4711.js\" defer></script>");
+    QTest::newRow("saved") << true << kThreeFiles << "Following files have been saved:" << three << line;
+    QTest::newRow("uploaded") << false << kThreeFiles << "Following files have been uploaded:" << three
+                              << line;
+    // In the caller's order; the script need not come first for its name to reach the line.
+    QTest::newRow("every copy, script last")
+        << true << QList<CCompleteDlg::File>{{Role::Picture, "KV_9.png"},
+                                             {Role::HighDensityPicture, "KV_9@2x.png"},
+                                             {Role::WebPicture, "KV_9.webp"},
+                                             {Role::HighDensityWebPicture, "KV_9@2x.webp"},
+                                             {Role::MapPicture, "KV_9_trans.gif"},
+                                             {Role::Script, "KV_9.dat"}}
+        << "Following files have been saved:"
+        << QStringList{"KV_9.png|the popup's picture",
+                       "KV_9@2x.png|the picture for high-density screens",
+                       "KV_9.webp|the picture as WebP",
+                       "KV_9@2x.webp|the WebP picture for high-density screens",
+                       "KV_9_trans.gif|the transparent picture for the link areas",
+                       "KV_9.dat|the script"}
+        << "<script src=\"KV_9.dat\" defer></script>";
 }
 
 void TestCompleteDlg::showsFilesAndScriptLine()
 {
     QFETCH(bool, saved);
+    QFETCH(QList<CCompleteDlg::File>, files);
 
     CCompleteDlg dialog(saved);
-    dialog.SetFiles(QStringLiteral("KV_4711.dat"), QStringLiteral("KV_4711.JPG"),
-                    QStringLiteral("KV_4711.gif"));
+    dialog.SetFiles(files);
     dialog.show();
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Quillory"));
     QTEST(Child<QLabel>(dialog, "headingText")->text(), "heading");
-    QCOMPARE(Child<QLabel>(dialog, "scriptFileText")->text(), QStringLiteral("KV_4711.dat"));
-    QCOMPARE(Child<QLabel>(dialog, "pictureFileText")->text(), QStringLiteral("KV_4711.JPG"));
-    QCOMPARE(Child<QLabel>(dialog, "transparentFileText")->text(), QStringLiteral("KV_4711.gif"));
-    QCOMPARE(EditText(dialog),
-             QStringLiteral("<script type = \"text/javascript\" src =\"KV_4711.dat\"> </script>"));
+    QTEST(ShownFiles(dialog), "rows");
+    QTEST(EditText(dialog), "line");
     QCOMPARE(
         Child<QLabel>(dialog, "instructionsText")->text(),
         QStringLiteral("Now, please copy the following line between <BODY> and </BODY> tags in web page you "
                        "want pop-up to appear."));
     QCOMPARE(Child<QPushButton>(dialog, "finishButton")->text().remove(QLatin1Char('&')),
              QStringLiteral("Finish"));
-    QVERIFY(!Child<QLabel>(dialog, "replacedText")->isVisible());
+    for (const char* note : {"replacedText", "unverifiedText", "scriptNamingText"})
+        QVERIFY2(!Child<QLabel>(dialog, note)->isVisible(), note);
+}
 
-    // A republished design: the same names, so the line on the user's pages still holds.
-    dialog.SetReplaced(true);
-    QVERIFY(Child<QLabel>(dialog, "replacedText")->isVisible());
-    QCOMPARE(Child<QLabel>(dialog, "replacedText")->text(), QStringLiteral("Files replaced"));
+// Set again, the list is the new one alone: nothing of the first stays on screen.
+void TestCompleteDlg::filesAreNamedByRole()
+{
+    CCompleteDlg dialog(true);
+    dialog.SetFiles(kThreeFiles);
+    dialog.SetFiles({{Role::Script, QStringLiteral("KV_2.js")}, {Role::Picture, QStringLiteral("KV_2.png")}});
+    dialog.show();
+    QCOMPARE(ShownFiles(dialog), (QStringList{"KV_2.js|the script", "KV_2.png|the popup's picture"}));
+    QCOMPARE(Child<QLabel>(dialog, "scriptFileText")->text(), QStringLiteral("KV_2.js"));
+    QCOMPARE(Child<QLabel>(dialog, "pictureFileText")->text(), QStringLiteral("KV_2.png"));
+    QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("transparentFileText")));
+    QCOMPARE(EditText(dialog), QStringLiteral("<script src=\"KV_2.js\" defer></script>"));
+}
+
+void TestCompleteDlg::notes_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<CCompleteDlg::ScriptNaming>("naming");
+    QTest::addColumn<QStringList>("unverified");
+    QTest::addColumn<QStringList>("notes");
+
+    const QString replaced = QStringLiteral("replacedText: Files replaced");
+    const QString keptAsDat = QStringLiteral(
+        "scriptNamingText: The script keeps its .dat name, so the line already on your site's pages stays "
+        "valid. A server that forbids browsers to guess file types keeps a .dat script from running: to "
+        "publish it as .js, tick \"Publish as .js\" on the options page, or use Save as New Popup, and put "
+        "the new line on every page.");
+    const QString switched =
+        QStringLiteral("scriptNamingText: The script is now published as .js: replace "
+                       "the line on every page that shows this popup with the one below.");
+
+    QTest::newRow("none") << false << Naming::Unchanged << QStringList{} << QStringList{};
+    QTest::newRow("replaced") << true << Naming::Unchanged << QStringList{} << QStringList{replaced};
+    QTest::newRow("kept as .dat") << true << Naming::KeptAsDat << QStringList{}
+                                  << QStringList{replaced, keptAsDat};
+    QTest::newRow("switched to .js") << false << Naming::SwitchedToJs << QStringList{}
+                                     << QStringList{switched};
+    QTest::newRow("one size unchecked")
+        << false << Naming::Unchanged << QStringList{"KV_1.js"}
+        << QStringList{"unverifiedText: The server did not tell the stored sizes, so the sizes could not be "
+                       "checked: KV_1.js."};
+    QTest::newRow("three sizes unchecked")
+        << true << Naming::Unchanged << QStringList{"KV_1.png", "KV_1.gif", "KV_1.js"}
+        << QStringList{replaced, "unverifiedText: The server did not tell the stored sizes, so the sizes "
+                                 "could not be checked: KV_1.png, KV_1.gif, KV_1.js."};
+}
+
+// Each note only when it applies, in the order shown.
+void TestCompleteDlg::notes()
+{
+    QFETCH(bool, replaced);
+    QFETCH(CCompleteDlg::ScriptNaming, naming);
+    QFETCH(QStringList, unverified);
+
+    CCompleteDlg dialog(false);
+    dialog.SetFiles(kThreeFiles);
+    // Set twice: the second call decides, whatever the first showed.
+    dialog.SetReplaced(!replaced);
+    dialog.SetScriptNaming(naming == Naming::Unchanged ? Naming::KeptAsDat : Naming::Unchanged);
+    dialog.SetUnverifiedFiles(unverified.isEmpty() ? QStringList{"other.png"} : QStringList{});
+    dialog.SetReplaced(replaced);
+    dialog.SetScriptNaming(naming);
+    dialog.SetUnverifiedFiles(unverified);
+    dialog.show();
+
+    QStringList notes;
+    for (const char* name : {"replacedText", "unverifiedText", "scriptNamingText"}) {
+        auto* note = Child<QLabel>(dialog, name);
+        if (note->isVisible())
+            notes << QLatin1String(name) + QStringLiteral(": ") + note->text();
+    }
+    QTEST(notes, "notes");
+    QCOMPARE(EditText(dialog), QStringLiteral("<script src=\"KV_4711.js\" defer></script>"));
 }
 
 void TestCompleteDlg::scriptLineIsReadOnlyButCopyable()
 {
     CCompleteDlg dialog(true);
-    dialog.SetFiles(QStringLiteral("KV_1.dat"), QStringLiteral("KV_1.png"), QStringLiteral("KV_1.gif"));
+    dialog.SetFiles(kThreeFiles);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* edit = Child<QPlainTextEdit>(dialog, "scriptLineEdit");
@@ -96,10 +220,12 @@ void TestCompleteDlg::copyButtonCopiesTheScriptLine_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("plain name") << "KV_4711.dat"
-                                << "<script type = \"text/javascript\" src =\"KV_4711.dat\"> </script>";
-    QTest::newRow("name with a blank") << "KV 2.dat"
-                                       << "<script type = \"text/javascript\" src =\"KV 2.dat\"> </script>";
+    QTest::newRow("plain name") << "KV_4711.js"
+                                << "<script src=\"KV_4711.js\" defer></script>";
+    QTest::newRow("kept as .dat") << "KV_4711.dat"
+                                  << "<script src=\"KV_4711.dat\" defer></script>";
+    QTest::newRow("name with a blank") << "KV 2.js"
+                                       << "<script src=\"KV 2.js\" defer></script>";
 }
 
 // The line alone, whatever was on the clipboard or selected in the edit; the dialog stays open.
@@ -107,7 +233,7 @@ void TestCompleteDlg::copyButtonCopiesTheScriptLine()
 {
     QFETCH(QString, script);
     CCompleteDlg dialog(true);
-    dialog.SetFiles(script, QStringLiteral("KV.png"), QStringLiteral("KV.gif"));
+    dialog.SetFiles({{Role::Script, script}, {Role::Picture, QStringLiteral("KV.png")}});
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* edit = Child<QPlainTextEdit>(dialog, "scriptLineEdit");
@@ -144,7 +270,7 @@ void TestCompleteDlg::keyboardCloses()
     QFETCH(bool, focusOnScriptLine);
 
     CCompleteDlg dialog(false);
-    dialog.SetFiles(QStringLiteral("a.dat"), QStringLiteral("a.bmp"), QStringLiteral("a.gif"));
+    dialog.SetFiles(kThreeFiles);
     dialog.setResult(-1);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -11,6 +11,7 @@
 #include "tests/DesignerWindow.h"
 #include "tests/TestFiles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
@@ -52,6 +53,9 @@ private slots:
     void typedTextIsKept();
     void recentListDropsMissingFiles();
     void saveAsNewPopupGivesNewName();
+    void saveAsNewPopupPublishesAsJs_data();
+    void saveAsNewPopupPublishesAsJs();
+    void doNotPublishIsKeptWithTheDesign();
     void focusReturnsToCanvasAfterPreview();
     void publishStartsFromAndKeepsTheDesignsOptions();
 
@@ -412,6 +416,57 @@ void TestDesigns::saveAsNewPopupGivesNewName()
     QVERIFY(two.name != name);
     QCOMPARE(m_window->Document().GetName(), two.name);
     QCOMPARE(m_window->frame.CurrentFile(), second);
+}
+
+void TestDesigns::saveAsNewPopupPublishesAsJs_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("scriptAsDat");
+
+    QTest::newRow("saved as a new popup") << true << false;
+    // Cancelled in the file dialog: still the design whose pages load the .dat script.
+    QTest::newRow("cancelled") << false << true;
+}
+
+// A new popup has no line on any page yet, so nothing holds it to the old .dat name.
+void TestDesigns::saveAsNewPopupPublishesAsJs()
+{
+    QFETCH(bool, saved);
+    StartModifiedDesign();
+    PublishOptions asDat;
+    asDat.scriptAsDat = true;
+    m_window->frame.SetWizardRunner([&](CPublishDlg& wizard) {
+        wizard.SetOptions(asDat);
+        return true;
+    });
+    m_window->Trigger(Id::Publish);
+    QVERIFY(m_window->frame.DesignOptions().scriptAsDat);
+
+    m_window->files[CMainFrame::FileChoice::SaveDesign] =
+        saved ? m_designs.filePath(QStringLiteral("copy.quillory")) : QString();
+    m_window->Trigger(Id::FileSaveAsNewPopup);
+    QTEST(m_window->frame.DesignOptions().scriptAsDat, "scriptAsDat");
+}
+
+// Ticked once, "Do not publish to web server" is what the next Publish starts with, until a new design.
+void TestDesigns::doNotPublishIsKeptWithTheDesign()
+{
+    StartModifiedDesign();
+    QList<bool> shown;
+    m_window->frame.SetWizardRunner([&](CPublishDlg& wizard) {
+        auto* box = wizard.findChild<QAbstractButton*>(QStringLiteral("doNotPublishCheck"));
+        shown << box->isChecked();
+        box->setChecked(!box->isChecked());
+        return true;
+    });
+    m_window->Trigger(Id::Publish);
+    QVERIFY(m_window->frame.DesignOptions().doNotPublish);
+    m_window->Trigger(Id::Publish);
+    QVERIFY(!m_window->frame.DesignOptions().doNotPublish);
+    m_window->Trigger(Id::Publish);
+    m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
+    m_window->Trigger(Id::Publish);
+    QCOMPARE(shown, (QList<bool>{false, true, false, false}));
 }
 
 void TestDesigns::focusReturnsToCanvasAfterPreview()

@@ -91,10 +91,9 @@ struct Fixture
                 ftp = page.get();
                 return page;
             });
-        wizard->SetCompletionRunner(
-            [this](bool saved, const QString& script, const QString& picture, const QString& transparent) {
-                completions.append({saved, {script, picture, transparent}});
-            });
+        wizard->SetCompletionRunner([this](const CPublishDlg::Completion& completion) {
+            completions.append({completion.saved, completion.Names()});
+        });
         wizard->SetErrorReporter([this](const QString& text) { errors << text; });
         wizard->show();
     }

@@ -4,7 +4,6 @@
 #include "model/CPopupDocument.h"
 #include "output/OutputFileSet.h"
 #include "output/PrivateTempFolder.h"
-#include "output/ScriptTemplate.h"
 #include "platform/GifWriter.h"
 #include "publish/CPublishDlg.h"
 #include "tests/EnvironmentOverride.h"
@@ -23,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,6 +102,7 @@ struct Completion
 {
     bool saved = false;
     QStringList files;
+    CPublishDlg::Completion shown;
 };
 
 // A wizard with every dialog of its own replaced by a record of what it would have shown.
@@ -115,10 +116,9 @@ struct Fixture
             ++folderRequests;
             return folder;
         });
-        wizard.SetCompletionRunner(
-            [this](bool saved, const QString& script, const QString& picture, const QString& transparent) {
-                completions.append({saved, {script, picture, transparent}});
-            });
+        wizard.SetCompletionRunner([this](const CPublishDlg::Completion& completion) {
+            completions.append({completion.saved, completion.Names(), completion});
+        });
         wizard.SetErrorReporter([this](const QString& text) { errors << text; });
         wizard.SetNoticeReporter(
             [this](const QString& text) { notices << VisiblePage(wizard) + ": " + text; });
@@ -162,6 +162,7 @@ struct Fixture
 } // namespace
 
 Q_DECLARE_METATYPE(LinkKind)
+Q_DECLARE_METATYPE(CCompleteDlg::ScriptNaming)
 
 class TestPublishDlg : public QObject
 {
@@ -195,6 +196,10 @@ private slots:
     void gatherOptionsReadsBothPages_data();
     void gatherOptionsReadsBothPages();
     void displayOptionsReachTheScript();
+    void storedOptionsComeBack_data();
+    void storedOptionsComeBack();
+    void completionSaysHowTheScriptIsNamed_data();
+    void completionSaysHowTheScriptIsNamed();
     void warningKnowsTheCloseAreas_data();
     void warningKnowsTheCloseAreas();
     void exportWritesThreeFiles_data();
@@ -428,6 +433,121 @@ void TestPublishDlg::displayOptionsReachTheScript()
     QVERIFY(!Child<QWidget>(f.wizard, "showDelayEdit")->isVisible());
 }
 
+void TestPublishDlg::storedOptionsComeBack_data()
+{
+    QTest::addColumn<PublishOptions>("stored");
+
+    QTest::newRow("a new design") << PublishOptions();
+    PublishOptions all;
+    all.closeAfterEnabled = true;
+    all.closeAfterMs = 12000;
+    all.repeatEnabled = true;
+    all.repeatIntervalMs = 180000;
+    all.doNotPublish = true;
+    all.horizontalAlign = QStringLiteral("right");
+    all.horizontalOffset = 40;
+    all.topOffset = 25;
+    all.closeButton = false;
+    all.backdrop = true;
+    all.showTrigger = ShowTrigger::AtScrollDepth;
+    all.showDelaySeconds = 3;
+    all.showScrollPercent = 80;
+    all.description = QStringLiteral("Spring sale");
+    all.verticalAlign = VerticalAlign::Bottom;
+    all.pageWidth = 24;
+    all.scriptAsDat = true;
+    QTest::newRow("everything set") << all;
+    PublishOptions old;
+    old.verticalAlign = VerticalAlign::Top;
+    old.scriptAsDat = true;
+    QTest::newRow("saved before placement and .js") << old;
+    PublishOptions exportOnly;
+    exportOnly.doNotPublish = true;
+    QTest::newRow("do not publish") << exportOnly;
+}
+
+// What the wizard is started from is what it gathers while nobody changes a page.
+void TestPublishDlg::storedOptionsComeBack()
+{
+    QFETCH(PublishOptions, stored);
+
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    Fixture f(document);
+    f.wizard.SetOptions(stored);
+    QVERIFY(f.wizard.GatherOptions() == stored);
+    QCOMPARE(Child<QAbstractButton>(f.wizard, "doNotPublishCheck")->isChecked(), stored.doNotPublish);
+    // The size on the page follows the design's 30 x 20 picture.
+    auto* width = Child<QSpinBox>(f.wizard, "pageWidthEdit");
+    QVERIFY(width->isEnabled());
+    QCOMPARE(width->value(), stored.pageWidth > 0 ? stored.pageWidth : 30);
+    QCOMPARE(Child<QLabel>(f.wizard, "pageHeightText")->text(),
+             stored.pageWidth > 0 ? QStringLiteral("\u00d7 16 pixels") : QStringLiteral("\u00d7 20 pixels"));
+
+    // And the stored "Do not publish" decides what Next does on the options page.
+    f.Steps(QStringLiteral("NN"));
+    QCOMPARE(f.folderRequests, stored.doNotPublish ? 1 : 0);
+    QCOMPARE(VisiblePage(f.wizard),
+             stored.doNotPublish ? QStringLiteral("optionsPage") : QStringLiteral("credentialsPage"));
+}
+
+void TestPublishDlg::completionSaysHowTheScriptIsNamed_data()
+{
+    QTest::addColumn<bool>("storedAsDat");
+    QTest::addColumn<bool>("switchToJs");
+    QTest::addColumn<bool>("scriptAsDat");
+    QTest::addColumn<CCompleteDlg::ScriptNaming>("naming");
+
+    QTest::newRow("a .js design") << false << false << false << CCompleteDlg::ScriptNaming::Unchanged;
+    QTest::newRow("a .dat design, kept") << true << false << true << CCompleteDlg::ScriptNaming::KeptAsDat;
+    QTest::newRow("a .dat design, switched")
+        << true << true << false << CCompleteDlg::ScriptNaming::SwitchedToJs;
+}
+
+// After an export and after an upload alike; the files come with what each is for.
+void TestPublishDlg::completionSaysHowTheScriptIsNamed()
+{
+    QFETCH(bool, storedAsDat);
+    QFETCH(bool, switchToJs);
+    QFETCH(CCompleteDlg::ScriptNaming, naming);
+
+    QTemporaryDir folder;
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    PublishOptions stored;
+    stored.scriptAsDat = storedAsDat;
+    stored.doNotPublish = true;
+    Fixture f(document, folder.path());
+    f.wizard.SetOptions(stored);
+    f.Steps(QStringLiteral("N"));
+    if (switchToJs) {
+        Child<QTabWidget>(f.wizard, "optionsTabs")->setCurrentIndex(1);
+        Click(Child<QAbstractButton>(f.wizard, "publishAsJsCheck"));
+    }
+    QTEST(f.wizard.GatherOptions().scriptAsDat, "scriptAsDat");
+    f.Steps(QStringLiteral("N"));
+    QCOMPARE(f.completions.size(), 1);
+    QTEST(f.completions[0].shown.scriptNaming, "naming");
+
+    // An upload ends the same way, with the files whose sizes the server did not tell.
+    f.wizard.FinishUpload({QStringLiteral("KV_1.js"), QStringLiteral("KV_1.png")});
+    QCOMPARE(f.completions.size(), 2);
+    const CPublishDlg::Completion& uploaded = f.completions[1].shown;
+    QVERIFY(!uploaded.saved);
+    QTEST(uploaded.scriptNaming, "naming");
+    QCOMPARE(uploaded.unverified, (QStringList{"KV_1.js", "KV_1.png"}));
+    QVERIFY(f.completions[0].shown.unverified.isEmpty());
+    const OutputFileSet names(document);
+    QList<CCompleteDlg::FileRole> roles;
+    for (const CCompleteDlg::File& file : uploaded.files)
+        roles << file.role;
+    QCOMPARE(roles,
+             (QList<CCompleteDlg::FileRole>{CCompleteDlg::FileRole::Script, CCompleteDlg::FileRole::Picture,
+                                            CCompleteDlg::FileRole::MapPicture}));
+    QCOMPARE(uploaded.Names(),
+             (QStringList{names.ScriptName(), names.PictureName(), names.TransparentName()}));
+}
+
 void TestPublishDlg::warningKnowsTheCloseAreas_data()
 {
     QTest::addColumn<QList<LinkKind>>("areas");
@@ -510,11 +630,12 @@ void TestPublishDlg::exportWritesThreeFiles()
     QImage written(folder.filePath(picture));
     QCOMPARE(written.size(), QSize(30, 20));
     QCOMPARE(ReadAll(folder.filePath(transparent)), ReadAll(kTransparentPicture));
-    // The script carries the pages as they were at the moment of export.
-    const QByteArray filled =
-        FillTemplate(kTemplate, picture, transparent, document, f.wizard.GatherOptions(), FillOrder::Publish);
-    QVERIFY(filled.contains("9000"));
-    QCOMPARE(ReadAll(folder.filePath(script)), filled);
+    // The script carries the pages as they were at the moment of export: closing after 9 s, the rest as a
+    // new design has it, the picture's size.
+    const QString filled =
+        QStringList{picture, transparent, name, "true", "false", "0", "9000", "0", "0", "center", "30x20"}
+            .join(QLatin1Char('|'));
+    QCOMPARE(QString::fromUtf8(ReadAll(folder.filePath(script))), filled);
 
     QVERIFY(f.errors.isEmpty());
     QCOMPARE(f.completions.size(), 1);

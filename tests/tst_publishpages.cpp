@@ -1,5 +1,6 @@
 #include "publish/CPositionDlg.h"
 #include "publish/CSettingsDlg.h"
+#include "tests/PageFit.h"
 #include "tests/UserActions.h"
 
 #include <QCheckBox>
@@ -71,6 +72,10 @@ private slots:
     void noWayToCloseWarning();
     void triggerShowsItsNumber_data();
     void triggerShowsItsNumber();
+    void publishAsJs_data();
+    void publishAsJs();
+    void doNotPublishComesFromTheDesign_data();
+    void doNotPublishComesFromTheDesign();
 };
 
 void TestPublishPages::optionsPageStartsWithDefaults()
@@ -103,10 +108,18 @@ void TestPublishPages::positionPageStartsWithDefaults()
     QCOMPARE(Child<QSpinBox>(page, "horizontalOffsetEdit")->text(), QStringLiteral("0"));
     QCOMPARE(Child<QSpinBox>(page, "topOffsetEdit")->text(), QStringLiteral("0"));
     QCOMPARE(Child<QLabel>(page, "horizontalText")->text(), QStringLiteral("pixels from center."));
-    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels from top."));
+    // New designs sit in the middle of the window.
+    QVERIFY(Child<QRadioButton>(page, "middleRadio")->isChecked());
+    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels below the middle."));
     QCOMPARE(page.HorizontalAlign(), QStringLiteral("center"));
     QCOMPARE(page.HorizontalOffset(), 0);
+    QCOMPARE(page.VerticalPlacement(), VerticalAlign::Middle);
     QCOMPARE(page.TopOffset(), 0);
+    QCOMPARE(page.PageWidth(), 0);
+    // Without a picture there is no size to choose.
+    QVERIFY(!Child<QWidget>(page, "pageWidthEdit")->isEnabled());
+    QVERIFY(!Child<QWidget>(page, "defaultSizeButton")->isEnabled());
+    QVERIFY(!Child<QWidget>(page, "pageWidthMessage")->isVisible());
 }
 
 void TestPublishPages::timeFieldsFollowTheirRadio_data()
@@ -248,7 +261,7 @@ void TestPublishPages::positionRadioChangesOnlyTheLabel()
     QTEST(Child<QLabel>(page, "horizontalText")->text(), "label");
     QTEST(page.HorizontalAlign(), "align");
     QCOMPARE(Child<QSpinBox>(page, "horizontalOffsetEdit")->value(), 25);
-    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels from top."));
+    QCOMPARE(Child<QLabel>(page, "topText")->text(), QStringLiteral("pixels below the middle."));
     QCOMPARE(page.HorizontalOffset(), 25);
     QCOMPARE(page.TopOffset(), 40);
 }
@@ -497,6 +510,73 @@ void TestPublishPages::triggerShowsItsNumber()
     QTEST(Child<QWidget>(page, "showScrollText")->isVisible(), "percentShown");
     QTEST(int(page.ShowDelaySeconds()), "seconds");
     QTEST(int(page.ShowScrollPercent()), "scrolled");
+}
+
+void TestPublishPages::publishAsJs_data()
+{
+    QTest::addColumn<bool>("publishedAsDat");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("told");
+    QTest::addColumn<bool>("scriptAsDat");
+
+    QTest::newRow("a .js design") << false << QStringList{} << false << false << false;
+    QTest::newRow("a .dat design, kept") << true << QStringList{} << true << false << true;
+    QTest::newRow("a .dat design, switched")
+        << true << QStringList{"publishAsJsCheck"} << true << true << false;
+    QTest::newRow("switched and back")
+        << true << QStringList{"publishAsJsCheck", "publishAsJsCheck"} << true << false << true;
+    // The other choices leave the script's name alone.
+    QTest::newRow("do not publish") << true << QStringList{"close", "doNotPublishCheck", "display"} << true
+                                    << false << true;
+}
+
+// Offered only to a design whose pages load a .dat script; ticked, it says what the user must then do.
+void TestPublishPages::publishAsJs()
+{
+    QFETCH(bool, publishedAsDat);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, told);
+
+    CSettingsDlg page;
+    // Told twice, the second time decides; a tick from before does not stay.
+    page.SetScriptAsDat(true);
+    Child<QCheckBox>(page, "publishAsJsCheck")->setChecked(true);
+    page.SetScriptAsDat(publishedAsDat);
+    page.SetHasCloseArea(true);
+    page.show();
+    Perform(page, QStringList{"display"} + steps);
+
+    QTEST(Child<QWidget>(page, "publishAsJsCheck")->isVisible(), "offered");
+    QCOMPARE(Child<QWidget>(page, "replaceLineText")->isVisible(), told);
+    QTEST(page.IsScriptAsDat(), "scriptAsDat");
+    QCOMPARE(Child<QLabel>(page, "replaceLineText")->text(),
+             QStringLiteral("The line on every page must be replaced."));
+    QCOMPARE(Child<QCheckBox>(page, "publishAsJsCheck")->text(), QStringLiteral("Publish as .&js"));
+    QCOMPARE(ControlsCut(page).join(' '), QString());
+}
+
+void TestPublishPages::doNotPublishComesFromTheDesign_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("before");
+
+    QTest::newRow("stored ticked") << true << false;
+    QTest::newRow("stored unticked") << false << true;
+}
+
+void TestPublishPages::doNotPublishComesFromTheDesign()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, before);
+
+    CSettingsDlg page;
+    Child<QCheckBox>(page, "doNotPublishCheck")->setChecked(before);
+    PublishOptions options;
+    options.doNotPublish = stored;
+    page.SetTimingOptions(options);
+    QCOMPARE(Child<QCheckBox>(page, "doNotPublishCheck")->isChecked(), stored);
+    QCOMPARE(page.IsDoNotPublish(), stored);
 }
 
 QTEST_MAIN(TestPublishPages)

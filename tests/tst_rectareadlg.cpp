@@ -158,6 +158,8 @@ private slots:
     void webAddressWithoutScheme();
     void mailAddressWithoutAt_data();
     void mailAddressWithoutAt();
+    void mailtoPrefixIsTakenOff_data();
+    void mailtoPrefixIsTakenOff();
 };
 
 void TestRectAreaDlg::showsTheArea_data()
@@ -574,6 +576,63 @@ void TestRectAreaDlg::mailAddressWithoutAt()
         QCOMPARE(host.focusAfterUser, QStringLiteral("mailEdit"));
     QCOMPARE(area->GetAddress(), address);
     QVERIFY(host.questions.isEmpty());
+}
+
+void TestRectAreaDlg::mailtoPrefixIsTakenOff_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("warnings");
+
+    QTest::newRow("as it should be") << "me@here.org"
+                                     << "me@here.org" << 0;
+    QTest::newRow("prefix") << "mailto:me@here.org"
+                            << "me@here.org" << 0;
+    QTest::newRow("capitals") << "MailTo:me@here.org"
+                              << "me@here.org" << 0;
+    QTest::newRow("blanks around") << "  mailto:  me@here.org  "
+                                   << "me@here.org" << 0;
+    QTest::newRow("typed twice") << "mailto:MAILTO:me@here.org"
+                                 << "me@here.org" << 0;
+    QTest::newRow("with a query") << "mailto:me@here.org?subject=Hi"
+                                  << "me@here.org?subject=Hi" << 0;
+    // Only in front: anywhere else it belongs to the address.
+    QTest::newRow("inside the address") << "mailto.me@here.org"
+                                        << "mailto.me@here.org" << 0;
+    QTest::newRow("inside the query") << "me@here.org?body=mailto:"
+                                      << "me@here.org?body=mailto:" << 0;
+    // Nothing left but the prefix: no address at all, so the warning comes and the area keeps its own.
+    QTest::newRow("the prefix alone") << "mailto:"
+                                      << "old@here.org" << 1;
+}
+
+// The area's link writes "mailto:" itself: it must never come out as "mailto:mailto:".
+void TestRectAreaDlg::mailtoPrefixIsTakenOff()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(int, warnings);
+
+    auto area = MakeArea(LinkKind::Mail, QStringLiteral("old@here.org"), QString());
+    DialogHost host;
+    QString shown;
+    host.user = [&](CRectAreaDlg& dialog) {
+        Perform(dialog, {"mail=" + typed, "ok"});
+        shown = Control<QLineEdit>(dialog, "mailEdit")->text();
+    };
+    area->Edit(host, QPoint());
+
+    QCOMPARE(host.warnings.size(), warnings);
+    QCOMPARE(host.closedByUser, warnings == 0);
+    QCOMPARE(area->GetAddress(), stored);
+    QString element;
+    QVERIFY(area->GetAreaMarkup(element));
+    QCOMPARE(element,
+             QStringLiteral("<area shape='rect' coords='10,20,110,45' href='mailto:%1' onClick='Hide();'>")
+                 .arg(stored));
+    // The field shows what is kept, so the user sees the prefix go.
+    if (warnings == 0)
+        QCOMPARE(shown, stored);
 }
 
 QTEST_MAIN(TestRectAreaDlg)

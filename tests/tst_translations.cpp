@@ -5,15 +5,20 @@
 #include "canvas/CDesignWnd.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
+#include "publish/CPositionDlg.h"
+#include "publish/CSettingsDlg.h"
 #include "res/CommandIds.h"
 #include "tests/Catalogue.h"
 #include "tests/IsolatedSession.h"
+#include "tests/PageFit.h"
 #include "tests/ProgramWindows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -100,6 +105,7 @@ private slots:
     void germanTexts();
     void noEnglishTextLeft();
     void labelsFitTheMainButtons();
+    void wizardPagesShowTheirControlsWhole();
     void englishStays_data();
     void englishStays();
 
@@ -173,8 +179,7 @@ void TestTranslations::germanTexts_data()
     QTest::newRow("options tabs") << tabs->tabText(0) + QLatin1Char('|') + tabs->tabText(1)
                                   << QStringLiteral("Schließen und wie&derholen|&Anzeige");
     QTest::newRow("no way to close") << TextOf<QLabel>(wizard, "noWayToCloseText")
-                                     << QStringLiteral(
-                                            "Besucher haben keine Möglichkeit, dieses Popup zu schließen.");
+                                     << QStringLiteral("Besucher können dieses Popup nicht schließen.");
     const auto* triggers = wizard.findChild<QComboBox*>(QStringLiteral("showTriggerList"));
     QVERIFY(triggers);
     QTest::newRow("exit intent") << triggers->itemText(3)
@@ -254,6 +259,37 @@ void TestTranslations::labelsFitTheMainButtons()
         QVERIFY2(button->font().pixelSize() >= 7, name);
     }
     m_windows->frame.hide();
+}
+
+// The German texts are longer; the wizard's pages keep their size with every message and choice shown.
+void TestTranslations::wizardPagesShowTheirControlsWhole()
+{
+    QWidget& wizard = m_windows->wizard;
+    auto* position = wizard.findChild<CPositionDlg*>();
+    position->SetPictureSize(QSize(300, 200));
+    auto* options = wizard.findChild<CSettingsDlg*>();
+    options->SetScriptAsDat(true);
+    wizard.findChild<QCheckBox*>(QStringLiteral("publishAsJsCheck"))->setChecked(true);
+    wizard.findChild<QCheckBox*>(QStringLiteral("closeButtonCheck"))->setChecked(false);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    auto* stack = wizard.findChild<QStackedWidget*>(QStringLiteral("pageStack"));
+    for (const int width : {3999, 0}) {
+        wizard.findChild<QSpinBox*>(QStringLiteral("pageWidthEdit"))->setValue(width);
+        stack->setCurrentWidget(position);
+        QCoreApplication::processEvents();
+        QVERIFY(wizard.findChild<QWidget*>(QStringLiteral("pageWidthMessage"))->isVisible());
+        QCOMPARE(ControlsCut(*position).join(QLatin1Char(' ')), QString());
+    }
+    stack->setCurrentWidget(options);
+    auto* tabs = wizard.findChild<QTabWidget*>(QStringLiteral("optionsTabs"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        QVERIFY(wizard.findChild<QWidget*>(QStringLiteral("noWayToCloseText"))->isVisible());
+        QCOMPARE(ControlsCut(*options).join(QLatin1Char(' ')), QString());
+    }
+    wizard.hide();
 }
 
 void TestTranslations::englishStays_data()

@@ -473,8 +473,7 @@ void TestWholeRoad::designIsExportedAndUploaded()
 
     const OutputFileSet files(document);
     const QStringList shownFiles{files.ScriptName(), files.PictureName(), files.TransparentName()};
-    const QString scriptLine =
-        QStringLiteral("<script type = \"text/javascript\" src =\"%1\"> </script>").arg(files.ScriptName());
+    const QString scriptLine = QStringLiteral("<script src=\"%1\" defer></script>").arg(files.ScriptName());
     QVERIFY(saved.seen);
     QCOMPARE(saved.heading, QStringLiteral("Following files have been saved:"));
     QCOMPARE(saved.files, shownFiles);
@@ -511,10 +510,11 @@ void TestWholeRoad::designIsExportedAndUploaded()
     uploadScript.Expect(QStringLiteral("the publish wizard"), Is<CPublishDlg>, [&](QWidget* wizard) {
         if (!uploadScript.Click(wizard, "nextButton"))
             return;
+        // The export's choice is kept with the design: this time the user unticks it.
         auto* doNotPublish = Find<QCheckBox>(wizard, "doNotPublishCheck");
-        if (!doNotPublish || doNotPublish->isChecked())
-            return uploadScript.Fail(QStringLiteral("\"Do not publish\" is not unticked on a new wizard"));
-        if (!uploadScript.Click(wizard, "nextButton") ||
+        if (!doNotPublish || !doNotPublish->isChecked())
+            return uploadScript.Fail(QStringLiteral("\"Do not publish\" is not kept from the export"));
+        if (!uploadScript.Click(wizard, "doNotPublishCheck") || !uploadScript.Click(wizard, "nextButton") ||
             !uploadScript.Type(wizard, "serverEdit", server.ServerText()) ||
             !uploadScript.Type(wizard, "userEdit", QStringLiteral("alice")) ||
             !uploadScript.Type(wizard, "passwordEdit", QStringLiteral("secret")))

@@ -53,6 +53,42 @@
         <source>&amp;Copy</source>
         <translation>&amp;Kopieren</translation>
     </message>
+    <message>
+        <source>the script</source>
+        <translation>das Skript</translation>
+    </message>
+    <message>
+        <source>the popup&apos;s picture</source>
+        <translation>das Bild des Popups</translation>
+    </message>
+    <message>
+        <source>the picture for high-density screens</source>
+        <translation>das Bild für hochauflösende Bildschirme</translation>
+    </message>
+    <message>
+        <source>the picture as WebP</source>
+        <translation>das Bild als WebP</translation>
+    </message>
+    <message>
+        <source>the WebP picture for high-density screens</source>
+        <translation>das WebP-Bild für hochauflösende Bildschirme</translation>
+    </message>
+    <message>
+        <source>the transparent picture for the link areas</source>
+        <translation>das transparente Bild für die Linkbereiche</translation>
+    </message>
+    <message>
+        <source>The script keeps its .dat name, so the line already on your site&apos;s pages stays valid. A server that forbids browsers to guess file types keeps a .dat script from running: to publish it as .js, tick &quot;Publish as .js&quot; on the options page, or use Save as New Popup, and put the new line on every page.</source>
+        <translation>Das Skript behält seinen .dat-Namen, daher bleibt die Zeile auf den Seiten Ihrer Website gültig. Ein Server, der Browsern das Erraten von Dateitypen verbietet, verhindert, dass ein .dat-Skript läuft: Um es als .js zu veröffentlichen, setzen Sie auf der Optionsseite das Häkchen bei „Als .js veröffentlichen“ oder verwenden Sie „Als neues Popup speichern“, und setzen Sie die neue Zeile in jede Seite ein.</translation>
+    </message>
+    <message>
+        <source>The script is now published as .js: replace the line on every page that shows this popup with the one below.</source>
+        <translation>Das Skript wird jetzt als .js veröffentlicht: Ersetzen Sie die Zeile auf jeder Seite, die dieses Popup zeigt, durch die untenstehende.</translation>
+    </message>
+    <message>
+        <source>The server did not tell the stored sizes, so the sizes could not be checked: %1.</source>
+        <translation>Der Server hat die gespeicherten Größen nicht mitgeteilt, daher konnten die Größen nicht geprüft werden: %1.</translation>
+    </message>
 </context>
 <context>
     <name>CConnectDlg</name>
@@ -502,6 +538,50 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <source>pixels from right.</source>
         <translation>Pixel von rechts.</translation>
     </message>
+    <message>
+        <source>&amp;Top</source>
+        <translation>&amp;Oben</translation>
+    </message>
+    <message>
+        <source>&amp;Middle</source>
+        <translation>Mi&amp;tte</translation>
+    </message>
+    <message>
+        <source>pixels below the middle.</source>
+        <translation>Pixel unterhalb der Mitte.</translation>
+    </message>
+    <message>
+        <source>&amp;Bottom</source>
+        <translation>&amp;Unten</translation>
+    </message>
+    <message>
+        <source>pixels from bottom.</source>
+        <translation>Pixel von unten.</translation>
+    </message>
+    <message>
+        <source>&amp;Size on the page </source>
+        <translation>&amp;Größe auf der Seite </translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>&amp;Breite:</translation>
+    </message>
+    <message>
+        <source>&amp;Default size</source>
+        <translation>&amp;Standardgröße</translation>
+    </message>
+    <message>
+        <source>× %1 pixels</source>
+        <translation>× %1 Pixel</translation>
+    </message>
+    <message>
+        <source>A width of at least 1 pixel is needed; without one the popup keeps its default width of %1 pixels.</source>
+        <translation>Ohne eine Breite von mindestens 1 Pixel behält das Popup seine Standardbreite von %1 Pixeln.</translation>
+    </message>
+    <message>
+        <source>Wider than the picture (%1 pixels): it is enlarged on the page and looks less sharp.</source>
+        <translation>Breiter als das Bild (%1 Pixel): Es wird vergrößert und wirkt weniger scharf.</translation>
+    </message>
 </context>
 <context>
     <name>CPublishDlg</name>
@@ -641,11 +721,11 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
     <message>
         <source>Visitors will have no way to close this popup.</source>
-        <translation>Besucher haben keine Möglichkeit, dieses Popup zu schließen.</translation>
+        <translation>Besucher können dieses Popup nicht schließen.</translation>
     </message>
     <message>
         <source>Add a c&amp;lose button</source>
-        <translation>Schaltfläche zum Schließen &amp;hinzufügen</translation>
+        <translation>Schaltfläche &amp;hinzufügen</translation>
     </message>
     <message>
         <source>Show a close &amp;button</source>
@@ -682,6 +762,14 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>Desc&amp;ription:</source>
         <translation>Beschrei&amp;bung:</translation>
+    </message>
+    <message>
+        <source>Publish as .&amp;js</source>
+        <translation>A&amp;ls .js veröffentlichen</translation>
+    </message>
+    <message>
+        <source>The line on every page must be replaced.</source>
+        <translation>Die Zeile auf jeder Seite muss ersetzt werden.</translation>
     </message>
 </context>
 <context>
