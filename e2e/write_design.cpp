@@ -14,7 +14,9 @@
 //                "topOffset": 0, "closeButton": true, "backdrop": false,
 //                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent",
 //                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "...",
-//                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0}}
+//                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0,
+//                "repeatSeconds": 0, "stopAfterClose": "never" | "period" | "forever",
+//                "stopAfterClick": "never", "maxShows": 0, "reportToAnalytics": false}}
 // "photo" paints a camera-like photograph instead of the coloured field, so that the published picture
 // weighs what a real one would. "copies": ["2x", "webp", "webp2x"] writes those copies of the published
 // picture and names them in the script. Everything but the picture's size (or file) may be left out. The
@@ -179,10 +181,11 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
 
 PublishOptions OptionsOf(const QJsonObject& description)
 {
-    CheckKeys(description,
-              {"closeAfterEnabled", "closeAfterMs", "repeatEnabled", "repeatIntervalMs", "horizontalAlign",
-               "horizontalOffset", "topOffset", "closeButton", "backdrop", "showTrigger", "showDelaySeconds",
-               "showScrollPercent", "description", "verticalAlign", "pageWidth"},
+    CheckKeys(description, {"closeAfterEnabled", "closeAfterMs",     "repeatEnabled",    "repeatIntervalMs",
+                            "horizontalAlign",   "horizontalOffset", "topOffset",        "closeButton",
+                            "backdrop",          "showTrigger",      "showDelaySeconds", "showScrollPercent",
+                            "description",       "verticalAlign",    "pageWidth",        "repeatSeconds",
+                            "stopAfterClose",    "stopAfterClick",   "maxShows",         "reportToAnalytics"},
               QStringLiteral("options"));
     PublishOptions options;
     options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
@@ -228,6 +231,21 @@ PublishOptions OptionsOf(const QJsonObject& description)
     options.showDelaySeconds = integer("showDelaySeconds", options.showDelaySeconds);
     options.showScrollPercent = integer("showScrollPercent", options.showScrollPercent);
     options.pageWidth = integer("pageWidth", options.pageWidth);
+    options.repeatSeconds = integer("repeatSeconds", options.repeatSeconds);
+    options.maxShows = integer("maxShows", options.maxShows);
+    options.reportToAnalytics = description.value("reportToAnalytics").toBool(options.reportToAnalytics);
+    const auto stopRule = [&](const char* key) {
+        const QString name = description.value(QLatin1String(key)).toString(QStringLiteral("never"));
+        for (StopRule candidate : {StopRule::Never, StopRule::ForPeriod, StopRule::Forever}) {
+            if (name == QLatin1String(StopRuleName(candidate)))
+                return candidate;
+        }
+        throw DesignError(QStringLiteral("options.%1 \"%2\" is not never, period or forever")
+                              .arg(QLatin1String(key), name)
+                              .toStdString());
+    };
+    options.stopAfterClose = stopRule("stopAfterClose");
+    options.stopAfterClick = stopRule("stopAfterClick");
     return options;
 }
 

@@ -4,6 +4,7 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "model/LinkProperties.h"
+#include "output/ScriptTemplate.h"
 #include "platform/PictureLoader.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include <unistd.h>
@@ -208,6 +210,79 @@ QString TriggerName(ShowTrigger trigger)
     }
 }
 
+// --- How often a visitor sees the popup: its own block of fields in "publish". ---
+
+QString RepeatUnitName(RepeatUnit unit)
+{
+    switch (unit) {
+    case RepeatUnit::Hours:
+        return QStringLiteral("hours");
+    case RepeatUnit::Days:
+        return QStringLiteral("days");
+    case RepeatUnit::Weeks:
+        return QStringLiteral("weeks");
+    case RepeatUnit::Minutes:
+    default:
+        return QStringLiteral("minutes");
+    }
+}
+
+// One of the names names(candidate) gives to the candidates, or false.
+template <typename Enum>
+bool ReadName(const QJsonObject& json, const char* key, std::initializer_list<Enum> candidates,
+              QString (*names)(Enum), Enum& value)
+{
+    constexpr int kMaxNameLength = 16;
+    QString name;
+    if (!ReadString(json, key, kMaxNameLength, name))
+        return false;
+    for (const Enum candidate : candidates) {
+        if (name == names(candidate)) {
+            value = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString StopName(StopRule rule)
+{
+    return QString::fromLatin1(StopRuleName(rule));
+}
+
+void HowOftenToJson(const PublishOptions& options, QJsonObject& json)
+{
+    json[QLatin1String("repeatSeconds")] = options.repeatSeconds;
+    json[QLatin1String("repeatUnit")] = RepeatUnitName(options.repeatUnit);
+    json[QLatin1String("stopAfterClose")] = StopName(options.stopAfterClose);
+    json[QLatin1String("stopAfterClick")] = StopName(options.stopAfterClick);
+    json[QLatin1String("maxShows")] = options.maxShows;
+    json[QLatin1String("reportToAnalytics")] = options.reportToAnalytics;
+}
+
+bool HowOftenFromJson(const QJsonObject& json, PublishOptions& options)
+{
+    constexpr qint64 kMaxShows = std::numeric_limits<std::int32_t>::max();
+    const auto has = [&json](const char* key) {
+        return json.contains(QLatin1String(key));
+    };
+    const std::initializer_list<StopRule> rules{StopRule::Never, StopRule::ForPeriod, StopRule::Forever};
+    return (!has("repeatSeconds") ||
+            ReadInt(json, "repeatSeconds", 0, kMaxRepeatSeconds, options.repeatSeconds)) &&
+           (!has("repeatUnit") ||
+            ReadName(json, "repeatUnit",
+                     {RepeatUnit::Minutes, RepeatUnit::Hours, RepeatUnit::Days, RepeatUnit::Weeks},
+                     &RepeatUnitName, options.repeatUnit)) &&
+           (!has("stopAfterClose") ||
+            ReadName(json, "stopAfterClose", rules, &StopName, options.stopAfterClose)) &&
+           (!has("stopAfterClick") ||
+            ReadName(json, "stopAfterClick", rules, &StopName, options.stopAfterClick)) &&
+           (!has("maxShows") || ReadInt(json, "maxShows", 0, kMaxShows, options.maxShows)) &&
+           (!has("reportToAnalytics") || ReadBool(json, "reportToAnalytics", options.reportToAnalytics));
+}
+
+// --- end of how often ---
+
 QJsonObject OptionsToJson(const PublishOptions& options)
 {
     QJsonObject json;
@@ -224,6 +299,7 @@ QJsonObject OptionsToJson(const PublishOptions& options)
     json[QLatin1String("showDelaySeconds")] = options.showDelaySeconds;
     json[QLatin1String("showScrollPercent")] = options.showScrollPercent;
     json[QLatin1String("description")] = options.description;
+    HowOftenToJson(options, json);
     return json;
 }
 
@@ -280,7 +356,7 @@ bool OptionsFromJson(const QJsonObject& json, PublishOptions& options)
         return false;
     if (has("description") && !ReadString(json, "description", kMaxAddressLength, options.description))
         return false;
-    return true;
+    return HowOftenFromJson(json, options);
 }
 
 // One entry's bytes, refused above limit before anything is read; the archive checks the CRC.

@@ -23,6 +23,26 @@ enum class VerticalAlign
     Bottom, // topOffset pixels above the viewport's bottom edge
 };
 
+// How the "Show every" period is shown on the options page; the period itself is kept in seconds.
+enum class RepeatUnit
+{
+    Minutes,
+    Hours,
+    Days,
+    Weeks,
+};
+
+// Whether a visitor who closed the popup, or followed one of its links, is spared it from then on.
+enum class StopRule
+{
+    Never,     // the other rules alone decide
+    ForPeriod, // for the "Show every" period, counted from the close or the click
+    Forever,   // as long as the visitor's browser keeps what the popup stored
+};
+
+// The longest "Show every" period.
+inline constexpr std::int32_t kMaxRepeatSeconds = 365 * 24 * 60 * 60;
+
 // The display options of one script file. A default record is what a new design starts with: the
 // wizard's initial state and what Preview uses. The settings below the first eight are off or at their
 // old meaning by default, except the close button, which new designs get; with closeButton false too, a
@@ -56,8 +76,47 @@ struct PublishOptions
     // published so, whose line on the site's pages names the .dat file.
     bool scriptAsDat = false;
 
+    // --- How often a visitor sees the popup. Defaults repeat today's behaviour. ---
+    // The "Show every" period in seconds, up to kMaxRepeatSeconds; 0 takes it from repeatIntervalMs,
+    // which a design saved before seconds were kept holds (and which stops at 24.8 days).
+    std::int32_t repeatSeconds = 0;
+    RepeatUnit repeatUnit = RepeatUnit::Minutes;
+    StopRule stopAfterClose = StopRule::Never;
+    StopRule stopAfterClick = StopRule::Never;
+    // At most this many times per visitor; 0 for no limit.
+    std::int32_t maxShows = 0;
+    // The show, close and click also go to the analytics the page already uses.
+    bool reportToAnalytics = false;
+    // --- end of how often ---
+
     friend bool operator==(const PublishOptions&, const PublishOptions&) = default;
 };
+
+// The "Show every" period in seconds, whichever field holds it, at most kMaxRepeatSeconds.
+inline std::int32_t RepeatPeriodSeconds(const PublishOptions& options)
+{
+    constexpr std::int32_t msPerSecond = 1000;
+    const qint64 seconds = options.repeatSeconds > 0
+                               ? options.repeatSeconds
+                               : (qint64(options.repeatIntervalMs) + msPerSecond - 1) / msPerSecond;
+    return std::int32_t(std::clamp<qint64>(seconds, 0, kMaxRepeatSeconds));
+}
+
+// Seconds in one RepeatUnit.
+inline constexpr std::int32_t RepeatUnitSeconds(RepeatUnit unit)
+{
+    switch (unit) {
+    case RepeatUnit::Hours:
+        return 60 * 60;
+    case RepeatUnit::Days:
+        return 24 * 60 * 60;
+    case RepeatUnit::Weeks:
+        return 7 * 24 * 60 * 60;
+    case RepeatUnit::Minutes:
+    default:
+        return 60;
+    }
+}
 
 // The widest a popup is shown by default: wider pictures are made smaller on the page.
 inline constexpr std::int32_t kDefaultMaxPageWidth = 800;
@@ -70,6 +129,7 @@ inline QSize PopupPageSize(const QSize& pictureSize, std::int32_t pageWidth)
     if (pictureSize.isEmpty())
         return {};
     const qint64 width = pageWidth > 0 ? pageWidth : std::min(pictureSize.width(), kDefaultMaxPageWidth);
-    const qint64 height = (qint64(pictureSize.height()) * width + pictureSize.width() / 2) / pictureSize.width();
+    const qint64 height =
+        (qint64(pictureSize.height()) * width + pictureSize.width() / 2) / pictureSize.width();
     return {int(width), int(std::max<qint64>(1, height))};
 }

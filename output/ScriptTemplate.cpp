@@ -133,6 +133,19 @@ QByteArray ShowTriggerName(ShowTrigger trigger)
     }
 }
 
+QByteArray StopRuleName(StopRule rule)
+{
+    switch (rule) {
+    case StopRule::ForPeriod:
+        return QByteArrayLiteral("period");
+    case StopRule::Forever:
+        return QByteArrayLiteral("forever");
+    case StopRule::Never:
+    default:
+        return QByteArrayLiteral("never");
+    }
+}
+
 QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
                         const QString& transparentSource, const CPopupDocument& document,
                         const PublishOptions& options, FillOrder order)
@@ -264,6 +277,26 @@ QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pi
         {"VERTICAL_ALIGN",
          [&] {
              return VerticalAlignName(options.verticalAlign);
+         }},
+        {"REPEAT_SECONDS",
+         [&] {
+             return QByteArray::number(RepeatPeriodSeconds(options));
+         }},
+        {"STOP_CLOSED",
+         [&] {
+             return StopRuleName(options.stopAfterClose);
+         }},
+        {"STOP_CLICKED",
+         [&] {
+             return StopRuleName(options.stopAfterClick);
+         }},
+        {"MAX_SHOWS",
+         [&] {
+             return QByteArray::number(std::max(0, options.maxShows));
+         }},
+        {"ANALYTICS_ENABLED",
+         [&] {
+             return Flag(options.reportToAnalytics);
          }},
         {"MAP_AREAS",
          [&] {

@@ -60,6 +60,9 @@ QByteArray EscapeForScriptString(const QString& text);
 // The word that names a trigger to the script.
 QByteArray ShowTriggerName(ShowTrigger trigger);
 
+// The word that names a stop rule to the script: "never", "period" or "forever".
+QByteArray StopRuleName(StopRule rule);
+
 // The word that names the vertical placement to the script: "top", "middle" or "bottom".
 QByteArray VerticalAlignName(VerticalAlign align);
 

@@ -171,6 +171,9 @@ PublishOptions CPublishDlg::GatherOptions() const
     options.closeAfterMs = m_optionsPage->CloseAfterMs();
     options.repeatEnabled = m_optionsPage->IsRepeat();
     options.repeatIntervalMs = m_optionsPage->RepeatIntervalMs();
+    options.repeatSeconds = m_optionsPage->RepeatSeconds();
+    options.repeatUnit = m_optionsPage->RepeatPeriodUnit();
+    m_optionsPage->ApplyVisitorRules(options);
     options.doNotPublish = m_optionsPage->IsDoNotPublish();
     options.horizontalAlign = m_positionPage->HorizontalAlign();
     options.horizontalOffset = m_positionPage->HorizontalOffset();
@@ -203,6 +206,9 @@ void CPublishDlg::SetDisplayOptions(const PublishOptions& options)
 
 void CPublishDlg::OnNext()
 {
+    // The page names what is wrong; its values are not used until it is put right.
+    if (m_page == kOptionsPage && !m_optionsPage->CheckValues())
+        return;
     if (m_page == kOptionsPage && m_optionsPage->IsDoNotPublish()) {
         Export();
         return;

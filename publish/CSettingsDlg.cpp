@@ -2,6 +2,7 @@
 
 #include "publish/CNumberEdit.h"
 #include "publish/CPublishDlg.h"
+#include "publish/CVisitorsTab.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,10 +24,8 @@
 namespace {
 
 constexpr int kMsPerSecond = 1000;
-constexpr int kMsPerMinute = 60000;
 // The largest times whose milliseconds still fit the script's 32-bit numbers.
 constexpr int kMaxSeconds = std::numeric_limits<std::int32_t>::max() / kMsPerSecond;
-constexpr int kMaxMinutes = std::numeric_limits<std::int32_t>::max() / kMsPerMinute;
 constexpr int kMaxPercent = 100;
 
 } // namespace
@@ -36,7 +35,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("optionsPage"));
     setFixedSize(CPublishDlg::kPageWidth, CPublishDlg::kPageHeight);
 
-    auto* tabs = new QTabWidget(this);
+    auto* tabs = m_tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("optionsTabs"));
     auto* closeTab = new QWidget;
     closeTab->setObjectName(QStringLiteral("closeRepeatTab"));
@@ -58,10 +57,14 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     m_showAlways->setObjectName(QStringLiteral("showAlwaysRadio"));
     m_showEvery = new QRadioButton(tr("Show &every"), repeatBox);
     m_showEvery->setObjectName(QStringLiteral("showEveryRadio"));
-    m_repeatMinutes = new CNumberEdit(kMaxMinutes, repeatBox);
+    m_repeatMinutes = new CNumberEdit(kMaxRepeatSeconds / RepeatUnitSeconds(RepeatUnit::Minutes), repeatBox);
     m_repeatMinutes->setObjectName(QStringLiteral("repeatMinutesEdit"));
-    m_minutesText = new QLabel(tr("(min.)"), repeatBox);
-    m_minutesText->setObjectName(QStringLiteral("minutesText"));
+    m_repeatUnit = new QComboBox(repeatBox);
+    m_repeatUnit->setObjectName(QStringLiteral("repeatUnitList"));
+    m_repeatUnit->addItem(tr("minutes"), int(RepeatUnit::Minutes));
+    m_repeatUnit->addItem(tr("hours"), int(RepeatUnit::Hours));
+    m_repeatUnit->addItem(tr("days"), int(RepeatUnit::Days));
+    m_repeatUnit->addItem(tr("weeks"), int(RepeatUnit::Weeks));
 
     m_doNotPublish = new QCheckBox(tr("&Do not publish to web server"), closeTab);
     m_doNotPublish->setObjectName(QStringLiteral("doNotPublishCheck"));
@@ -88,7 +91,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     repeatLayout->addWidget(m_showAlways, 0, 0, 1, 4);
     repeatLayout->addWidget(m_showEvery, 1, 0);
     repeatLayout->addWidget(m_repeatMinutes, 1, 1);
-    repeatLayout->addWidget(m_minutesText, 1, 2);
+    repeatLayout->addWidget(m_repeatUnit, 1, 2);
     repeatLayout->setColumnStretch(3, 1);
     repeatLayout->setContentsMargins(8, 2, 8, 4);
     repeatLayout->setVerticalSpacing(2);
@@ -102,6 +105,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     closeTabLayout->addStretch();
     tabs->addTab(closeTab, tr("&Close and repeat"));
     tabs->addTab(CreateDisplayTab(), tr("Di&splay"));
+    m_visitors = new CVisitorsTab;
+    tabs->addTab(m_visitors, tr("&Visitors"));
 
     m_warning = new QLabel(tr("Visitors will have no way to close this popup."), this);
     m_warning->setObjectName(QStringLiteral("noWayToCloseText"));
@@ -124,7 +129,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     setTabOrder(m_closeSeconds, m_showAlways);
     setTabOrder(m_showAlways, m_showEvery);
     setTabOrder(m_showEvery, m_repeatMinutes);
-    setTabOrder(m_repeatMinutes, m_doNotPublish);
+    setTabOrder(m_repeatMinutes, m_repeatUnit);
+    setTabOrder(m_repeatUnit, m_doNotPublish);
 
     for (QRadioButton* radio : {m_neverClose, m_closeAfter, m_showAlways, m_showEvery})
         connect(radio, &QRadioButton::clicked, this, &CSettingsDlg::UpdateControls);
@@ -135,6 +141,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     connect(m_trigger, &QComboBox::currentIndexChanged, this, &CSettingsDlg::UpdateControls);
     connect(m_turnOnCloseButton, &QPushButton::clicked, this, [this] { m_closeButton->setChecked(true); });
     connect(m_publishAsJs, &QCheckBox::toggled, this, &CSettingsDlg::UpdateScriptName);
+    connect(m_repeatUnit, &QComboBox::currentIndexChanged, this, &CSettingsDlg::UpdateRepeatRange);
+    connect(m_visitors, &CVisitorsTab::Changed, this, [this] { m_visitors->ShowProblem(IsRepeat()); });
 
     m_neverClose->setChecked(true);
     m_showAlways->setChecked(true);
@@ -167,8 +175,16 @@ void CSettingsDlg::SetTimingOptions(const PublishOptions& options)
     if (options.closeAfterEnabled)
         m_closeSeconds->setValue(options.closeAfterMs / kMsPerSecond);
     (options.repeatEnabled ? m_showEvery : m_showAlways)->setChecked(true);
-    if (options.repeatEnabled)
-        m_repeatMinutes->setValue(options.repeatIntervalMs / kMsPerMinute);
+    if (options.repeatEnabled) {
+        // A period that is no whole number of its unit shows in the largest unit that holds it whole.
+        const std::int32_t seconds = RepeatPeriodSeconds(options);
+        RepeatUnit unit = options.repeatUnit;
+        while (unit != RepeatUnit::Minutes && seconds % RepeatUnitSeconds(unit) != 0)
+            unit = RepeatUnit(int(unit) - 1);
+        m_repeatUnit->setCurrentIndex(std::max(0, m_repeatUnit->findData(int(unit))));
+        m_repeatMinutes->setValue(seconds / RepeatUnitSeconds(unit));
+    }
+    m_visitors->SetOptions(options);
     m_doNotPublish->setChecked(options.doNotPublish);
     UpdateControls();
 }
@@ -270,7 +286,42 @@ bool CSettingsDlg::IsRepeat() const
 
 std::int32_t CSettingsDlg::RepeatIntervalMs() const
 {
-    return IsRepeat() ? m_repeatMinutes->Number() * kMsPerMinute : 0;
+    return std::int32_t(
+        std::min<qint64>(qint64(RepeatSeconds()) * kMsPerSecond, std::numeric_limits<std::int32_t>::max()));
+}
+
+RepeatUnit CSettingsDlg::RepeatPeriodUnit() const
+{
+    return RepeatUnit(m_repeatUnit->currentData().toInt());
+}
+
+std::int32_t CSettingsDlg::RepeatSeconds() const
+{
+    return IsRepeat() ? m_repeatMinutes->Number() * RepeatUnitSeconds(RepeatPeriodUnit()) : 0;
+}
+
+void CSettingsDlg::UpdateRepeatRange()
+{
+    // Every unit stops at the longest period; a number too large for the new unit comes down to it.
+    m_repeatMinutes->setMaximum(kMaxRepeatSeconds / RepeatUnitSeconds(RepeatPeriodUnit()));
+}
+
+void CSettingsDlg::ApplyVisitorRules(PublishOptions& options) const
+{
+    m_visitors->ApplyTo(options);
+}
+
+QString CSettingsDlg::Problem() const
+{
+    return m_visitors->Problem(IsRepeat());
+}
+
+bool CSettingsDlg::CheckValues()
+{
+    if (Problem().isEmpty())
+        return true;
+    m_tabs->setCurrentWidget(m_visitors);
+    return false;
 }
 
 bool CSettingsDlg::IsDoNotPublish() const
@@ -334,7 +385,8 @@ void CSettingsDlg::UpdateControls()
     m_secondsText->setEnabled(closeAfter);
     const bool repeat = m_showEvery->isChecked();
     m_repeatMinutes->setEnabled(repeat);
-    m_minutesText->setEnabled(repeat);
+    m_repeatUnit->setEnabled(repeat);
+    m_visitors->ShowProblem(repeat);
     // Only the number the chosen moment needs is shown; the other keeps its text.
     const ShowTrigger trigger = Trigger();
     for (QWidget* control : {static_cast<QWidget*>(m_delaySeconds), static_cast<QWidget*>(m_delayText)})

@@ -7,12 +7,14 @@
 #include <cstdint>
 
 class CNumberEdit;
+class CVisitorsTab;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 // Wizard page 1: whether the popup closes by itself, how often a returning visitor sees it, and whether
 // the files go to a web server at all; on its second tab how the popup shows: its close button, the
@@ -40,8 +42,17 @@ public:
     // Milliseconds; 0 unless "Close after" is chosen.
     std::int32_t CloseAfterMs() const;
     bool IsRepeat() const;
-    // Milliseconds; 0 unless "Show every" is chosen.
+    // Milliseconds, at most the largest 32-bit number; 0 unless "Show every" is chosen.
     std::int32_t RepeatIntervalMs() const;
+    // The "Show every" period in seconds, at most kMaxRepeatSeconds; 0 unless "Show every" is chosen.
+    std::int32_t RepeatSeconds() const;
+    RepeatUnit RepeatPeriodUnit() const;
+    // The rules of the visitors tab put into options; the rest stays.
+    void ApplyVisitorRules(PublishOptions& options) const;
+    // What keeps the page's values from being used, as the page shows it; empty when nothing does.
+    QString Problem() const;
+    // True when the values can be used; otherwise brings forward the tab that names the problem.
+    [[nodiscard]] bool CheckValues();
     bool IsDoNotPublish() const;
 
     bool HasCloseButton() const;
@@ -76,6 +87,7 @@ private:
     QWidget* CreateDisplayTab();
     void UpdateWarning();
     void UpdateScriptName();
+    void UpdateRepeatRange();
 
     bool m_hasCloseArea = false;
     bool m_publishedAsDat = false;
@@ -86,7 +98,9 @@ private:
     QRadioButton* m_showAlways;
     QRadioButton* m_showEvery;
     CNumberEdit* m_repeatMinutes;
-    QLabel* m_minutesText;
+    QComboBox* m_repeatUnit;
+    CVisitorsTab* m_visitors;
+    QTabWidget* m_tabs;
     QCheckBox* m_doNotPublish;
     QCheckBox* m_publishAsJs;
     QLabel* m_replaceLine;

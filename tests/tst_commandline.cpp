@@ -328,7 +328,7 @@ void TestCommandLine::failures_data()
     QTest::newRow("bytes changed") << "corrupt" << 0 << "The file is damaged or incomplete.";
     QTest::newRow("folder missing") << "no folder" << 0 << "no such folder";
     // A photo's popup picture is larger than the limit, a plain one smaller; the script is larger.
-    QTest::newRow("disk full at the picture") << "full picture" << 32768 << "could not be written whole";
+    QTest::newRow("disk full at the picture") << "full picture" << 49152 << "could not be written whole";
     QTest::newRow("disk full at the script") << "full script" << 8192 << "could not be written whole";
     QTest::newRow("no --to") << "no to" << 0 << "--export needs --to <folder>";
 }

@@ -4,9 +4,9 @@
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
+#include "platform/ScreenDpi.h"
 #include "properties/CFontCombo.h"
 #include "publish/CPublishDlg.h"
-#include "platform/ScreenDpi.h"
 #include "res/CommandIds.h"
 #include "tests/DesignerWindow.h"
 #include "tests/TestFiles.h"
@@ -16,8 +16,8 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QMenu>
-#include <QPushButton>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,8 +25,25 @@
 
 namespace {
 
-enum class DiscardPath { Gallery, NewFromPicture, Open, OpenRecent, Drop, Close, Exit };
-enum class TypingEnds { ListSelection, AreaTool, TextTool, Preview, Publish, Save };
+enum class DiscardPath
+{
+    Gallery,
+    NewFromPicture,
+    Open,
+    OpenRecent,
+    Drop,
+    Close,
+    Exit
+};
+enum class TypingEnds
+{
+    ListSelection,
+    AreaTool,
+    TextTool,
+    Preview,
+    Publish,
+    Save
+};
 
 } // namespace
 
@@ -202,7 +219,8 @@ void TestDesigns::Discard(DiscardPath path)
         m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
         break;
     case DiscardPath::NewFromPicture:
-        m_window->files[CMainFrame::FileChoice::OpenPicture] = m_window->PicturePath(QStringLiteral("Orange.JPG"));
+        m_window->files[CMainFrame::FileChoice::OpenPicture] =
+            m_window->PicturePath(QStringLiteral("Orange.JPG"));
         m_window->Trigger(Id::FileNew);
         break;
     case DiscardPath::Open:
@@ -369,8 +387,8 @@ void TestDesigns::typedTextIsKept()
         QCOMPARE(m_window->opened.size(), 1);
         const QString folder = QFileInfo(m_window->opened[0].toLocalFile()).path();
         QImage written;
-        QVERIFY(PictureLoader::Load(folder + QLatin1Char('/') + m_window->Document().GetName() + QStringLiteral(".png"),
-                                    written));
+        QVERIFY(PictureLoader::Load(
+            folder + QLatin1Char('/') + m_window->Document().GetName() + QStringLiteral(".png"), written));
         bool changed = false;
         for (int y = 40; y < 80 && !changed; ++y)
             for (int x = 40; x < 160 && !changed; ++x)
@@ -494,6 +512,7 @@ void TestDesigns::publishStartsFromAndKeepsTheDesignsOptions()
     chosen.closeAfterMs = 9000;
     chosen.repeatEnabled = true;
     chosen.repeatIntervalMs = 180000;
+    chosen.repeatSeconds = 180;
     chosen.horizontalAlign = QStringLiteral("left");
     chosen.horizontalOffset = 25;
     chosen.topOffset = 60;

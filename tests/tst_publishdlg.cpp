@@ -443,6 +443,11 @@ void TestPublishDlg::storedOptionsComeBack_data()
     all.closeAfterMs = 12000;
     all.repeatEnabled = true;
     all.repeatIntervalMs = 180000;
+    all.repeatSeconds = 180;
+    all.stopAfterClose = StopRule::ForPeriod;
+    all.stopAfterClick = StopRule::Forever;
+    all.maxShows = 4;
+    all.reportToAnalytics = true;
     all.doNotPublish = true;
     all.horizontalAlign = QStringLiteral("right");
     all.horizontalOffset = 40;

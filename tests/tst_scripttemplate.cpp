@@ -469,12 +469,14 @@ private slots:
         document.m_objects.Add(std::move(area));
         const QByteArray filled =
             FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
-        for (const char* name :
-             {"IMAGE_URL",      "COOKIE_NAME",     "IMAGE_HEIGHT",      "IMAGE_WIDTH",      "COOKIE_TIMEOUT",
-              "COOKIE_ENABLED", "TIMEOUT_ENABLED", "TIME_OUT",          "TRANS_SRC",        "AXIS_LEFT",
-              "AXIS_TOP",       "AXIS_CENTER",     "CLOSE_BUTTON",      "BACKDROP_ENABLED", "SHOW_TRIGGER",
-              "SHOW_DELAY",     "SCROLL_PERCENT",  "POPUP_DESCRIPTION", "PAGE_WIDTH",       "PAGE_HEIGHT",
-              "PICTURE_2X",     "WEBP_1X",         "WEBP_2X",           "VERTICAL_ALIGN",   "MAP_AREAS"}) {
+        for (const char* name : {"IMAGE_URL",         "COOKIE_NAME",     "IMAGE_HEIGHT",   "IMAGE_WIDTH",
+                                 "COOKIE_ENABLED",    "TIMEOUT_ENABLED", "TIME_OUT",       "TRANS_SRC",
+                                 "AXIS_LEFT",         "AXIS_TOP",        "AXIS_CENTER",    "CLOSE_BUTTON",
+                                 "BACKDROP_ENABLED",  "SHOW_TRIGGER",    "SHOW_DELAY",     "SCROLL_PERCENT",
+                                 "POPUP_DESCRIPTION", "PAGE_WIDTH",      "PAGE_HEIGHT",    "PICTURE_2X",
+                                 "WEBP_1X",           "WEBP_2X",         "VERTICAL_ALIGN", "MAP_AREAS",
+                                 "REPEAT_SECONDS",    "STOP_CLOSED",     "STOP_CLICKED",   "MAX_SHOWS",
+                                 "ANALYTICS_ENABLED"}) {
             QVERIFY2(templateText.contains(name), name);
             QVERIFY2(!filled.contains(name), name);
         }

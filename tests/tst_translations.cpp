@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +60,8 @@ template <typename T> QString TextOf(QWidget& parent, const char* name)
         return QStringLiteral("<no %1>").arg(QLatin1String(name));
     if constexpr (std::is_base_of_v<QGroupBox, T>)
         return child->title();
+    else if constexpr (std::is_base_of_v<QComboBox, T>)
+        return child->currentText();
     else
         return child->text();
 }
@@ -176,8 +179,9 @@ void TestTranslations::germanTexts_data()
                                  << QStringLiteral("Pixel von der Mitte.");
     const auto* tabs = wizard.findChild<QTabWidget*>(QStringLiteral("optionsTabs"));
     QVERIFY(tabs);
-    QTest::newRow("options tabs") << tabs->tabText(0) + QLatin1Char('|') + tabs->tabText(1)
-                                  << QStringLiteral("Schließen und wie&derholen|&Anzeige");
+    QTest::newRow("options tabs") << tabs->tabText(0) + QLatin1Char('|') + tabs->tabText(1) +
+                                         QLatin1Char('|') + tabs->tabText(2)
+                                  << QStringLiteral("Schließen, wie&derholen|&Anzeige|&Besucher");
     QTest::newRow("no way to close") << TextOf<QLabel>(wizard, "noWayToCloseText")
                                      << QStringLiteral("Besucher können dieses Popup nicht schließen.");
     const auto* triggers = wizard.findChild<QComboBox*>(QStringLiteral("showTriggerList"));
@@ -204,7 +208,7 @@ void TestTranslations::germanTexts_data()
                "&Rückgängig: Link #1 verschieben|&Wiederherstellen: Link #1 verschieben|&Rückgängig");
     QTest::newRow("Copy button") << TextOf<QPushButton>(w.completion, "copyButton")
                                  << QStringLiteral("&Kopieren");
-    QTest::newRow("minutes unit") << TextOf<QLabel>(wizard, "minutesText") << QStringLiteral("(Min.)");
+    QTest::newRow("minutes unit") << TextOf<QComboBox>(wizard, "repeatUnitList") << QStringLiteral("Minuten");
     QTest::newRow("missing picture") << ErrorOfMissingPicture()
                                      << QStringLiteral("Die Datei existiert nicht.");
     QTest::newRow("not a design") << ErrorOfNonDesign()

@@ -701,11 +701,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
     <message>
         <source>Show &amp;every</source>
-        <translation>&amp;Erneut anzeigen nach</translation>
-    </message>
-    <message>
-        <source>(min.)</source>
-        <translation>(Min.)</translation>
+        <translation>&amp;Erneut nach</translation>
     </message>
     <message>
         <source>&amp;Do not publish to web server</source>
@@ -713,7 +709,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
     <message>
         <source>&amp;Close and repeat</source>
-        <translation>Schließen und wie&amp;derholen</translation>
+        <translation>Schließen, wie&amp;derholen</translation>
     </message>
     <message>
         <source>Di&amp;splay</source>
@@ -770,6 +766,69 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>The line on every page must be replaced.</source>
         <translation>Die Zeile auf jeder Seite muss ersetzt werden.</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>Wochen</translation>
+    </message>
+    <message>
+        <source>&amp;Visitors</source>
+        <translation>&amp;Besucher</translation>
+    </message>
+</context>
+<context>
+    <name>CVisitorsTab</name>
+    <message>
+        <source>At &amp;most</source>
+        <translation>&amp;Höchstens</translation>
+    </message>
+    <message>
+        <source>times per visitor</source>
+        <translation>Mal je Besucher</translation>
+    </message>
+    <message>
+        <source>&amp;Report to the page&apos;s analytics</source>
+        <translation>An die &amp;Webanalyse der Seite melden</translation>
+    </message>
+    <message>
+        <source>When a visitor &amp;closed it:</source>
+        <translation>Wenn ein Besucher es &amp;geschlossen hat:</translation>
+    </message>
+    <message>
+        <source>When a visitor followed one of its &amp;links:</source>
+        <translation>Wenn ein Besucher einem seiner &amp;Links gefolgt ist:</translation>
+    </message>
+    <message>
+        <source>Keep showing it</source>
+        <translation>Weiter anzeigen</translation>
+    </message>
+    <message>
+        <source>Stop for the &quot;Show every&quot; period</source>
+        <translation>Für den Wiederholungszeitraum aussetzen</translation>
+    </message>
+    <message>
+        <source>Stop for ever</source>
+        <translation>Nie mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Stopping for the &quot;Show every&quot; period needs a period: choose &quot;Show every&quot; on the first tab, or stop for ever.</source>
+        <translation>Für das Aussetzen braucht es einen Wiederholungszeitraum: Wählen Sie „Erneut nach“ auf der ersten Registerkarte oder „Nie mehr anzeigen“.</translation>
+    </message>
+    <message>
+        <source>&quot;At most&quot; needs a number of times from 1.</source>
+        <translation>„Höchstens“ braucht eine Anzahl ab 1.</translation>
     </message>
 </context>
 <context>
