@@ -109,6 +109,12 @@ PublishOptions SomeOptions()
     options.showScrollPercent = 30;
     options.showDelaySeconds = 12;
     options.description = QStringLiteral("Sommer-Sale: \"50 %\" <heute>");
+    options.repeatSeconds = 90 * 24 * 3600;
+    options.repeatUnit = RepeatUnit::Days;
+    options.stopAfterClose = StopRule::ForPeriod;
+    options.stopAfterClick = StopRule::Forever;
+    options.maxShows = 7;
+    options.reportToAnalytics = true;
     return options;
 }
 
@@ -318,6 +324,16 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
         << DesignArchive(with("publish", QJsonObject{{"showTrigger", "sometimes"}}), picture) << "damaged";
     QTest::newRow("scroll depth over 100 %")
         << DesignArchive(with("publish", QJsonObject{{"showScrollPercent", 101}}), picture) << "damaged";
+    const auto publishing = [&](const char* key, const QJsonValue& value) {
+        return DesignArchive(with("publish", QJsonObject{{QLatin1String(key), value}}), picture);
+    };
+    QTest::newRow("a period of 365 days") << publishing("repeatSeconds", 31536000) << "";
+    QTest::newRow("a period over 365 days") << publishing("repeatSeconds", 31536001) << "damaged";
+    QTest::newRow("a period in an unknown unit") << publishing("repeatUnit", "months") << "damaged";
+    QTest::newRow("an unknown stop rule") << publishing("stopAfterClose", "sometimes") << "damaged";
+    QTest::newRow("a stop rule that is a number") << publishing("stopAfterClick", 1) << "damaged";
+    QTest::newRow("a negative count") << publishing("maxShows", -1) << "damaged";
+    QTest::newRow("reporting that is a text") << publishing("reportToAnalytics", "yes") << "damaged";
     QTest::newRow("outside the picture")
         << DesignArchive(withObject("rect", QJsonArray{500, 400, 30, 20}), picture)
         << "lies outside the picture";

@@ -202,6 +202,7 @@ private slots:
     void completionSaysHowTheScriptIsNamed();
     void warningKnowsTheCloseAreas_data();
     void warningKnowsTheCloseAreas();
+    void refusedRulesKeepTheOptionsPage();
     void exportWritesThreeFiles_data();
     void exportWritesThreeFiles();
     void exportFailureIsReported_data();
@@ -602,6 +603,27 @@ void TestPublishDlg::exportWritesThreeFiles_data()
     // A GIF background would give the popup picture the copy's name.
     QTest::newRow("gif background") << "anim.GIF"
                                     << "_trans.gif" << true << false;
+}
+
+// A rule the page refuses keeps the wizard there, and nothing is exported, until it is put right.
+void TestPublishDlg::refusedRulesKeepTheOptionsPage()
+{
+    QTemporaryDir folder;
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    Fixture f(document, folder.path());
+    PublishOptions stored;
+    stored.stopAfterClick = StopRule::ForPeriod;
+    f.wizard.SetOptions(stored);
+    f.Steps(QStringLiteral("NXN"));
+    QCOMPARE(VisiblePage(f.wizard), QStringLiteral("optionsPage"));
+    QCOMPARE(f.folderRequests, 0);
+    QVERIFY(Child<QLabel>(f.wizard, "visitorsProblemText")->isVisible());
+
+    Click(Child<QAbstractButton>(f.wizard, "showEveryRadio"));
+    f.Steps(QStringLiteral("N"));
+    QCOMPARE(f.folderRequests, 1);
+    QCOMPARE(f.completions.size(), 1);
 }
 
 void TestPublishDlg::exportWritesThreeFiles()

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 Q_DECLARE_METATYPE(PublishOptions)
@@ -204,6 +205,28 @@ private slots:
         QTest::newRow("depth below 0")
             << QByteArray("SCROLL_PERCENT") << Shown(ShowTrigger::AtScrollDepth, 5, -1) << publish
             << QByteArray("0");
+        // How often a visitor sees it: the period in seconds, from either field.
+        const QByteArray often = "REPEAT_SECONDS STOP_CLOSED STOP_CLICKED MAX_SHOWS ANALYTICS_ENABLED";
+        QTest::newRow("how often, defaults")
+            << often << defaults << publish << QByteArray("0 never never 0 false");
+        QTest::newRow("period from an older design's milliseconds")
+            << QByteArray("REPEAT_SECONDS COOKIE_TIMEOUT") << Timed(0, 10) << publish
+            << QByteArray("600 600000");
+        PublishOptions rules;
+        rules.repeatEnabled = true;
+        rules.repeatIntervalMs = std::numeric_limits<std::int32_t>::max();
+        rules.repeatSeconds = 365 * 24 * 3600;
+        rules.stopAfterClose = StopRule::ForPeriod;
+        rules.stopAfterClick = StopRule::Forever;
+        rules.maxShows = 3;
+        rules.reportToAnalytics = true;
+        QTest::newRow("365 days, seconds win over the milliseconds")
+            << often << rules << publish << QByteArray("31536000 period forever 3 true");
+        PublishOptions tooLong;
+        tooLong.repeatSeconds = std::numeric_limits<std::int32_t>::max();
+        tooLong.maxShows = -2;
+        QTest::newRow("period held to 365 days, no negative count")
+            << QByteArray("REPEAT_SECONDS MAX_SHOWS") << tooLong << publish << QByteArray("31536000 0");
         // Replaced first, the display words never reach into the map's addresses; the description is
         // replaced last, so nothing reaches into it.
         PublishOptions typed;
