@@ -102,6 +102,20 @@ inline std::int32_t RepeatPeriodSeconds(const PublishOptions& options)
     return std::int32_t(std::clamp<qint64>(seconds, 0, kMaxRepeatSeconds));
 }
 
+// The options as Preview shows them: the design's own, without the rules of how often a visitor sees the
+// popup, so that it shows every time it is previewed.
+inline PublishOptions ForPreview(PublishOptions options)
+{
+    const PublishOptions fresh;
+    options.repeatEnabled = fresh.repeatEnabled;
+    options.repeatIntervalMs = fresh.repeatIntervalMs;
+    options.repeatSeconds = fresh.repeatSeconds;
+    options.stopAfterClose = fresh.stopAfterClose;
+    options.stopAfterClick = fresh.stopAfterClick;
+    options.maxShows = fresh.maxShows;
+    return options;
+}
+
 // Seconds in one RepeatUnit.
 inline constexpr std::int32_t RepeatUnitSeconds(RepeatUnit unit)
 {

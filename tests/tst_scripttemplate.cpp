@@ -222,6 +222,9 @@ private slots:
         rules.reportToAnalytics = true;
         QTest::newRow("365 days, seconds win over the milliseconds")
             << often << rules << publish << QByteArray("31536000 period forever 3 true");
+        QTest::newRow("Preview leaves out how often")
+            << QByteArray("COOKIE_ENABLED COOKIE_TIMEOUT ") + often << ForPreview(rules) << preview
+            << QByteArray("false 0 0 never never 0 true");
         PublishOptions tooLong;
         tooLong.repeatSeconds = std::numeric_limits<std::int32_t>::max();
         tooLong.maxShows = -2;
