@@ -67,6 +67,18 @@ function visitorWorld() {
     });
   }
   window.seen = [];
+  document.addEventListener('quillory:show', () => {
+    window.shownAt = performance.now();
+  });
+  for (const kind of ['pointermove', 'pointerdown', 'keydown', 'scroll', 'wheel', 'touchstart']) {
+    window.addEventListener(
+      kind,
+      () => {
+        window.lastActivity = performance.now();
+      },
+      true,
+    );
+  }
   for (const name of ['show', 'close', 'click']) {
     document.addEventListener('quillory:' + name, (event) => window.seen.push({ type: event.type, ...event.detail }));
   }
@@ -234,8 +246,8 @@ for (const { kind, problem } of browsers) {
       await browser?.close();
     });
 
-    async function withPage(body) {
-      const page = await browser.newPage(desktop);
+    async function withPage(body, device = desktop) {
+      const page = await browser.newPage(device);
       try {
         await page.addInitScript(visitorWorld);
         return await body(page);
@@ -243,6 +255,89 @@ for (const { kind, problem } of browsers) {
         await page.close();
       }
     }
+
+    // A page of its own with the given body, loading the designs' scripts in order.
+    function pageWith(designs, body) {
+      const url = `${designs[0].base}page-${designs.map((design) => design.name).join('-')}.html`;
+      const lines = Array.from({ length: 150 }, (_, index) => `<p>Paragraph ${index + 1}</p>`).join('');
+      const scripts = designs.map((design) => `<script src="${design.scriptUrl}"></script>`).join('');
+      server.addPage(
+        new URL(url).pathname,
+        `<!DOCTYPE html><html lang="en"><head><title>Shop</title></head><body>${body}${lines}${scripts}</body></html>`,
+      );
+      return url;
+    }
+
+    async function clickElement(page, selector) {
+      const rect = await page.evaluate((wanted) => {
+        const found = document.querySelector(wanted).getBoundingClientRect();
+        return { x: found.x + found.width / 2, y: found.y + found.height / 2 };
+      }, selector);
+      await page.click(rect.x, rect.y);
+    }
+
+    const openerRows = [
+      { by: 'an element marked with data-quillory-open', selector: '#opener-button' },
+      { by: 'a link to #KV_<n>', selector: '#opener-link' },
+      { by: 'a picture inside a marked element', selector: '#opener-picture' },
+    ];
+    for (const { by, selector } of openerRows) {
+      test(`on a click: ${by} opens the popup, every time it is clicked`, testTimeout, async () => {
+        const design = await writeDesign({ showTrigger: 'on-click', maxShows: 1 });
+        const url = pageWith(
+          [design],
+          `<button id="opener-button" data-quillory-open="${design.name}">Offer</button>` +
+            `<a id="opener-link" href="#${design.name}">See the offer</a>` +
+            `<span data-quillory-open="${design.name}"><img id="opener-picture" width="40" height="40" alt="Offer" ` +
+            `src="data:image/gif;base64,R0lGODlhAQABAAAAACw="></span>`,
+        );
+        await withPage(async (page) => {
+          await page.goto(url);
+          assert.equal(await page.evaluate((wanted) => document.querySelector(wanted), design.popupSelector), null);
+          for (let round = 0; round < 2; ++round) {
+            await clickElement(page, selector);
+            await page.waitFor(shown, design.popupSelector);
+            await closedBy(page, design, 'button');
+          }
+          // A link to the popup does not jump to an anchor.
+          assert.equal(await page.evaluate(() => location.hash), '');
+          assert.deepEqual(await page.problems(), []);
+        });
+      });
+    }
+
+    test('a marked element opens only a popup whose moment is the click', testTimeout, async () => {
+      const waiting = await writeDesign({ showTrigger: 'after-delay', showDelaySeconds: 3600 });
+      const clicked = await writeDesign({ showTrigger: 'on-click' });
+      const url = pageWith(
+        [waiting, clicked],
+        `<div data-quillory-open="${waiting.name}"><a id="both" href="#${clicked.name}">Offer</a></div>`,
+      );
+      await withPage(async (page) => {
+        await page.goto(url);
+        await clickElement(page, '#both');
+        await page.waitFor(shown, clicked.popupSelector);
+        assert.equal(await page.evaluate((wanted) => document.querySelector(wanted), waiting.popupSelector), null);
+      });
+    });
+
+    test('after inactivity: the popup waits for the set time after the last activity', testTimeout, async () => {
+      const design = await writeDesign({ showTrigger: 'inactivity', inactivitySeconds: 1 });
+      await withPage(async (page) => {
+        await page.goto(design.url);
+        for (let step = 0; step < 5; ++step) {
+          await page.mouseMove(100 + step * 20, 100);
+        }
+        await page.press('Shift');
+        await page.waitFor(shown, design.popupSelector);
+        const { shownAt, lastActivity } = await page.evaluate(() => ({
+          shownAt: window.shownAt,
+          lastActivity: window.lastActivity,
+        }));
+        assert.ok(lastActivity > 0, 'the activity reached the page');
+        assert.ok(shownAt - lastActivity >= 990, `shown ${Math.round(shownAt - lastActivity)} ms after the last activity`);
+      });
+    });
 
     for (const row of howOftenRows) {
       test(row.name, testTimeout, async () => {
@@ -387,6 +482,9 @@ for (const { kind, problem } of browsers) {
       { present: 'gtag,dataLayer,_paq,plausible', off: true, calls: () => [] },
       { present: '', calls: () => [] },
     ];
+    if (kind === 'chromium') {
+      phoneExitTests(withPage, pageWith);
+    }
     for (const row of analyticsRows) {
       const label = row.off ? `with reporting off, ${row.present} get` : `${row.present || 'no analytics'} gets`;
       test(`${label} exactly their calls`, testTimeout, async () => {
@@ -400,5 +498,52 @@ for (const { kind, problem } of browsers) {
         });
       });
     }
+  });
+}
+
+// Touch emulation that makes the page a phone's (no hover) is Chromium's.
+function phoneExitTests(withPage, pageWith) {
+  const phone = { width: 390, height: 844, touch: true };
+  // Down to the middle of the page, then a quick flick back up by half the viewport.
+  async function flick(page) {
+    await page.evaluate(async () => {
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const root = document.scrollingElement;
+      root.scrollTop = (root.scrollHeight - root.clientHeight) / 2;
+      await frame();
+      root.scrollTop -= root.clientHeight / 2;
+      await frame();
+    });
+  }
+
+  test('exit intent on a phone: a quick scroll back up shows the popup that asks for it', testTimeout, async () => {
+    const asks = await writeDesign({ showTrigger: 'exit-intent', exitIntentOnPhones: true });
+    const does = await writeDesign({ showTrigger: 'exit-intent' });
+    await withPage(async (page) => {
+      await page.goto(pageWith([does, asks], ''));
+      await flick(page);
+      await page.waitFor(shown, asks.popupSelector);
+      assert.equal(await page.evaluate((wanted) => document.querySelector(wanted), does.popupSelector), null);
+    }, phone);
+  });
+
+  test('exit intent on a phone waits until some of the page has been read', testTimeout, async () => {
+    const design = await writeDesign({ showTrigger: 'exit-intent', exitIntentOnPhones: true });
+    await withPage(async (page) => {
+      await page.goto(pageWith([design], ''));
+      // A flick near the top, before a quarter of the page was read, is no exit.
+      await page.evaluate(async () => {
+        const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        const root = document.scrollingElement;
+        root.scrollTop = (root.scrollHeight - root.clientHeight) / 10;
+        await frame();
+        root.scrollTop = 0;
+        await frame();
+      });
+      const secondFlickAt = await page.evaluate(() => performance.now());
+      await flick(page);
+      await page.waitFor(shown, design.popupSelector);
+      assert.ok((await page.evaluate(() => window.shownAt)) > secondFlickAt, 'shown on the second flick');
+    }, phone);
   });
 }

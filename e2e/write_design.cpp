@@ -12,11 +12,13 @@
 //    "options": {"closeAfterEnabled": true, "closeAfterMs": 1500, "repeatEnabled": false,
 //                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
 //                "topOffset": 0, "closeButton": true, "backdrop": false,
-//                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent",
+//                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent" | "on-click" |
+//                               "inactivity",
 //                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "...",
 //                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0,
 //                "repeatSeconds": 0, "stopAfterClose": "never" | "period" | "forever",
-//                "stopAfterClick": "never", "maxShows": 0, "reportToAnalytics": false}}
+//                "stopAfterClick": "never", "maxShows": 0, "reportToAnalytics": false,
+//                "inactivitySeconds": 30, "exitIntentOnPhones": false}}
 // "photo" paints a camera-like photograph instead of the coloured field, so that the published picture
 // weighs what a real one would. "copies": ["2x", "webp", "webp2x"] writes those copies of the published
 // picture and names them in the script. Everything but the picture's size (or file) may be left out. The
@@ -181,11 +183,12 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
 
 PublishOptions OptionsOf(const QJsonObject& description)
 {
-    CheckKeys(description, {"closeAfterEnabled", "closeAfterMs",     "repeatEnabled",    "repeatIntervalMs",
-                            "horizontalAlign",   "horizontalOffset", "topOffset",        "closeButton",
-                            "backdrop",          "showTrigger",      "showDelaySeconds", "showScrollPercent",
-                            "description",       "verticalAlign",    "pageWidth",        "repeatSeconds",
-                            "stopAfterClose",    "stopAfterClick",   "maxShows",         "reportToAnalytics"},
+    CheckKeys(description, {"closeAfterEnabled", "closeAfterMs",      "repeatEnabled",    "repeatIntervalMs",
+                            "horizontalAlign",   "horizontalOffset",  "topOffset",        "closeButton",
+                            "backdrop",          "showTrigger",       "showDelaySeconds", "showScrollPercent",
+                            "description",       "verticalAlign",     "pageWidth",        "repeatSeconds",
+                            "stopAfterClose",    "stopAfterClick",    "maxShows",         "reportToAnalytics",
+                            "inactivitySeconds", "exitIntentOnPhones"},
               QStringLiteral("options"));
     PublishOptions options;
     options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
@@ -197,8 +200,9 @@ PublishOptions OptionsOf(const QJsonObject& description)
     const QString trigger =
         description.value("showTrigger").toString(QString::fromLatin1(ShowTriggerName(options.showTrigger)));
     bool knownTrigger = false;
-    for (ShowTrigger candidate : {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth,
-                                  ShowTrigger::OnExitIntent}) {
+    for (ShowTrigger candidate :
+         {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth, ShowTrigger::OnExitIntent,
+          ShowTrigger::OnClick, ShowTrigger::AfterInactivity}) {
         if (trigger == QLatin1String(ShowTriggerName(candidate))) {
             options.showTrigger = candidate;
             knownTrigger = true;
@@ -233,6 +237,8 @@ PublishOptions OptionsOf(const QJsonObject& description)
     options.pageWidth = integer("pageWidth", options.pageWidth);
     options.repeatSeconds = integer("repeatSeconds", options.repeatSeconds);
     options.maxShows = integer("maxShows", options.maxShows);
+    options.inactivitySeconds = integer("inactivitySeconds", options.inactivitySeconds);
+    options.exitIntentOnPhones = description.value("exitIntentOnPhones").toBool(options.exitIntentOnPhones);
     options.reportToAnalytics = description.value("reportToAnalytics").toBool(options.reportToAnalytics);
     const auto stopRule = [&](const char* key) {
         const QString name = description.value(QLatin1String(key)).toString(QStringLiteral("never"));

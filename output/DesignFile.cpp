@@ -204,6 +204,10 @@ QString TriggerName(ShowTrigger trigger)
         return QStringLiteral("atScrollDepth");
     case ShowTrigger::OnExitIntent:
         return QStringLiteral("onExitIntent");
+    case ShowTrigger::OnClick:
+        return QStringLiteral("onClick");
+    case ShowTrigger::AfterInactivity:
+        return QStringLiteral("afterInactivity");
     case ShowTrigger::AtOnce:
     default:
         return QStringLiteral("atOnce");
@@ -258,6 +262,8 @@ void HowOftenToJson(const PublishOptions& options, QJsonObject& json)
     json[QLatin1String("stopAfterClick")] = StopName(options.stopAfterClick);
     json[QLatin1String("maxShows")] = options.maxShows;
     json[QLatin1String("reportToAnalytics")] = options.reportToAnalytics;
+    json[QLatin1String("inactivitySeconds")] = options.inactivitySeconds;
+    json[QLatin1String("exitIntentOnPhones")] = options.exitIntentOnPhones;
 }
 
 bool HowOftenFromJson(const QJsonObject& json, PublishOptions& options)
@@ -278,7 +284,10 @@ bool HowOftenFromJson(const QJsonObject& json, PublishOptions& options)
            (!has("stopAfterClick") ||
             ReadName(json, "stopAfterClick", rules, &StopName, options.stopAfterClick)) &&
            (!has("maxShows") || ReadInt(json, "maxShows", 0, kMaxShows, options.maxShows)) &&
-           (!has("reportToAnalytics") || ReadBool(json, "reportToAnalytics", options.reportToAnalytics));
+           (!has("reportToAnalytics") || ReadBool(json, "reportToAnalytics", options.reportToAnalytics)) &&
+           (!has("inactivitySeconds") ||
+            ReadInt(json, "inactivitySeconds", 0, kMaxShows, options.inactivitySeconds)) &&
+           (!has("exitIntentOnPhones") || ReadBool(json, "exitIntentOnPhones", options.exitIntentOnPhones));
 }
 
 // --- end of how often ---
@@ -340,8 +349,9 @@ bool OptionsFromJson(const QJsonObject& json, PublishOptions& options)
         if (!ReadString(json, "showTrigger", 16, trigger))
             return false;
         bool known = false;
-        for (const ShowTrigger each : {ShowTrigger::AtOnce, ShowTrigger::AfterDelay,
-                                       ShowTrigger::AtScrollDepth, ShowTrigger::OnExitIntent}) {
+        for (const ShowTrigger each :
+             {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth,
+              ShowTrigger::OnExitIntent, ShowTrigger::OnClick, ShowTrigger::AfterInactivity}) {
             if (trigger == TriggerName(each)) {
                 options.showTrigger = each;
                 known = true;

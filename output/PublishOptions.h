@@ -9,10 +9,13 @@
 // When the popup appears on the page that loads it.
 enum class ShowTrigger
 {
-    AtOnce,        // as soon as its pictures are there
-    AfterDelay,    // showDelaySeconds after the page loaded the script
-    AtScrollDepth, // once the visitor has scrolled showScrollPercent of the page
-    OnExitIntent,  // when the pointer leaves the window towards the top; never on touch screens
+    AtOnce,          // as soon as its pictures are there
+    AfterDelay,      // showDelaySeconds after the page loaded the script
+    AtScrollDepth,   // once the visitor has scrolled showScrollPercent of the page
+    OnExitIntent,    // when the pointer leaves the window towards the top; on touch screens only with
+                     // exitIntentOnPhones
+    OnClick,         // when the visitor clicks an element marked for this design, or a link to #<name>
+    AfterInactivity, // after inactivitySeconds without pointer, key, scroll or touch
 };
 
 // Which edge of the viewport the popup keeps its vertical offset from.
@@ -87,6 +90,10 @@ struct PublishOptions
     std::int32_t maxShows = 0;
     // The show, close and click also go to the analytics the page already uses.
     bool reportToAnalytics = false;
+    // --- When, beyond the first four triggers ---
+    std::int32_t inactivitySeconds = 30; // for AfterInactivity
+    // With OnExitIntent on a touch screen: a quick scroll back up after reading some of the page.
+    bool exitIntentOnPhones = false;
     // --- end of how often ---
 
     friend bool operator==(const PublishOptions&, const PublishOptions&) = default;

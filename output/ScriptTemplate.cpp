@@ -127,6 +127,10 @@ QByteArray ShowTriggerName(ShowTrigger trigger)
         return QByteArrayLiteral("scroll-depth");
     case ShowTrigger::OnExitIntent:
         return QByteArrayLiteral("exit-intent");
+    case ShowTrigger::OnClick:
+        return QByteArrayLiteral("on-click");
+    case ShowTrigger::AfterInactivity:
+        return QByteArrayLiteral("inactivity");
     case ShowTrigger::AtOnce:
     default:
         return QByteArrayLiteral("at-once");
@@ -293,6 +297,14 @@ QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pi
         {"MAX_SHOWS",
          [&] {
              return QByteArray::number(std::max(0, options.maxShows));
+         }},
+        {"INACTIVITY_DELAY",
+         [&] {
+             return Milliseconds(options.inactivitySeconds);
+         }},
+        {"PHONE_EXIT_INTENT",
+         [&] {
+             return Flag(options.exitIntentOnPhones);
          }},
         {"ANALYTICS_ENABLED",
          [&] {

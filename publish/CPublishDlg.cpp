@@ -114,6 +114,7 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
         dialog.SetReplaced(completion.replaced);
         dialog.SetScriptNaming(completion.scriptNaming);
         dialog.SetUnverifiedFiles(completion.unverified);
+        dialog.SetClickOpener(completion.clickOpener);
         dialog.exec();
     };
     m_reportError = [this](const QString& text) {
@@ -186,6 +187,8 @@ PublishOptions CPublishDlg::GatherOptions() const
     options.showTrigger = m_optionsPage->Trigger();
     options.showDelaySeconds = m_optionsPage->ShowDelaySeconds();
     options.showScrollPercent = m_optionsPage->ShowScrollPercent();
+    options.inactivitySeconds = m_optionsPage->InactivitySeconds();
+    options.exitIntentOnPhones = m_optionsPage->ExitIntentOnPhones();
     options.description = m_optionsPage->Description();
     return options;
 }
@@ -326,5 +329,7 @@ void CPublishDlg::Complete(bool saved, const PublishedFiles& files, const QStrin
         completion.scriptNaming = GatherOptions().scriptAsDat ? CCompleteDlg::ScriptNaming::KeptAsDat
                                                               : CCompleteDlg::ScriptNaming::SwitchedToJs;
     completion.unverified = unverified;
+    if (GatherOptions().showTrigger == ShowTrigger::OnClick)
+        completion.clickOpener = m_document->GetName();
     m_runCompletion(completion);
 }

@@ -165,6 +165,8 @@ void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
     m_trigger->setCurrentIndex(std::max(0, m_trigger->findData(int(options.showTrigger))));
     m_delaySeconds->setValue(options.showDelaySeconds);
     m_scrollPercent->setValue(options.showScrollPercent);
+    m_inactivitySeconds->setValue(std::clamp(options.inactivitySeconds, 0, kMaxSeconds));
+    m_phoneExit->setChecked(options.exitIntentOnPhones);
     m_description->setText(options.description);
     UpdateControls();
 }
@@ -222,6 +224,8 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     m_trigger->addItem(tr("After"), int(ShowTrigger::AfterDelay));
     m_trigger->addItem(tr("At a scroll depth of"), int(ShowTrigger::AtScrollDepth));
     m_trigger->addItem(tr("When the pointer leaves the window"), int(ShowTrigger::OnExitIntent));
+    m_trigger->addItem(tr("On a click on the page"), int(ShowTrigger::OnClick));
+    m_trigger->addItem(tr("After no activity for"), int(ShowTrigger::AfterInactivity));
     // The list opens as wide as its longest entry; closed it leaves room for the number beside it.
     m_trigger->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_trigger->setMinimumContentsLength(14);
@@ -233,12 +237,23 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     m_scrollPercent->setObjectName(QStringLiteral("showScrollEdit"));
     m_scrollText = new QLabel(QStringLiteral("%"), tab);
     m_scrollText->setObjectName(QStringLiteral("showScrollText"));
+    m_inactivitySeconds = new CNumberEdit(kMaxSeconds, tab);
+    m_inactivitySeconds->setObjectName(QStringLiteral("inactivityEdit"));
+    m_inactivityText = new QLabel(tr("(sec.)"), tab);
+    m_inactivityText->setObjectName(QStringLiteral("inactivityText"));
+    m_phoneExit = new QCheckBox(tr("Also on p&hones"), tab);
+    m_phoneExit->setObjectName(QStringLiteral("phoneExitCheck"));
+    m_phoneExit->setToolTip(tr("On a touch screen: when the visitor, after reading some of the page, "
+                               "quickly scrolls back up"));
     auto* whenRow = new QHBoxLayout;
     whenRow->addWidget(m_trigger);
     whenRow->addWidget(m_delaySeconds);
     whenRow->addWidget(m_delayText);
     whenRow->addWidget(m_scrollPercent);
     whenRow->addWidget(m_scrollText);
+    whenRow->addWidget(m_inactivitySeconds);
+    whenRow->addWidget(m_inactivityText);
+    whenRow->addWidget(m_phoneExit);
     whenRow->addStretch();
 
     m_description = new QLineEdit(tab);
@@ -354,6 +369,16 @@ std::int32_t CSettingsDlg::ShowScrollPercent() const
     return m_scrollPercent->Number();
 }
 
+std::int32_t CSettingsDlg::InactivitySeconds() const
+{
+    return m_inactivitySeconds->Number();
+}
+
+bool CSettingsDlg::ExitIntentOnPhones() const
+{
+    return m_phoneExit->isChecked();
+}
+
 QString CSettingsDlg::Description() const
 {
     return m_description->text();
@@ -393,5 +418,9 @@ void CSettingsDlg::UpdateControls()
         control->setVisible(trigger == ShowTrigger::AfterDelay);
     for (QWidget* control : {static_cast<QWidget*>(m_scrollPercent), static_cast<QWidget*>(m_scrollText)})
         control->setVisible(trigger == ShowTrigger::AtScrollDepth);
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_inactivitySeconds), static_cast<QWidget*>(m_inactivityText)})
+        control->setVisible(trigger == ShowTrigger::AfterInactivity);
+    m_phoneExit->setVisible(trigger == ShowTrigger::OnExitIntent);
     UpdateWarning();
 }

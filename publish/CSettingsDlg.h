@@ -60,6 +60,8 @@ public:
     ShowTrigger Trigger() const;
     std::int32_t ShowDelaySeconds() const;
     std::int32_t ShowScrollPercent() const;
+    std::int32_t InactivitySeconds() const;
+    bool ExitIntentOnPhones() const;
     // As typed; empty leaves the name to the popup's texts.
     QString Description() const;
 
@@ -111,6 +113,9 @@ private:
     QLabel* m_delayText;
     CNumberEdit* m_scrollPercent;
     QLabel* m_scrollText;
+    CNumberEdit* m_inactivitySeconds;
+    QLabel* m_inactivityText;
+    QCheckBox* m_phoneExit;
     QLineEdit* m_description;
     QLabel* m_warning;
     QPushButton* m_turnOnCloseButton;

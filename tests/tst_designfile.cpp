@@ -115,6 +115,8 @@ PublishOptions SomeOptions()
     options.stopAfterClick = StopRule::Forever;
     options.maxShows = 7;
     options.reportToAnalytics = true;
+    options.inactivitySeconds = 20;
+    options.exitIntentOnPhones = true;
     return options;
 }
 
@@ -333,6 +335,10 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     QTest::newRow("an unknown stop rule") << publishing("stopAfterClose", "sometimes") << "damaged";
     QTest::newRow("a stop rule that is a number") << publishing("stopAfterClick", 1) << "damaged";
     QTest::newRow("a negative count") << publishing("maxShows", -1) << "damaged";
+    QTest::newRow("on a click") << publishing("showTrigger", "onClick") << "";
+    QTest::newRow("after inactivity") << publishing("showTrigger", "afterInactivity") << "";
+    QTest::newRow("negative inactivity") << publishing("inactivitySeconds", -3) << "damaged";
+    QTest::newRow("phones flag that is a number") << publishing("exitIntentOnPhones", 1) << "damaged";
     QTest::newRow("reporting that is a text") << publishing("reportToAnalytics", "yes") << "damaged";
     QTest::newRow("outside the picture")
         << DesignArchive(withObject("rect", QJsonArray{500, 400, 30, 20}), picture)

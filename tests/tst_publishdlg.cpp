@@ -163,6 +163,7 @@ struct Fixture
 
 Q_DECLARE_METATYPE(LinkKind)
 Q_DECLARE_METATYPE(CCompleteDlg::ScriptNaming)
+Q_DECLARE_METATYPE(ShowTrigger)
 
 class TestPublishDlg : public QObject
 {
@@ -203,6 +204,8 @@ private slots:
     void warningKnowsTheCloseAreas_data();
     void warningKnowsTheCloseAreas();
     void refusedRulesKeepTheOptionsPage();
+    void clickTriggerNamesItsOpener_data();
+    void clickTriggerNamesItsOpener();
     void exportWritesThreeFiles_data();
     void exportWritesThreeFiles();
     void exportFailureIsReported_data();
@@ -449,6 +452,8 @@ void TestPublishDlg::storedOptionsComeBack_data()
     all.stopAfterClick = StopRule::Forever;
     all.maxShows = 4;
     all.reportToAnalytics = true;
+    all.inactivitySeconds = 75;
+    all.exitIntentOnPhones = true;
     all.doNotPublish = true;
     all.horizontalAlign = QStringLiteral("right");
     all.horizontalOffset = 40;
@@ -624,6 +629,33 @@ void TestPublishDlg::refusedRulesKeepTheOptionsPage()
     f.Steps(QStringLiteral("N"));
     QCOMPARE(f.folderRequests, 1);
     QCOMPARE(f.completions.size(), 1);
+}
+
+void TestPublishDlg::clickTriggerNamesItsOpener_data()
+{
+    QTest::addColumn<ShowTrigger>("trigger");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("on a click") << ShowTrigger::OnClick << true;
+    QTest::newRow("at once") << ShowTrigger::AtOnce << false;
+    QTest::newRow("after inactivity") << ShowTrigger::AfterInactivity << false;
+}
+
+// The completion tells how to mark what opens the popup only when a click opens it.
+void TestPublishDlg::clickTriggerNamesItsOpener()
+{
+    QFETCH(ShowTrigger, trigger);
+    QFETCH(bool, named);
+    QTemporaryDir folder;
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    Fixture f(document, folder.path());
+    PublishOptions stored;
+    stored.showTrigger = trigger;
+    stored.doNotPublish = true;
+    f.wizard.SetOptions(stored);
+    f.Steps(QStringLiteral("NN"));
+    QCOMPARE(f.completions.size(), 1);
+    QCOMPARE(f.completions[0].shown.clickOpener, named ? document.GetName() : QString());
 }
 
 void TestPublishDlg::exportWritesThreeFiles()

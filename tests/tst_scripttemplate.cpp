@@ -225,6 +225,16 @@ private slots:
         QTest::newRow("Preview leaves out how often")
             << QByteArray("COOKIE_ENABLED COOKIE_TIMEOUT ") + often << ForPreview(rules) << preview
             << QByteArray("false 0 0 never never 0 true");
+        PublishOptions idle = Shown(ShowTrigger::AfterInactivity);
+        idle.inactivitySeconds = 45;
+        QTest::newRow("after inactivity") << QByteArray("SHOW_TRIGGER INACTIVITY_DELAY PHONE_EXIT_INTENT")
+                                          << idle << publish << QByteArray("inactivity 45000 false");
+        PublishOptions phones = Shown(ShowTrigger::OnExitIntent);
+        phones.exitIntentOnPhones = true;
+        QTest::newRow("exit intent on phones") << QByteArray("SHOW_TRIGGER PHONE_EXIT_INTENT") << phones
+                                               << publish << QByteArray("exit-intent true");
+        QTest::newRow("on a click") << QByteArray("SHOW_TRIGGER INACTIVITY_DELAY")
+                                    << Shown(ShowTrigger::OnClick) << publish << QByteArray("on-click 30000");
         PublishOptions tooLong;
         tooLong.repeatSeconds = std::numeric_limits<std::int32_t>::max();
         tooLong.maxShows = -2;
@@ -495,14 +505,15 @@ private slots:
         document.m_objects.Add(std::move(area));
         const QByteArray filled =
             FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
-        for (const char* name : {"IMAGE_URL",         "COOKIE_NAME",     "IMAGE_HEIGHT",   "IMAGE_WIDTH",
-                                 "COOKIE_ENABLED",    "TIMEOUT_ENABLED", "TIME_OUT",       "TRANS_SRC",
-                                 "AXIS_LEFT",         "AXIS_TOP",        "AXIS_CENTER",    "CLOSE_BUTTON",
-                                 "BACKDROP_ENABLED",  "SHOW_TRIGGER",    "SHOW_DELAY",     "SCROLL_PERCENT",
-                                 "POPUP_DESCRIPTION", "PAGE_WIDTH",      "PAGE_HEIGHT",    "PICTURE_2X",
-                                 "WEBP_1X",           "WEBP_2X",         "VERTICAL_ALIGN", "MAP_AREAS",
-                                 "REPEAT_SECONDS",    "STOP_CLOSED",     "STOP_CLICKED",   "MAX_SHOWS",
-                                 "ANALYTICS_ENABLED"}) {
+        for (const char* name :
+             {"IMAGE_URL",         "COOKIE_NAME",      "IMAGE_HEIGHT",     "IMAGE_WIDTH",
+              "COOKIE_ENABLED",    "TIMEOUT_ENABLED",  "TIME_OUT",         "TRANS_SRC",
+              "AXIS_LEFT",         "AXIS_TOP",         "AXIS_CENTER",      "CLOSE_BUTTON",
+              "BACKDROP_ENABLED",  "SHOW_TRIGGER",     "SHOW_DELAY",       "SCROLL_PERCENT",
+              "POPUP_DESCRIPTION", "PAGE_WIDTH",       "PAGE_HEIGHT",      "PICTURE_2X",
+              "WEBP_1X",           "WEBP_2X",          "VERTICAL_ALIGN",   "MAP_AREAS",
+              "REPEAT_SECONDS",    "STOP_CLOSED",      "STOP_CLICKED",     "MAX_SHOWS",
+              "ANALYTICS_ENABLED", "INACTIVITY_DELAY", "PHONE_EXIT_INTENT"}) {
             QVERIFY2(templateText.contains(name), name);
             QVERIFY2(!filled.contains(name), name);
         }

@@ -293,6 +293,16 @@ void TestTranslations::wizardPagesShowTheirControlsWhole()
         QVERIFY(wizard.findChild<QWidget*>(QStringLiteral("noWayToCloseText"))->isVisible());
         QCOMPARE(ControlsCut(*options).join(QLatin1Char(' ')), QString());
     }
+    // Each moment shows its own field beside the list.
+    auto* trigger = wizard.findChild<QComboBox*>(QStringLiteral("showTriggerList"));
+    tabs->setCurrentWidget(wizard.findChild<QWidget*>(QStringLiteral("displayTab")));
+    for (int index = 0; index < trigger->count(); ++index) {
+        trigger->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        const QString cut = ControlsCut(*options).join(QLatin1Char(' '));
+        QVERIFY2(cut.isEmpty(), qPrintable(trigger->currentText() + QStringLiteral(": ") + cut));
+    }
+    trigger->setCurrentIndex(0);
     wizard.hide();
 }
 

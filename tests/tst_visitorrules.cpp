@@ -13,6 +13,7 @@
 
 Q_DECLARE_METATYPE(RepeatUnit)
 Q_DECLARE_METATYPE(StopRule)
+Q_DECLARE_METATYPE(ShowTrigger)
 
 namespace {
 
@@ -43,6 +44,8 @@ private slots:
     void visitorRules_data();
     void visitorRules();
     void newPageKeepsTodaysBehaviour();
+    void laterTriggersShowTheirFields_data();
+    void laterTriggersShowTheirFields();
     void refusalBringsItsTabForward();
 };
 
@@ -209,6 +212,48 @@ void TestVisitorRules::refusalBringsItsTabForward()
     QVERIFY(page.CheckValues());
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("closeRepeatTab"));
     QCOMPARE(ProblemShown(page), QString());
+}
+
+void TestVisitorRules::laterTriggersShowTheirFields_data()
+{
+    QTest::addColumn<ShowTrigger>("trigger");
+    QTest::addColumn<QString>("typed"); // into the inactivity seconds
+    QTest::addColumn<bool>("tickPhones");
+    QTest::addColumn<bool>("secondsShown");
+    QTest::addColumn<bool>("phonesShown");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("phones");
+
+    QTest::newRow("on a click") << ShowTrigger::OnClick << "" << false << false << false << 30 << false;
+    QTest::newRow("after 90 s without activity")
+        << ShowTrigger::AfterInactivity << "90" << false << true << false << 90 << false;
+    QTest::newRow("leaving, phones too")
+        << ShowTrigger::OnExitIntent << "" << true << false << true << 30 << true;
+    QTest::newRow("leaving, not on phones")
+        << ShowTrigger::OnExitIntent << "" << false << false << true << 30 << false;
+}
+
+void TestVisitorRules::laterTriggersShowTheirFields()
+{
+    QFETCH(ShowTrigger, trigger);
+    QFETCH(QString, typed);
+    QFETCH(bool, tickPhones);
+
+    CSettingsDlg page;
+    page.show();
+    Child<QTabWidget>(page, "optionsTabs")->setCurrentWidget(Child<QWidget>(page, "displayTab"));
+    ChooseData(page, "showTriggerList", int(trigger));
+    if (!typed.isEmpty())
+        Type(page, "inactivityEdit", typed);
+    if (tickPhones)
+        Click(page, "phoneExitCheck");
+    QCOMPARE(page.Trigger(), trigger);
+    QTEST(Child<QWidget>(page, "inactivityEdit")->isVisible(), "secondsShown");
+    QTEST(Child<QWidget>(page, "inactivityText")->isVisible(), "secondsShown");
+    QTEST(Child<QWidget>(page, "phoneExitCheck")->isVisible(), "phonesShown");
+    QTEST(int(page.InactivitySeconds()), "seconds");
+    QTEST(page.ExitIntentOnPhones(), "phones");
+    QCOMPARE(ControlsCut(page), QStringList());
 }
 
 QTEST_MAIN(TestVisitorRules)

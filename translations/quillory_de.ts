@@ -89,6 +89,12 @@
         <source>The server did not tell the stored sizes, so the sizes could not be checked: %1.</source>
         <translation>Der Server hat die gespeicherten Größen nicht mitgeteilt, daher konnten die Größen nicht geprüft werden: %1.</translation>
     </message>
+    <message>
+        <source>The popup opens when a visitor clicks an element of the page that carries %1, or a link to #%2, such as:
+&lt;button %1&gt;Show the offer&lt;/button&gt;</source>
+        <translation>Das Popup öffnet sich, wenn ein Besucher auf ein Element der Seite mit %1 oder auf einen Link nach #%2 klickt, zum Beispiel:
+&lt;button %1&gt;Angebot zeigen&lt;/button&gt;</translation>
+    </message>
 </context>
 <context>
     <name>CConnectDlg</name>
@@ -786,6 +792,22 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>&amp;Visitors</source>
         <translation>&amp;Besucher</translation>
+    </message>
+    <message>
+        <source>On a click on the page</source>
+        <translation>Bei einem Klick auf der Seite</translation>
+    </message>
+    <message>
+        <source>After no activity for</source>
+        <translation>Nach Untätigkeit von</translation>
+    </message>
+    <message>
+        <source>Also on p&amp;hones</source>
+        <translation>Auch auf &amp;Handys</translation>
+    </message>
+    <message>
+        <source>On a touch screen: when the visitor, after reading some of the page, quickly scrolls back up</source>
+        <translation>Auf einem Touchscreen: wenn der Besucher, nachdem er einen Teil der Seite gelesen hat, schnell zurück nach oben scrollt</translation>
     </message>
 </context>
 <context>
