@@ -52,6 +52,11 @@ async function writeDesign(options) {
 // events kept in order, and with ?analytics= stubs of the analytics named there recording their calls.
 function visitorWorld() {
   const query = new URLSearchParams(location.search);
+  const local = /^(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d)$/.exec(query.get('local') || '');
+  if (local) {
+    window.fakeNow = new Date(+local[1], +local[2] - 1, +local[3], +local[4], +local[5]).getTime();
+    Date.now = () => window.fakeNow;
+  }
   if (query.has('now')) {
     window.fakeNow = Number(query.get('now'));
     Date.now = () => window.fakeNow;
@@ -74,7 +79,10 @@ function visitorWorld() {
     window.addEventListener(
       kind,
       () => {
-        window.lastActivity = performance.now();
+        // A pointer the popup appears under may get a move of its own afterwards.
+        if (window.shownAt === undefined) {
+          window.lastActivity = performance.now();
+        }
       },
       true,
     );
@@ -369,9 +377,87 @@ for (const { kind, problem } of browsers) {
             assert.equal(stored, 'refused');
           } else {
             // One entry for the design, under its whole name, and nothing else.
-            assert.match(stored, new RegExp(`^${design.name}=s\\d+\\.n\\d+\\.c\\d+\\.k\\d+$`));
+            assert.match(stored, new RegExp(`^${design.name}=s\\d+\\.n\\d+\\.c\\d+\\.k\\d+\\.f\\d+$`));
           }
           assert.deepEqual(await page.problems(), []);
+        });
+      });
+    }
+
+    // Where and for whom: the page a design is loaded on (its path and query under the design's folder),
+    // the viewport, and the visitor's local time; whether it shows.
+    const whereRows = [
+      { name: 'desktops only, on a desktop', options: { devices: 'desktop' }, shows: true },
+      { name: 'desktops only, on a phone', options: { devices: 'desktop' }, phone: true, shows: false },
+      { name: 'phones only, on a phone', options: { devices: 'phone' }, phone: true, shows: true },
+      { name: 'phones only, on a desktop', options: { devices: 'phone' }, shows: false },
+      { name: 'an included page', options: { includePages: '/nothing */shop/*' }, at: 'shop/shoes.html?size=9', shows: true },
+      { name: 'a page not included', options: { includePages: '*/shop/*' }, at: 'blog.html', shows: false },
+      {
+        name: 'an included page that is excluded too',
+        options: { includePages: '*/shop/*', excludePages: '*/checkout*' },
+        at: 'shop/checkout.html',
+        shows: false,
+      },
+      { name: 'a pattern without a query, whatever the query', options: { includePages: '*/sale.html' }, at: 'sale.html?from=mail', shows: true },
+      { name: 'a pattern with a query part', options: { includePages: '*/sale.html?from=*' }, at: 'sale.html?from=mail', shows: true },
+      { name: 'a pattern with a query part, no query', options: { includePages: '*/sale.html?from=*' }, at: 'sale.html', shows: false },
+      {
+        name: 'before the start date',
+        options: { showFrom: '2026-03-01T09:00', showUntil: '2026-03-02T09:00' },
+        local: '2026-03-01T08:59',
+        shows: false,
+      },
+      {
+        name: 'between the dates',
+        options: { showFrom: '2026-03-01T09:00', showUntil: '2026-03-02T09:00' },
+        local: '2026-03-01T09:00',
+        shows: true,
+      },
+      { name: 'at the end date', options: { showUntil: '2026-03-02T09:00' }, local: '2026-03-02T09:00', shows: false },
+      { name: 'from a date, long after', options: { showFrom: '2026-03-01T09:00' }, local: '2030-01-01T00:00', shows: true },
+    ];
+    for (const row of whereRows) {
+      test(`where and when: ${row.name}`, testTimeout, async () => {
+        const design = await writeDesign(row.options);
+        const at = row.at || 'shop.html';
+        const [pathPart, queryPart] = at.split('?');
+        const url = `${design.base}${pathPart}`;
+        server.addPage(
+          new URL(url).pathname,
+          `<!DOCTYPE html><html lang="en"><head><title>Shop</title></head><body><h1>Shop</h1>` +
+            `<script src="${design.scriptUrl}"></script></body></html>`,
+        );
+        const query = [queryPart, row.local && `local=${row.local}`].filter(Boolean).join('&');
+        await withPage(
+          async (page) => {
+            await page.goto(query ? `${url}?${query}` : url);
+            const registered = await page.evaluate(
+              (name) => window[Symbol.for('quillory.popups')]?.popups.has(name) ?? false,
+              design.name,
+            );
+            assert.equal(registered, row.shows);
+            if (row.shows) {
+              await page.waitFor(shown, design.popupSelector);
+            }
+            assert.deepEqual(await page.problems(), []);
+          },
+          row.phone ? { width: 390, height: 844, touch: true } : desktop,
+        );
+      });
+    }
+
+    const visitorRows = [
+      { visitors: 'first', visits: [[0, true], [10 * minute, true], [31 * minute, false], [day, false]] },
+      { visitors: 'later', visits: [[0, false], [10 * minute, false], [31 * minute, true], [day, true]] },
+    ];
+    for (const { visitors, visits } of visitorRows) {
+      test(`only on ${visitors} visits`, testTimeout, async () => {
+        const design = await writeDesign({ visitors });
+        await withPage(async (page) => {
+          for (const [index, [at, shows]] of visits.entries()) {
+            assert.equal(await visit(page, design, start + at), shows, `visit ${index + 1}`);
+          }
         });
       });
     }

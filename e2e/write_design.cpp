@@ -18,7 +18,9 @@
 //                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0,
 //                "repeatSeconds": 0, "stopAfterClose": "never" | "period" | "forever",
 //                "stopAfterClick": "never", "maxShows": 0, "reportToAnalytics": false,
-//                "inactivitySeconds": 30, "exitIntentOnPhones": false}}
+//                "inactivitySeconds": 30, "exitIntentOnPhones": false, "devices": "all" | "desktop" |
+//                "phone", "visitors": "all" | "first" | "later", "includePages": "/shop/* /sale",
+//                "excludePages": "", "showFrom": "2026-03-01T09:00", "showUntil": ""}}
 // "photo" paints a camera-like photograph instead of the coloured field, so that the published picture
 // weighs what a real one would. "copies": ["2x", "webp", "webp2x"] writes those copies of the published
 // picture and names them in the script. Everything but the picture's size (or file) may be left out. The
@@ -183,12 +185,14 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
 
 PublishOptions OptionsOf(const QJsonObject& description)
 {
-    CheckKeys(description, {"closeAfterEnabled", "closeAfterMs",      "repeatEnabled",    "repeatIntervalMs",
-                            "horizontalAlign",   "horizontalOffset",  "topOffset",        "closeButton",
-                            "backdrop",          "showTrigger",       "showDelaySeconds", "showScrollPercent",
-                            "description",       "verticalAlign",     "pageWidth",        "repeatSeconds",
-                            "stopAfterClose",    "stopAfterClick",    "maxShows",         "reportToAnalytics",
-                            "inactivitySeconds", "exitIntentOnPhones"},
+    CheckKeys(description,
+              {"closeAfterEnabled", "closeAfterMs",       "repeatEnabled",    "repeatIntervalMs",
+               "horizontalAlign",   "horizontalOffset",   "topOffset",        "closeButton",
+               "backdrop",          "showTrigger",        "showDelaySeconds", "showScrollPercent",
+               "description",       "verticalAlign",      "pageWidth",        "repeatSeconds",
+               "stopAfterClose",    "stopAfterClick",     "maxShows",         "reportToAnalytics",
+               "inactivitySeconds", "exitIntentOnPhones", "devices",          "visitors",
+               "includePages",      "excludePages",       "showFrom",         "showUntil"},
               QStringLiteral("options"));
     PublishOptions options;
     options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
@@ -250,6 +254,20 @@ PublishOptions OptionsOf(const QJsonObject& description)
                               .arg(QLatin1String(key), name)
                               .toStdString());
     };
+    options.includePages = description.value("includePages").toString();
+    options.excludePages = description.value("excludePages").toString();
+    options.showFrom = description.value("showFrom").toString();
+    options.showUntil = description.value("showUntil").toString();
+    const QString devices = description.value("devices").toString(QStringLiteral("all"));
+    const QString visitors = description.value("visitors").toString(QStringLiteral("all"));
+    for (DeviceRule candidate : {DeviceRule::All, DeviceRule::Desktop, DeviceRule::Phone}) {
+        if (devices == QLatin1String(DeviceRuleName(candidate)))
+            options.devices = candidate;
+    }
+    for (VisitorRule candidate : {VisitorRule::All, VisitorRule::FirstVisit, VisitorRule::LaterVisits}) {
+        if (visitors == QLatin1String(VisitorRuleName(candidate)))
+            options.visitors = candidate;
+    }
     options.stopAfterClose = stopRule("stopAfterClose");
     options.stopAfterClick = stopRule("stopAfterClick");
     return options;

@@ -8,6 +8,7 @@
 #include "platform/PictureLoader.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -254,6 +255,25 @@ QString StopName(StopRule rule)
     return QString::fromLatin1(StopRuleName(rule));
 }
 
+QString DeviceName(DeviceRule rule)
+{
+    return QString::fromLatin1(DeviceRuleName(rule));
+}
+
+QString VisitorName(VisitorRule rule)
+{
+    return QString::fromLatin1(VisitorRuleName(rule));
+}
+
+// Empty, or a local date and time as the options page writes it.
+bool ReadMoment(const QJsonObject& json, const char* key, QString& value)
+{
+    constexpr int kMomentLength = 16;
+    if (!ReadString(json, key, kMomentLength, value))
+        return false;
+    return value.isEmpty() || QDateTime::fromString(value, QStringLiteral("yyyy-MM-ddTHH:mm")).isValid();
+}
+
 void HowOftenToJson(const PublishOptions& options, QJsonObject& json)
 {
     json[QLatin1String("repeatSeconds")] = options.repeatSeconds;
@@ -264,11 +284,18 @@ void HowOftenToJson(const PublishOptions& options, QJsonObject& json)
     json[QLatin1String("reportToAnalytics")] = options.reportToAnalytics;
     json[QLatin1String("inactivitySeconds")] = options.inactivitySeconds;
     json[QLatin1String("exitIntentOnPhones")] = options.exitIntentOnPhones;
+    json[QLatin1String("devices")] = DeviceName(options.devices);
+    json[QLatin1String("visitors")] = VisitorName(options.visitors);
+    json[QLatin1String("includePages")] = options.includePages;
+    json[QLatin1String("excludePages")] = options.excludePages;
+    json[QLatin1String("showFrom")] = options.showFrom;
+    json[QLatin1String("showUntil")] = options.showUntil;
 }
 
 bool HowOftenFromJson(const QJsonObject& json, PublishOptions& options)
 {
     constexpr qint64 kMaxShows = std::numeric_limits<std::int32_t>::max();
+    constexpr int kMaxPatternLength = 1 << 16;
     const auto has = [&json](const char* key) {
         return json.contains(QLatin1String(key));
     };
@@ -287,7 +314,19 @@ bool HowOftenFromJson(const QJsonObject& json, PublishOptions& options)
            (!has("reportToAnalytics") || ReadBool(json, "reportToAnalytics", options.reportToAnalytics)) &&
            (!has("inactivitySeconds") ||
             ReadInt(json, "inactivitySeconds", 0, kMaxShows, options.inactivitySeconds)) &&
-           (!has("exitIntentOnPhones") || ReadBool(json, "exitIntentOnPhones", options.exitIntentOnPhones));
+           (!has("exitIntentOnPhones") || ReadBool(json, "exitIntentOnPhones", options.exitIntentOnPhones)) &&
+           (!has("devices") ||
+            ReadName(json, "devices", {DeviceRule::All, DeviceRule::Desktop, DeviceRule::Phone}, &DeviceName,
+                     options.devices)) &&
+           (!has("visitors") ||
+            ReadName(json, "visitors", {VisitorRule::All, VisitorRule::FirstVisit, VisitorRule::LaterVisits},
+                     &VisitorName, options.visitors)) &&
+           (!has("includePages") ||
+            ReadString(json, "includePages", kMaxPatternLength, options.includePages)) &&
+           (!has("excludePages") ||
+            ReadString(json, "excludePages", kMaxPatternLength, options.excludePages)) &&
+           (!has("showFrom") || ReadMoment(json, "showFrom", options.showFrom)) &&
+           (!has("showUntil") || ReadMoment(json, "showUntil", options.showUntil));
 }
 
 // --- end of how often ---

@@ -43,6 +43,22 @@ enum class StopRule
     Forever,   // as long as the visitor's browser keeps what the popup stored
 };
 
+// Which devices the popup shows on: a phone is a viewport under 768 CSS pixels wide or a coarse pointer.
+enum class DeviceRule
+{
+    All,
+    Desktop,
+    Phone,
+};
+
+// Whom the popup shows to, by what the visitor's browser remembers.
+enum class VisitorRule
+{
+    All,
+    FirstVisit,  // during a visitor's first visit: their first 30 minutes on the site
+    LaterVisits, // on visits after that
+};
+
 // The longest "Show every" period.
 inline constexpr std::int32_t kMaxRepeatSeconds = 365 * 24 * 60 * 60;
 
@@ -94,6 +110,17 @@ struct PublishOptions
     std::int32_t inactivitySeconds = 30; // for AfterInactivity
     // With OnExitIntent on a touch screen: a quick scroll back up after reading some of the page.
     bool exitIntentOnPhones = false;
+    // --- Where and for whom ---
+    DeviceRule devices = DeviceRule::All;
+    VisitorRule visitors = VisitorRule::All;
+    // Address patterns matched against the page's path and query, * for any run of characters, separated
+    // by blanks: shown only on pages matching one of includePages (all pages when empty), never on those
+    // matching one of excludePages.
+    QString includePages;
+    QString excludePages;
+    // In the visitor's local time, "yyyy-MM-ddTHH:mm"; empty for no limit.
+    QString showFrom;
+    QString showUntil;
     // --- end of how often ---
 
     friend bool operator==(const PublishOptions&, const PublishOptions&) = default;

@@ -6,6 +6,8 @@
 #include "output/AtomicFile.h"
 #include "output/ImageMap.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -148,6 +150,41 @@ QByteArray StopRuleName(StopRule rule)
     default:
         return QByteArrayLiteral("never");
     }
+}
+
+QByteArray DeviceRuleName(DeviceRule rule)
+{
+    switch (rule) {
+    case DeviceRule::Desktop:
+        return QByteArrayLiteral("desktop");
+    case DeviceRule::Phone:
+        return QByteArrayLiteral("phone");
+    case DeviceRule::All:
+    default:
+        return QByteArrayLiteral("all");
+    }
+}
+
+QByteArray VisitorRuleName(VisitorRule rule)
+{
+    switch (rule) {
+    case VisitorRule::FirstVisit:
+        return QByteArrayLiteral("first");
+    case VisitorRule::LaterVisits:
+        return QByteArrayLiteral("later");
+    case VisitorRule::All:
+    default:
+        return QByteArrayLiteral("all");
+    }
+}
+
+QByteArray PatternArray(const QString& patterns)
+{
+    QByteArrayList quoted;
+    for (const QString& pattern :
+         patterns.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        quoted.append('"' + EscapeForScriptString(pattern) + '"');
+    return '[' + quoted.join(',') + ']';
 }
 
 QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
@@ -305,6 +342,30 @@ QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pi
         {"PHONE_EXIT_INTENT",
          [&] {
              return Flag(options.exitIntentOnPhones);
+         }},
+        {"SHOW_DEVICES",
+         [&] {
+             return DeviceRuleName(options.devices);
+         }},
+        {"SHOW_VISITORS",
+         [&] {
+             return VisitorRuleName(options.visitors);
+         }},
+        {"SHOW_FROM",
+         [&] {
+             return EscapeForScriptString(options.showFrom);
+         }},
+        {"SHOW_UNTIL",
+         [&] {
+             return EscapeForScriptString(options.showUntil);
+         }},
+        {"PAGES_INCLUDED",
+         [&] {
+             return PatternArray(options.includePages);
+         }},
+        {"PAGES_EXCLUDED",
+         [&] {
+             return PatternArray(options.excludePages);
          }},
         {"ANALYTICS_ENABLED",
          [&] {

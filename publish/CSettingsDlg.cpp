@@ -3,6 +3,7 @@
 #include "publish/CNumberEdit.h"
 #include "publish/CPublishDlg.h"
 #include "publish/CVisitorsTab.h"
+#include "publish/CWhereTab.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -37,6 +38,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
 
     auto* tabs = m_tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("optionsTabs"));
+    // Four tabs share the page's width, in German too.
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     auto* closeTab = new QWidget;
     closeTab->setObjectName(QStringLiteral("closeRepeatTab"));
 
@@ -107,6 +110,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     tabs->addTab(CreateDisplayTab(), tr("Di&splay"));
     m_visitors = new CVisitorsTab;
     tabs->addTab(m_visitors, tr("&Visitors"));
+    m_where = new CWhereTab;
+    tabs->addTab(m_where, tr("W&here"));
 
     m_warning = new QLabel(tr("Visitors will have no way to close this popup."), this);
     m_warning->setObjectName(QStringLiteral("noWayToCloseText"));
@@ -187,6 +192,7 @@ void CSettingsDlg::SetTimingOptions(const PublishOptions& options)
         m_repeatMinutes->setValue(seconds / RepeatUnitSeconds(unit));
     }
     m_visitors->SetOptions(options);
+    m_where->SetOptions(options);
     m_doNotPublish->setChecked(options.doNotPublish);
     UpdateControls();
 }
@@ -324,18 +330,21 @@ void CSettingsDlg::UpdateRepeatRange()
 void CSettingsDlg::ApplyVisitorRules(PublishOptions& options) const
 {
     m_visitors->ApplyTo(options);
+    m_where->ApplyTo(options);
 }
 
 QString CSettingsDlg::Problem() const
 {
-    return m_visitors->Problem(IsRepeat());
+    const QString visitors = m_visitors->Problem(IsRepeat());
+    return visitors.isEmpty() ? m_where->Problem() : visitors;
 }
 
 bool CSettingsDlg::CheckValues()
 {
     if (Problem().isEmpty())
         return true;
-    m_tabs->setCurrentWidget(m_visitors);
+    m_tabs->setCurrentWidget(m_visitors->Problem(IsRepeat()).isEmpty() ? static_cast<QWidget*>(m_where)
+                                                                       : m_visitors);
     return false;
 }
 

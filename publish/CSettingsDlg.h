@@ -8,6 +8,7 @@
 
 class CNumberEdit;
 class CVisitorsTab;
+class CWhereTab;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -47,7 +48,7 @@ public:
     // The "Show every" period in seconds, at most kMaxRepeatSeconds; 0 unless "Show every" is chosen.
     std::int32_t RepeatSeconds() const;
     RepeatUnit RepeatPeriodUnit() const;
-    // The rules of the visitors tab put into options; the rest stays.
+    // The rules of the visitors and where tabs put into options; the rest stays.
     void ApplyVisitorRules(PublishOptions& options) const;
     // What keeps the page's values from being used, as the page shows it; empty when nothing does.
     QString Problem() const;
@@ -102,6 +103,7 @@ private:
     CNumberEdit* m_repeatMinutes;
     QComboBox* m_repeatUnit;
     CVisitorsTab* m_visitors;
+    CWhereTab* m_where;
     QTabWidget* m_tabs;
     QCheckBox* m_doNotPublish;
     QCheckBox* m_publishAsJs;

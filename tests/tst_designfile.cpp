@@ -117,6 +117,12 @@ PublishOptions SomeOptions()
     options.reportToAnalytics = true;
     options.inactivitySeconds = 20;
     options.exitIntentOnPhones = true;
+    options.devices = DeviceRule::Phone;
+    options.visitors = VisitorRule::FirstVisit;
+    options.includePages = QStringLiteral("/shop/* /sale");
+    options.excludePages = QStringLiteral("/shop/checkout*");
+    options.showFrom = QStringLiteral("2026-03-01T09:00");
+    options.showUntil = QStringLiteral("2026-04-01T00:00");
     return options;
 }
 
@@ -339,6 +345,12 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     QTest::newRow("after inactivity") << publishing("showTrigger", "afterInactivity") << "";
     QTest::newRow("negative inactivity") << publishing("inactivitySeconds", -3) << "damaged";
     QTest::newRow("phones flag that is a number") << publishing("exitIntentOnPhones", 1) << "damaged";
+    QTest::newRow("unknown devices") << publishing("devices", "tablets") << "damaged";
+    QTest::newRow("unknown visitors") << publishing("visitors", "new") << "damaged";
+    QTest::newRow("pages that are a list") << publishing("includePages", QJsonArray{"/a"}) << "damaged";
+    QTest::newRow("a date without a time") << publishing("showFrom", "2026-03-01") << "damaged";
+    QTest::newRow("a date that is none") << publishing("showUntil", "2026-02-30T10:00") << "damaged";
+    QTest::newRow("an empty date") << publishing("showUntil", "") << "";
     QTest::newRow("reporting that is a text") << publishing("reportToAnalytics", "yes") << "damaged";
     QTest::newRow("outside the picture")
         << DesignArchive(withObject("rect", QJsonArray{500, 400, 30, 20}), picture)

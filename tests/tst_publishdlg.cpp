@@ -454,6 +454,12 @@ void TestPublishDlg::storedOptionsComeBack_data()
     all.reportToAnalytics = true;
     all.inactivitySeconds = 75;
     all.exitIntentOnPhones = true;
+    all.devices = DeviceRule::Desktop;
+    all.visitors = VisitorRule::LaterVisits;
+    all.includePages = QStringLiteral("/shop/*");
+    all.excludePages = QStringLiteral("/shop/checkout*");
+    all.showFrom = QStringLiteral("2026-03-01T09:00");
+    all.showUntil = QStringLiteral("2026-03-31T18:30");
     all.doNotPublish = true;
     all.horizontalAlign = QStringLiteral("right");
     all.horizontalOffset = 40;

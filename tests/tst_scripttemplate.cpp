@@ -235,6 +235,23 @@ private slots:
                                                << publish << QByteArray("exit-intent true");
         QTest::newRow("on a click") << QByteArray("SHOW_TRIGGER INACTIVITY_DELAY")
                                     << Shown(ShowTrigger::OnClick) << publish << QByteArray("on-click 30000");
+        const QByteArray where =
+            "SHOW_DEVICES SHOW_VISITORS PAGES_INCLUDED PAGES_EXCLUDED \"SHOW_FROM\" \"SHOW_UNTIL\"";
+        QTest::newRow("where, defaults")
+            << where << defaults << publish << QByteArray("all all [] [] \"\" \"\"");
+        PublishOptions placed;
+        placed.devices = DeviceRule::Phone;
+        placed.visitors = VisitorRule::LaterVisits;
+        placed.includePages = QStringLiteral(" /shop/*\t/sale?from=\"x\"  ");
+        placed.excludePages = QStringLiteral("/shop/checkout*");
+        placed.showFrom = QStringLiteral("2026-03-01T09:00");
+        QTest::newRow("where, set") << where << placed << publish
+                                    << QByteArray("phone later [\"/shop/*\",\"/sale?from=\\u0022x\\u0022\"] "
+                                                  "[\"/shop/checkout*\"] \"2026-03-01T09:00\" \"\"");
+        placed.devices = DeviceRule::Desktop;
+        placed.visitors = VisitorRule::FirstVisit;
+        QTest::newRow("desktops, first visits")
+            << QByteArray("SHOW_DEVICES SHOW_VISITORS") << placed << publish << QByteArray("desktop first");
         PublishOptions tooLong;
         tooLong.repeatSeconds = std::numeric_limits<std::int32_t>::max();
         tooLong.maxShows = -2;
@@ -506,14 +523,16 @@ private slots:
         const QByteArray filled =
             FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
         for (const char* name :
-             {"IMAGE_URL",         "COOKIE_NAME",      "IMAGE_HEIGHT",     "IMAGE_WIDTH",
-              "COOKIE_ENABLED",    "TIMEOUT_ENABLED",  "TIME_OUT",         "TRANS_SRC",
-              "AXIS_LEFT",         "AXIS_TOP",         "AXIS_CENTER",      "CLOSE_BUTTON",
-              "BACKDROP_ENABLED",  "SHOW_TRIGGER",     "SHOW_DELAY",       "SCROLL_PERCENT",
-              "POPUP_DESCRIPTION", "PAGE_WIDTH",       "PAGE_HEIGHT",      "PICTURE_2X",
-              "WEBP_1X",           "WEBP_2X",          "VERTICAL_ALIGN",   "MAP_AREAS",
-              "REPEAT_SECONDS",    "STOP_CLOSED",      "STOP_CLICKED",     "MAX_SHOWS",
-              "ANALYTICS_ENABLED", "INACTIVITY_DELAY", "PHONE_EXIT_INTENT"}) {
+             {"IMAGE_URL",         "COOKIE_NAME",      "IMAGE_HEIGHT",      "IMAGE_WIDTH",
+              "COOKIE_ENABLED",    "TIMEOUT_ENABLED",  "TIME_OUT",          "TRANS_SRC",
+              "AXIS_LEFT",         "AXIS_TOP",         "AXIS_CENTER",       "CLOSE_BUTTON",
+              "BACKDROP_ENABLED",  "SHOW_TRIGGER",     "SHOW_DELAY",        "SCROLL_PERCENT",
+              "POPUP_DESCRIPTION", "PAGE_WIDTH",       "PAGE_HEIGHT",       "PICTURE_2X",
+              "WEBP_1X",           "WEBP_2X",          "VERTICAL_ALIGN",    "MAP_AREAS",
+              "REPEAT_SECONDS",    "STOP_CLOSED",      "STOP_CLICKED",      "MAX_SHOWS",
+              "ANALYTICS_ENABLED", "INACTIVITY_DELAY", "PHONE_EXIT_INTENT", "SHOW_DEVICES",
+              "SHOW_VISITORS",     "SHOW_FROM",        "SHOW_UNTIL",        "PAGES_INCLUDED",
+              "PAGES_EXCLUDED"}) {
             QVERIFY2(templateText.contains(name), name);
             QVERIFY2(!filled.contains(name), name);
         }

@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -44,6 +46,8 @@ private slots:
     void visitorRules_data();
     void visitorRules();
     void newPageKeepsTodaysBehaviour();
+    void whereRules_data();
+    void whereRules();
     void laterTriggersShowTheirFields_data();
     void laterTriggersShowTheirFields();
     void refusalBringsItsTabForward();
@@ -212,6 +216,116 @@ void TestVisitorRules::refusalBringsItsTabForward()
     QVERIFY(page.CheckValues());
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("closeRepeatTab"));
     QCOMPARE(ProblemShown(page), QString());
+}
+
+void TestVisitorRules::whereRules_data()
+{
+    QTest::addColumn<QString>("include");
+    QTest::addColumn<QString>("exclude");
+    QTest::addColumn<QString>("from"); // empty: not ticked
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<QString>("problem"); // a piece of the message, or empty
+    QTest::addColumn<QString>("storedInclude");
+
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("patterns, blanks made single") << "  /shop/*   /sale?from=*\t"
+                                                  << "/shop/checkout*"
+                                                  << ""
+                                                  << ""
+                                                  << ""
+                                                  << "/shop/* /sale?from=*";
+    QTest::newRow("a pattern with the host") << "https://example.com/shop/*"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "https://example.com/shop/*"
+                                             << "https://example.com/shop/*";
+    QTest::newRow("a pattern without its slash") << ""
+                                                 << "shop/*"
+                                                 << ""
+                                                 << ""
+                                                 << "\"shop/*\" can match no page"
+                                                 << "";
+    QTest::newRow("every page excluded") << "/shop/*"
+                                         << "/blog *"
+                                         << ""
+                                         << ""
+                                         << "no page for the popup"
+                                         << "/shop/*";
+    QTest::newRow("from and until") << ""
+                                    << ""
+                                    << "2026-03-01T09:00"
+                                    << "2026-03-02T09:00"
+                                    << ""
+                                    << "";
+    QTest::newRow("until only") << ""
+                                << ""
+                                << ""
+                                << "2026-03-02T09:00"
+                                << ""
+                                << "";
+    QTest::newRow("the end before the start") << ""
+                                              << ""
+                                              << "2026-03-02T09:00"
+                                              << "2026-03-01T09:00"
+                                              << "before the start"
+                                              << "";
+    QTest::newRow("the end at the start") << ""
+                                          << ""
+                                          << "2026-03-02T09:00"
+                                          << "2026-03-02T09:00"
+                                          << "before the start"
+                                          << "";
+}
+
+void TestVisitorRules::whereRules()
+{
+    QFETCH(QString, include);
+    QFETCH(QString, exclude);
+    QFETCH(QString, from);
+    QFETCH(QString, until);
+    QFETCH(QString, problem);
+
+    CSettingsDlg page;
+    page.show();
+    Child<QTabWidget>(page, "optionsTabs")->setCurrentWidget(Child<QWidget>(page, "whereTab"));
+    Type(page, "includePagesEdit", include);
+    Type(page, "excludePagesEdit", exclude);
+    const auto moment = [&](const char* check, const char* edit, const QString& text) {
+        if (text.isEmpty())
+            return;
+        Click(page, check);
+        Child<QDateTimeEdit>(page, edit)->setDateTime(QDateTime::fromString(text, Qt::ISODate));
+    };
+    moment("fromCheck", "fromEdit", from);
+    moment("untilCheck", "untilEdit", until);
+
+    QCOMPARE(page.Problem().contains(problem), true);
+    QCOMPARE(page.Problem().isEmpty(), problem.isEmpty());
+    auto* shownProblem = Child<QLabel>(page, "whereProblemText");
+    QCOMPARE(shownProblem->isHidden() ? QString() : shownProblem->text(), page.Problem());
+    QCOMPARE(ControlsCut(page), QStringList());
+
+    PublishOptions options;
+    page.ApplyVisitorRules(options);
+    QTEST(options.includePages, "storedInclude");
+    QCOMPARE(options.showFrom, from);
+    QCOMPARE(options.showUntil, until);
+    CSettingsDlg again;
+    again.SetTimingOptions(options);
+    PublishOptions shown;
+    again.ApplyVisitorRules(shown);
+    QVERIFY(shown == options);
+    if (!problem.isEmpty()) {
+        QVERIFY(!page.CheckValues());
+        QCOMPARE(Child<QTabWidget>(page, "optionsTabs")->currentWidget()->objectName(),
+                 QStringLiteral("whereTab"));
+    }
 }
 
 void TestVisitorRules::laterTriggersShowTheirFields_data()

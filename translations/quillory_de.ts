@@ -809,6 +809,10 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <source>On a touch screen: when the visitor, after reading some of the page, quickly scrolls back up</source>
         <translation>Auf einem Touchscreen: wenn der Besucher, nachdem er einen Teil der Seite gelesen hat, schnell zurück nach oben scrollt</translation>
     </message>
+    <message>
+        <source>W&amp;here</source>
+        <translation>&amp;Wo</translation>
+    </message>
 </context>
 <context>
     <name>CVisitorsTab</name>
@@ -851,6 +855,77 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>&quot;At most&quot; needs a number of times from 1.</source>
         <translation>„Höchstens“ braucht eine Anzahl ab 1.</translation>
+    </message>
+</context>
+<context>
+    <name>CWhereTab</name>
+    <message>
+        <source>All devices</source>
+        <translation>Alle Geräte</translation>
+    </message>
+    <message>
+        <source>Desktops only</source>
+        <translation>Nur Desktop-Rechner</translation>
+    </message>
+    <message>
+        <source>Phones only</source>
+        <translation>Nur Handys</translation>
+    </message>
+    <message>
+        <source>All visitors</source>
+        <translation>Alle Besucher</translation>
+    </message>
+    <message>
+        <source>On a first visit only</source>
+        <translation>Nur beim ersten Besuch</translation>
+    </message>
+    <message>
+        <source>On later visits only</source>
+        <translation>Nur bei späteren Besuchen</translation>
+    </message>
+    <message>
+        <source>all pages, or such as /shop/* /sale</source>
+        <translation>alle Seiten, oder etwa /shop/* /sale</translation>
+    </message>
+    <message>
+        <source>none, or such as /checkout/*</source>
+        <translation>keine, oder etwa /checkout/*</translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation>&amp;Ab</translation>
+    </message>
+    <message>
+        <source>&amp;Until</source>
+        <translation>&amp;Bis</translation>
+    </message>
+    <message>
+        <source>&amp;Devices:</source>
+        <translation>&amp;Geräte:</translation>
+    </message>
+    <message>
+        <source>&amp;Visitors:</source>
+        <translation>Besuc&amp;her:</translation>
+    </message>
+    <message>
+        <source>Only on &amp;pages:</source>
+        <translation>Nur auf &amp;Seiten:</translation>
+    </message>
+    <message>
+        <source>&amp;Never on pages:</source>
+        <translation>&amp;Nie auf Seiten:</translation>
+    </message>
+    <message>
+        <source>&quot;*&quot; among the pages it is never on leaves no page for the popup.</source>
+        <translation>„*“ unter den Seiten, auf denen es nie erscheint, lässt dem Popup keine Seite.</translation>
+    </message>
+    <message>
+        <source>The end lies before the start: the popup would never show.</source>
+        <translation>Das Ende liegt vor dem Anfang: Das Popup würde nie erscheinen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; can match no page: patterns start with / or *, such as /shop/*.</source>
+        <translation>„%1“ passt auf keine Seite: Muster beginnen mit / oder *, etwa /shop/*.</translation>
     </message>
 </context>
 <context>
