@@ -109,7 +109,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     tabs->addTab(closeTab, tr("&Close and repeat"));
     tabs->addTab(CreateDisplayTab(), tr("Di&splay"));
     m_visitors = new CVisitorsTab;
-    tabs->addTab(m_visitors, tr("&Visitors"));
+    tabs->addTab(m_visitors, tr("Visit&ors"));
     m_where = new CWhereTab;
     tabs->addTab(m_where, tr("W&here"));
 
@@ -247,7 +247,7 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     m_inactivitySeconds->setObjectName(QStringLiteral("inactivityEdit"));
     m_inactivityText = new QLabel(tr("(sec.)"), tab);
     m_inactivityText->setObjectName(QStringLiteral("inactivityText"));
-    m_phoneExit = new QCheckBox(tr("Also on p&hones"), tab);
+    m_phoneExit = new QCheckBox(tr("Also on mob&ile"), tab);
     m_phoneExit->setObjectName(QStringLiteral("phoneExitCheck"));
     m_phoneExit->setToolTip(tr("On a touch screen: when the visitor, after reading some of the page, "
                                "quickly scrolls back up"));

@@ -23,7 +23,7 @@ CVisitorsTab::CVisitorsTab(QWidget* parent) : QWidget(parent)
     m_stopClosed = CreateStopList("stopClosedList");
     m_stopClicked = CreateStopList("stopClickedList");
 
-    m_atMost = new QCheckBox(tr("At &most"), this);
+    m_atMost = new QCheckBox(tr("Ma&ximum"), this);
     m_atMost->setObjectName(QStringLiteral("atMostCheck"));
     m_maxShows = new CNumberEdit(kMaxShowsLimit, this);
     m_maxShows->setObjectName(QStringLiteral("maxShowsEdit"));
@@ -36,7 +36,7 @@ CVisitorsTab::CVisitorsTab(QWidget* parent) : QWidget(parent)
     atMostRow->addWidget(m_timesText);
     atMostRow->addStretch();
 
-    m_analytics = new QCheckBox(tr("&Report to the page's analytics"), this);
+    m_analytics = new QCheckBox(tr("Report to the pa&ge's analytics"), this);
     m_analytics->setObjectName(QStringLiteral("analyticsCheck"));
 
     m_problem = new QLabel(this);
@@ -49,11 +49,12 @@ CVisitorsTab::CVisitorsTab(QWidget* parent) : QWidget(parent)
     form->setContentsMargins(6, 4, 6, 2);
     form->setVerticalSpacing(3);
     // Each list under its question: beside it, the German question would leave the list no room.
-    auto* closedLabel = new QLabel(tr("When a visitor &closed it:"), this);
-    closedLabel->setBuddy(m_stopClosed);
+    // No letter is left for this one on the page: the list carries the question as its name.
+    auto* closedLabel = new QLabel(tr("When a visitor closed it:"), this);
+    m_stopClosed->setAccessibleName(closedLabel->text());
     form->addRow(closedLabel);
     form->addRow(m_stopClosed);
-    auto* clickedLabel = new QLabel(tr("When a visitor followed one of its &links:"), this);
+    auto* clickedLabel = new QLabel(tr("When a visitor followed one of its lin&ks:"), this);
     clickedLabel->setBuddy(m_stopClicked);
     form->addRow(clickedLabel);
     form->addRow(m_stopClicked);

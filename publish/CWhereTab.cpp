@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,10 +57,14 @@ CWhereTab::CWhereTab(QWidget* parent) : QWidget(parent)
     auto* form = new QFormLayout(this);
     form->setContentsMargins(6, 2, 6, 0);
     form->setVerticalSpacing(1);
-    form->addRow(tr("&Devices:"), m_devices);
-    form->addRow(tr("&Visitors:"), m_visitors);
-    form->addRow(tr("Only on &pages:"), m_includePages);
-    form->addRow(tr("&Never on pages:"), m_excludePages);
+    form->addRow(tr("Device t&ype:"), m_devices);
+    // No letters are left for these on the page: each field carries its label as its name.
+    for (const auto& [text, field] : {std::pair<QString, QWidget*>{tr("Visitors:"), m_visitors},
+                                      {tr("Only on pages:"), m_includePages},
+                                      {tr("Never on pages:"), m_excludePages}}) {
+        field->setAccessibleName(text);
+        form->addRow(new QLabel(text, this), field);
+    }
     form->addRow(m_fromCheck, m_from);
     form->addRow(m_untilCheck, m_until);
     form->addRow(m_problem);

@@ -181,7 +181,7 @@ void TestTranslations::germanTexts_data()
     QVERIFY(tabs);
     QTest::newRow("options tabs") << tabs->tabText(0) + QLatin1Char('|') + tabs->tabText(1) +
                                          QLatin1Char('|') + tabs->tabText(2)
-                                  << QStringLiteral("Schließen, wie&derholen|&Anzeige|&Besucher");
+                                  << QStringLiteral("Schließen, wie&derholen|&Anzeige|Besuche&r");
     QTest::newRow("no way to close") << TextOf<QLabel>(wizard, "noWayToCloseText")
                                      << QStringLiteral("Besucher können dieses Popup nicht schließen.");
     const auto* triggers = wizard.findChild<QComboBox*>(QStringLiteral("showTriggerList"));

@@ -790,10 +790,6 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Wochen</translation>
     </message>
     <message>
-        <source>&amp;Visitors</source>
-        <translation>&amp;Besucher</translation>
-    </message>
-    <message>
         <source>On a click on the page</source>
         <translation>Bei einem Klick auf der Seite</translation>
     </message>
@@ -802,39 +798,27 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Nach Untätigkeit von</translation>
     </message>
     <message>
-        <source>Also on p&amp;hones</source>
-        <translation>Auch auf &amp;Handys</translation>
-    </message>
-    <message>
         <source>On a touch screen: when the visitor, after reading some of the page, quickly scrolls back up</source>
         <translation>Auf einem Touchscreen: wenn der Besucher, nachdem er einen Teil der Seite gelesen hat, schnell zurück nach oben scrollt</translation>
     </message>
     <message>
         <source>W&amp;here</source>
-        <translation>&amp;Wo</translation>
+        <translation>W&amp;o</translation>
+    </message>
+    <message>
+        <source>Visit&amp;ors</source>
+        <translation>Besuche&amp;r</translation>
+    </message>
+    <message>
+        <source>Also on mob&amp;ile</source>
+        <translation>Auch au&amp;f Handys</translation>
     </message>
 </context>
 <context>
     <name>CVisitorsTab</name>
     <message>
-        <source>At &amp;most</source>
-        <translation>&amp;Höchstens</translation>
-    </message>
-    <message>
         <source>times per visitor</source>
         <translation>Mal je Besucher</translation>
-    </message>
-    <message>
-        <source>&amp;Report to the page&apos;s analytics</source>
-        <translation>An die &amp;Webanalyse der Seite melden</translation>
-    </message>
-    <message>
-        <source>When a visitor &amp;closed it:</source>
-        <translation>Wenn ein Besucher es &amp;geschlossen hat:</translation>
-    </message>
-    <message>
-        <source>When a visitor followed one of its &amp;links:</source>
-        <translation>Wenn ein Besucher einem seiner &amp;Links gefolgt ist:</translation>
     </message>
     <message>
         <source>Keep showing it</source>
@@ -855,6 +839,22 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>&quot;At most&quot; needs a number of times from 1.</source>
         <translation>„Höchstens“ braucht eine Anzahl ab 1.</translation>
+    </message>
+    <message>
+        <source>Ma&amp;ximum</source>
+        <translation>&amp;Maximal</translation>
+    </message>
+    <message>
+        <source>Report to the pa&amp;ge&apos;s analytics</source>
+        <translation>An die Webanal&amp;yse der Seite melden</translation>
+    </message>
+    <message>
+        <source>When a visitor closed it:</source>
+        <translation>Wenn ein Besucher es geschlossen hat:</translation>
+    </message>
+    <message>
+        <source>When a visitor followed one of its lin&amp;ks:</source>
+        <translation>Wenn ein Besucher einem seiner Lin&amp;ks gefolgt ist:</translation>
     </message>
 </context>
 <context>
@@ -893,27 +893,11 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
     <message>
         <source>&amp;From</source>
-        <translation>&amp;Ab</translation>
+        <translation>Be&amp;ginn</translation>
     </message>
     <message>
         <source>&amp;Until</source>
-        <translation>&amp;Bis</translation>
-    </message>
-    <message>
-        <source>&amp;Devices:</source>
-        <translation>&amp;Geräte:</translation>
-    </message>
-    <message>
-        <source>&amp;Visitors:</source>
-        <translation>Besuc&amp;her:</translation>
-    </message>
-    <message>
-        <source>Only on &amp;pages:</source>
-        <translation>Nur auf &amp;Seiten:</translation>
-    </message>
-    <message>
-        <source>&amp;Never on pages:</source>
-        <translation>&amp;Nie auf Seiten:</translation>
+        <translation>B&amp;is</translation>
     </message>
     <message>
         <source>&quot;*&quot; among the pages it is never on leaves no page for the popup.</source>
@@ -926,6 +910,22 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>&quot;%1&quot; can match no page: patterns start with / or *, such as /shop/*.</source>
         <translation>„%1“ passt auf keine Seite: Muster beginnen mit / oder *, etwa /shop/*.</translation>
+    </message>
+    <message>
+        <source>Device t&amp;ype:</source>
+        <translation>Gerätety&amp;p:</translation>
+    </message>
+    <message>
+        <source>Visitors:</source>
+        <translation>Besucher:</translation>
+    </message>
+    <message>
+        <source>Only on pages:</source>
+        <translation>Nur auf Seiten:</translation>
+    </message>
+    <message>
+        <source>Never on pages:</source>
+        <translation>Nie auf Seiten:</translation>
     </message>
 </context>
 <context>
