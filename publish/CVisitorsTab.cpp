@@ -125,7 +125,7 @@ QString CVisitorsTab::Problem(bool repeatOn) const
         return tr("Stopping for the \"Show every\" period needs a period: choose \"Show every\" on the first "
                   "tab, or stop for ever.");
     if (m_atMost->isChecked() && m_maxShows->Number() < 1)
-        return tr("\"At most\" needs a number of times from 1.");
+        return tr("\"Maximum\" needs a number of times from 1.");
     return {};
 }
 

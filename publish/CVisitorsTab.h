@@ -26,7 +26,7 @@ public:
 
     StopRule StopAfterClose() const;
     StopRule StopAfterClick() const;
-    // 0 when "At most" is not ticked.
+    // 0 when "Maximum" is not ticked.
     std::int32_t MaxShows() const;
     bool ReportsToAnalytics() const;
 

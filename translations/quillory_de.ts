@@ -837,10 +837,6 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Für das Aussetzen braucht es einen Wiederholungszeitraum: Wählen Sie „Erneut nach“ auf der ersten Registerkarte oder „Nie mehr anzeigen“.</translation>
     </message>
     <message>
-        <source>&quot;At most&quot; needs a number of times from 1.</source>
-        <translation>„Höchstens“ braucht eine Anzahl ab 1.</translation>
-    </message>
-    <message>
         <source>Ma&amp;ximum</source>
         <translation>&amp;Maximal</translation>
     </message>
@@ -855,6 +851,10 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>When a visitor followed one of its lin&amp;ks:</source>
         <translation>Wenn ein Besucher einem seiner Lin&amp;ks gefolgt ist:</translation>
+    </message>
+    <message>
+        <source>&quot;Maximum&quot; needs a number of times from 1.</source>
+        <translation>„Maximal“ braucht eine Anzahl ab 1.</translation>
     </message>
 </context>
 <context>
