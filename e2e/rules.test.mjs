@@ -493,10 +493,11 @@ for (const { kind, problem } of browsers) {
       test(`quillory:show and quillory:close (${how}) reach the page in order`, testTimeout, async () => {
         const design = await writeDesign(options);
         await withPage(async (page) => {
-          assert.ok(await visit(page, design, start));
           if (how === 'timeout') {
-            await page.waitFor((selector) => !document.querySelector(selector), design.popupSelector);
+            // It may be gone again before a look at the page could see it: its events tell.
+            await page.goto(design.url);
           } else {
+            assert.ok(await visit(page, design, start));
             await closedBy(page, design, how);
           }
           await page.waitFor(() => window.seen.length === 2);
