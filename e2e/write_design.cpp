@@ -12,9 +12,15 @@
 //    "options": {"closeAfterEnabled": true, "closeAfterMs": 1500, "repeatEnabled": false,
 //                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
 //                "topOffset": 0, "closeButton": true, "backdrop": false,
-//                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent",
+//                "showTrigger": "at-once" | "after-delay" | "scroll-depth" | "exit-intent" | "on-click" |
+//                               "inactivity",
 //                "showDelaySeconds": 5, "showScrollPercent": 50, "description": "...",
-//                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0}}
+//                "verticalAlign": "top" | "middle" | "bottom", "pageWidth": 0,
+//                "repeatSeconds": 0, "stopAfterClose": "never" | "period" | "forever",
+//                "stopAfterClick": "never", "maxShows": 0, "reportToAnalytics": false,
+//                "inactivitySeconds": 30, "exitIntentOnPhones": false, "devices": "all" | "desktop" |
+//                "phone", "visitors": "all" | "first" | "later", "includePages": "/shop/* /sale",
+//                "excludePages": "", "showFrom": "2026-03-01T09:00", "showUntil": ""}}
 // "photo" paints a camera-like photograph instead of the coloured field, so that the published picture
 // weighs what a real one would. "copies": ["2x", "webp", "webp2x"] writes those copies of the published
 // picture and names them in the script. Everything but the picture's size (or file) may be left out. The
@@ -180,9 +186,13 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
 PublishOptions OptionsOf(const QJsonObject& description)
 {
     CheckKeys(description,
-              {"closeAfterEnabled", "closeAfterMs", "repeatEnabled", "repeatIntervalMs", "horizontalAlign",
-               "horizontalOffset", "topOffset", "closeButton", "backdrop", "showTrigger", "showDelaySeconds",
-               "showScrollPercent", "description", "verticalAlign", "pageWidth"},
+              {"closeAfterEnabled", "closeAfterMs",       "repeatEnabled",    "repeatIntervalMs",
+               "horizontalAlign",   "horizontalOffset",   "topOffset",        "closeButton",
+               "backdrop",          "showTrigger",        "showDelaySeconds", "showScrollPercent",
+               "description",       "verticalAlign",      "pageWidth",        "repeatSeconds",
+               "stopAfterClose",    "stopAfterClick",     "maxShows",         "reportToAnalytics",
+               "inactivitySeconds", "exitIntentOnPhones", "devices",          "visitors",
+               "includePages",      "excludePages",       "showFrom",         "showUntil"},
               QStringLiteral("options"));
     PublishOptions options;
     options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
@@ -194,8 +204,9 @@ PublishOptions OptionsOf(const QJsonObject& description)
     const QString trigger =
         description.value("showTrigger").toString(QString::fromLatin1(ShowTriggerName(options.showTrigger)));
     bool knownTrigger = false;
-    for (ShowTrigger candidate : {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth,
-                                  ShowTrigger::OnExitIntent}) {
+    for (ShowTrigger candidate :
+         {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth, ShowTrigger::OnExitIntent,
+          ShowTrigger::OnClick, ShowTrigger::AfterInactivity}) {
         if (trigger == QLatin1String(ShowTriggerName(candidate))) {
             options.showTrigger = candidate;
             knownTrigger = true;
@@ -228,6 +239,37 @@ PublishOptions OptionsOf(const QJsonObject& description)
     options.showDelaySeconds = integer("showDelaySeconds", options.showDelaySeconds);
     options.showScrollPercent = integer("showScrollPercent", options.showScrollPercent);
     options.pageWidth = integer("pageWidth", options.pageWidth);
+    options.repeatSeconds = integer("repeatSeconds", options.repeatSeconds);
+    options.maxShows = integer("maxShows", options.maxShows);
+    options.inactivitySeconds = integer("inactivitySeconds", options.inactivitySeconds);
+    options.exitIntentOnPhones = description.value("exitIntentOnPhones").toBool(options.exitIntentOnPhones);
+    options.reportToAnalytics = description.value("reportToAnalytics").toBool(options.reportToAnalytics);
+    const auto stopRule = [&](const char* key) {
+        const QString name = description.value(QLatin1String(key)).toString(QStringLiteral("never"));
+        for (StopRule candidate : {StopRule::Never, StopRule::ForPeriod, StopRule::Forever}) {
+            if (name == QLatin1String(StopRuleName(candidate)))
+                return candidate;
+        }
+        throw DesignError(QStringLiteral("options.%1 \"%2\" is not never, period or forever")
+                              .arg(QLatin1String(key), name)
+                              .toStdString());
+    };
+    options.includePages = description.value("includePages").toString();
+    options.excludePages = description.value("excludePages").toString();
+    options.showFrom = description.value("showFrom").toString();
+    options.showUntil = description.value("showUntil").toString();
+    const QString devices = description.value("devices").toString(QStringLiteral("all"));
+    const QString visitors = description.value("visitors").toString(QStringLiteral("all"));
+    for (DeviceRule candidate : {DeviceRule::All, DeviceRule::Desktop, DeviceRule::Phone}) {
+        if (devices == QLatin1String(DeviceRuleName(candidate)))
+            options.devices = candidate;
+    }
+    for (VisitorRule candidate : {VisitorRule::All, VisitorRule::FirstVisit, VisitorRule::LaterVisits}) {
+        if (visitors == QLatin1String(VisitorRuleName(candidate)))
+            options.visitors = candidate;
+    }
+    options.stopAfterClose = stopRule("stopAfterClose");
+    options.stopAfterClick = stopRule("stopAfterClick");
     return options;
 }
 

@@ -6,10 +6,12 @@
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "model/LinkProperties.h"
+#include "output/ScriptTemplate.h"
 #include "platform/PictureLoader.h"
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <initializer_list>
 #include <memory>
 
 #include <unistd.h>
@@ -214,24 +217,131 @@ QString TriggerName(ShowTrigger trigger)
         return QStringLiteral("atScrollDepth");
     case ShowTrigger::OnExitIntent:
         return QStringLiteral("onExitIntent");
+    case ShowTrigger::OnClick:
+        return QStringLiteral("onClick");
+    case ShowTrigger::AfterInactivity:
+        return QStringLiteral("afterInactivity");
     case ShowTrigger::AtOnce:
     default:
         return QStringLiteral("atOnce");
     }
 }
 
-QString VerticalAlignName(VerticalAlign align)
+// --- How often a visitor sees the popup: its own block of fields in "publish". ---
+
+QString RepeatUnitName(RepeatUnit unit)
 {
-    switch (align) {
-    case VerticalAlign::Top:
-        return QStringLiteral("top");
-    case VerticalAlign::Bottom:
-        return QStringLiteral("bottom");
-    case VerticalAlign::Middle:
+    switch (unit) {
+    case RepeatUnit::Hours:
+        return QStringLiteral("hours");
+    case RepeatUnit::Days:
+        return QStringLiteral("days");
+    case RepeatUnit::Weeks:
+        return QStringLiteral("weeks");
+    case RepeatUnit::Minutes:
     default:
-        return QStringLiteral("middle");
+        return QStringLiteral("minutes");
     }
 }
+
+// One of the names names(candidate) gives to the candidates, or false.
+template <typename Enum>
+bool ReadName(const QJsonObject& json, const char* key, std::initializer_list<Enum> candidates,
+              QString (*names)(Enum), Enum& value)
+{
+    constexpr int kMaxNameLength = 16;
+    QString name;
+    if (!ReadString(json, key, kMaxNameLength, name))
+        return false;
+    for (const Enum candidate : candidates) {
+        if (name == names(candidate)) {
+            value = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString StopName(StopRule rule)
+{
+    return QString::fromLatin1(StopRuleName(rule));
+}
+
+QString DeviceName(DeviceRule rule)
+{
+    return QString::fromLatin1(DeviceRuleName(rule));
+}
+
+QString VisitorName(VisitorRule rule)
+{
+    return QString::fromLatin1(VisitorRuleName(rule));
+}
+
+// Empty, or a local date and time as the options page writes it.
+bool ReadMoment(const QJsonObject& json, const char* key, QString& value)
+{
+    constexpr int kMomentLength = 16;
+    if (!ReadString(json, key, kMomentLength, value))
+        return false;
+    return value.isEmpty() || QDateTime::fromString(value, QStringLiteral("yyyy-MM-ddTHH:mm")).isValid();
+}
+
+void HowOftenToJson(const PublishOptions& options, QJsonObject& json)
+{
+    json[QLatin1String("repeatSeconds")] = options.repeatSeconds;
+    json[QLatin1String("repeatUnit")] = RepeatUnitName(options.repeatUnit);
+    json[QLatin1String("stopAfterClose")] = StopName(options.stopAfterClose);
+    json[QLatin1String("stopAfterClick")] = StopName(options.stopAfterClick);
+    json[QLatin1String("maxShows")] = options.maxShows;
+    json[QLatin1String("reportToAnalytics")] = options.reportToAnalytics;
+    json[QLatin1String("inactivitySeconds")] = options.inactivitySeconds;
+    json[QLatin1String("exitIntentOnPhones")] = options.exitIntentOnPhones;
+    json[QLatin1String("devices")] = DeviceName(options.devices);
+    json[QLatin1String("visitors")] = VisitorName(options.visitors);
+    json[QLatin1String("includePages")] = options.includePages;
+    json[QLatin1String("excludePages")] = options.excludePages;
+    json[QLatin1String("showFrom")] = options.showFrom;
+    json[QLatin1String("showUntil")] = options.showUntil;
+}
+
+bool HowOftenFromJson(const QJsonObject& json, PublishOptions& options)
+{
+    constexpr qint64 kMaxShows = std::numeric_limits<std::int32_t>::max();
+    constexpr int kMaxPatternLength = 1 << 16;
+    const auto has = [&json](const char* key) {
+        return json.contains(QLatin1String(key));
+    };
+    const std::initializer_list<StopRule> rules{StopRule::Never, StopRule::ForPeriod, StopRule::Forever};
+    return (!has("repeatSeconds") ||
+            ReadInt(json, "repeatSeconds", 0, kMaxRepeatSeconds, options.repeatSeconds)) &&
+           (!has("repeatUnit") ||
+            ReadName(json, "repeatUnit",
+                     {RepeatUnit::Minutes, RepeatUnit::Hours, RepeatUnit::Days, RepeatUnit::Weeks},
+                     &RepeatUnitName, options.repeatUnit)) &&
+           (!has("stopAfterClose") ||
+            ReadName(json, "stopAfterClose", rules, &StopName, options.stopAfterClose)) &&
+           (!has("stopAfterClick") ||
+            ReadName(json, "stopAfterClick", rules, &StopName, options.stopAfterClick)) &&
+           (!has("maxShows") || ReadInt(json, "maxShows", 0, kMaxShows, options.maxShows)) &&
+           (!has("reportToAnalytics") || ReadBool(json, "reportToAnalytics", options.reportToAnalytics)) &&
+           (!has("inactivitySeconds") ||
+            ReadInt(json, "inactivitySeconds", 0, kMaxShows, options.inactivitySeconds)) &&
+           (!has("exitIntentOnPhones") || ReadBool(json, "exitIntentOnPhones", options.exitIntentOnPhones)) &&
+           (!has("devices") ||
+            ReadName(json, "devices", {DeviceRule::All, DeviceRule::Desktop, DeviceRule::Phone}, &DeviceName,
+                     options.devices)) &&
+           (!has("visitors") ||
+            ReadName(json, "visitors", {VisitorRule::All, VisitorRule::FirstVisit, VisitorRule::LaterVisits},
+                     &VisitorName, options.visitors)) &&
+           (!has("includePages") ||
+            ReadString(json, "includePages", kMaxPatternLength, options.includePages)) &&
+           (!has("excludePages") ||
+            ReadString(json, "excludePages", kMaxPatternLength, options.excludePages)) &&
+           (!has("showFrom") || ReadMoment(json, "showFrom", options.showFrom)) &&
+           (!has("showUntil") || ReadMoment(json, "showUntil", options.showUntil));
+}
+
+// --- end of how often ---
 
 QJsonObject OptionsToJson(const PublishOptions& options)
 {
@@ -249,10 +359,11 @@ QJsonObject OptionsToJson(const PublishOptions& options)
     json[QLatin1String("showDelaySeconds")] = options.showDelaySeconds;
     json[QLatin1String("showScrollPercent")] = options.showScrollPercent;
     json[QLatin1String("description")] = options.description;
-    json[QLatin1String("verticalAlign")] = VerticalAlignName(options.verticalAlign);
+    json[QLatin1String("verticalAlign")] = QString::fromLatin1(VerticalAlignName(options.verticalAlign));
     json[QLatin1String("pageWidth")] = options.pageWidth;
     json[QLatin1String("scriptAsDat")] = options.scriptAsDat;
     json[QLatin1String("doNotPublish")] = options.doNotPublish;
+    HowOftenToJson(options, json);
     return json;
 }
 
@@ -268,7 +379,7 @@ bool PageOptionsFromJson(const QJsonObject& json, PublishOptions& options)
             return false;
         bool known = false;
         for (const VerticalAlign each : {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom}) {
-            if (align == VerticalAlignName(each)) {
+            if (align == QLatin1String(VerticalAlignName(each))) {
                 options.verticalAlign = each;
                 known = true;
             }
@@ -320,8 +431,9 @@ bool OptionsFromJson(const QJsonObject& json, PublishOptions& options)
         if (!ReadString(json, "showTrigger", 16, trigger))
             return false;
         bool known = false;
-        for (const ShowTrigger each : {ShowTrigger::AtOnce, ShowTrigger::AfterDelay,
-                                       ShowTrigger::AtScrollDepth, ShowTrigger::OnExitIntent}) {
+        for (const ShowTrigger each :
+             {ShowTrigger::AtOnce, ShowTrigger::AfterDelay, ShowTrigger::AtScrollDepth,
+              ShowTrigger::OnExitIntent, ShowTrigger::OnClick, ShowTrigger::AfterInactivity}) {
             if (trigger == TriggerName(each)) {
                 options.showTrigger = each;
                 known = true;
@@ -336,7 +448,7 @@ bool OptionsFromJson(const QJsonObject& json, PublishOptions& options)
         return false;
     if (has("description") && !ReadString(json, "description", kMaxAddressLength, options.description))
         return false;
-    return PageOptionsFromJson(json, options);
+    return PageOptionsFromJson(json, options) && HowOftenFromJson(json, options);
 }
 
 // One entry's bytes, refused above limit before anything is read; the archive checks the CRC.

@@ -14,10 +14,7 @@ bool Preview::OpenWithDesktop(const QUrl& page)
 
 PublishOptions Preview::PreviewOptions(const PublishOptions& options)
 {
-    PublishOptions shown = options;
-    shown.repeatEnabled = false;
-    shown.repeatIntervalMs = 0;
-    return shown;
+    return ForPreview(options);
 }
 
 bool Preview::Run(CPopupDocument& document, const QByteArray& templateText,

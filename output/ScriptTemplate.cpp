@@ -6,6 +6,8 @@
 #include "output/AtomicFile.h"
 #include "output/ImageMap.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -127,10 +129,62 @@ QByteArray ShowTriggerName(ShowTrigger trigger)
         return QByteArrayLiteral("scroll-depth");
     case ShowTrigger::OnExitIntent:
         return QByteArrayLiteral("exit-intent");
+    case ShowTrigger::OnClick:
+        return QByteArrayLiteral("on-click");
+    case ShowTrigger::AfterInactivity:
+        return QByteArrayLiteral("inactivity");
     case ShowTrigger::AtOnce:
     default:
         return QByteArrayLiteral("at-once");
     }
+}
+
+QByteArray StopRuleName(StopRule rule)
+{
+    switch (rule) {
+    case StopRule::ForPeriod:
+        return QByteArrayLiteral("period");
+    case StopRule::Forever:
+        return QByteArrayLiteral("forever");
+    case StopRule::Never:
+    default:
+        return QByteArrayLiteral("never");
+    }
+}
+
+QByteArray DeviceRuleName(DeviceRule rule)
+{
+    switch (rule) {
+    case DeviceRule::Desktop:
+        return QByteArrayLiteral("desktop");
+    case DeviceRule::Phone:
+        return QByteArrayLiteral("phone");
+    case DeviceRule::All:
+    default:
+        return QByteArrayLiteral("all");
+    }
+}
+
+QByteArray VisitorRuleName(VisitorRule rule)
+{
+    switch (rule) {
+    case VisitorRule::FirstVisit:
+        return QByteArrayLiteral("first");
+    case VisitorRule::LaterVisits:
+        return QByteArrayLiteral("later");
+    case VisitorRule::All:
+    default:
+        return QByteArrayLiteral("all");
+    }
+}
+
+QByteArray PatternArray(const QString& patterns)
+{
+    QByteArrayList quoted;
+    for (const QString& pattern :
+         patterns.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        quoted.append('"' + EscapeForScriptString(pattern) + '"');
+    return '[' + quoted.join(',') + ']';
 }
 
 QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
@@ -264,6 +318,58 @@ QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pi
         {"VERTICAL_ALIGN",
          [&] {
              return VerticalAlignName(options.verticalAlign);
+         }},
+        {"REPEAT_SECONDS",
+         [&] {
+             return QByteArray::number(RepeatPeriodSeconds(options));
+         }},
+        {"STOP_CLOSED",
+         [&] {
+             return StopRuleName(options.stopAfterClose);
+         }},
+        {"STOP_CLICKED",
+         [&] {
+             return StopRuleName(options.stopAfterClick);
+         }},
+        {"MAX_SHOWS",
+         [&] {
+             return QByteArray::number(std::max(0, options.maxShows));
+         }},
+        {"INACTIVITY_DELAY",
+         [&] {
+             return Milliseconds(options.inactivitySeconds);
+         }},
+        {"PHONE_EXIT_INTENT",
+         [&] {
+             return Flag(options.exitIntentOnPhones);
+         }},
+        {"SHOW_DEVICES",
+         [&] {
+             return DeviceRuleName(options.devices);
+         }},
+        {"SHOW_VISITORS",
+         [&] {
+             return VisitorRuleName(options.visitors);
+         }},
+        {"SHOW_FROM",
+         [&] {
+             return EscapeForScriptString(options.showFrom);
+         }},
+        {"SHOW_UNTIL",
+         [&] {
+             return EscapeForScriptString(options.showUntil);
+         }},
+        {"PAGES_INCLUDED",
+         [&] {
+             return PatternArray(options.includePages);
+         }},
+        {"PAGES_EXCLUDED",
+         [&] {
+             return PatternArray(options.excludePages);
+         }},
+        {"ANALYTICS_ENABLED",
+         [&] {
+             return Flag(options.reportToAnalytics);
          }},
         {"MAP_AREAS",
          [&] {

@@ -60,6 +60,17 @@ QByteArray EscapeForScriptString(const QString& text);
 // The word that names a trigger to the script.
 QByteArray ShowTriggerName(ShowTrigger trigger);
 
+// The word that names a stop rule to the script: "never", "period" or "forever".
+QByteArray StopRuleName(StopRule rule);
+
+// The words that name the device and visitor rules to the script: "all", "desktop", "phone"; "all",
+// "first", "later".
+QByteArray DeviceRuleName(DeviceRule rule);
+QByteArray VisitorRuleName(VisitorRule rule);
+
+// The page patterns of a list (see PublishOptions::includePages) as a script array of strings.
+QByteArray PatternArray(const QString& patterns);
+
 // The word that names the vertical placement to the script: "top", "middle" or "bottom".
 QByteArray VerticalAlignName(VerticalAlign align);
 

@@ -65,6 +65,8 @@ CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent)
     m_replaced->setText(tr("Files replaced"));
     m_unverified = AddNote("unverifiedText");
     m_scriptNaming = AddNote("scriptNamingText");
+    m_clickOpener = AddNote("clickOpenerText");
+    m_clickOpener->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     auto* instructions = new QLabel(tr("Now, please copy the following line between <BODY> and "
                                        "</BODY> tags in web page you want pop-up to appear."),
@@ -110,12 +112,26 @@ CCompleteDlg::CCompleteDlg(bool saved, QWidget* parent) : QDialog(parent)
     layout->addWidget(m_scriptNaming);
     layout->addWidget(instructions);
     layout->addWidget(m_scriptLine);
+    layout->addWidget(m_clickOpener);
     layout->addLayout(buttons);
     // As wide as the longest file row needs, at least the classic width; the notes wrap within it.
     setMinimumWidth(kDialogWidth);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     SetFiles({});
+}
+
+QString CCompleteDlg::ClickOpenerAttribute(const QString& designName)
+{
+    return QStringLiteral("data-quillory-open=\"%1\"").arg(designName);
+}
+
+void CCompleteDlg::SetClickOpener(const QString& designName)
+{
+    m_clickOpener->setText(tr("The popup opens when a visitor clicks an element of the page that carries "
+                              "%1, or a link to #%2, such as:\n<button %1>Show the offer</button>")
+                               .arg(ClickOpenerAttribute(designName), designName));
+    m_clickOpener->setVisible(!designName.isEmpty());
 }
 
 QLabel* CCompleteDlg::AddNote(const char* objectName)

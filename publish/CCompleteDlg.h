@@ -53,6 +53,10 @@ public:
     void SetScriptNaming(ScriptNaming naming);
     // Files the server took without telling their stored size, so that a store it dropped would not show.
     void SetUnverifiedFiles(const QStringList& names);
+    // The popup opens on a click: the note says how to mark what opens it. Empty: no note.
+    void SetClickOpener(const QString& designName);
+    // The attribute that marks an element of the page as opening the design's popup.
+    static QString ClickOpenerAttribute(const QString& designName);
 
     // The object names of a file's name and role labels: "scriptFileText" and "scriptRoleText".
     static QString FileLabelName(FileRole role);
@@ -67,5 +71,6 @@ private:
     QLabel* m_replaced;
     QLabel* m_unverified;
     QLabel* m_scriptNaming;
+    QLabel* m_clickOpener;
     QPlainTextEdit* m_scriptLine;
 };

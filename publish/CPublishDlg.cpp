@@ -117,6 +117,7 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
         dialog.SetReplaced(completion.replaced);
         dialog.SetScriptNaming(completion.scriptNaming);
         dialog.SetUnverifiedFiles(completion.unverified);
+        dialog.SetClickOpener(completion.clickOpener);
         dialog.exec();
     };
     m_reportError = [this](const QString& text) {
@@ -175,6 +176,9 @@ PublishOptions CPublishDlg::GatherOptions() const
     options.closeAfterMs = m_optionsPage->CloseAfterMs();
     options.repeatEnabled = m_optionsPage->IsRepeat();
     options.repeatIntervalMs = m_optionsPage->RepeatIntervalMs();
+    options.repeatSeconds = m_optionsPage->RepeatSeconds();
+    options.repeatUnit = m_optionsPage->RepeatPeriodUnit();
+    m_optionsPage->ApplyVisitorRules(options);
     options.doNotPublish = m_optionsPage->IsDoNotPublish();
     options.horizontalAlign = m_positionPage->HorizontalAlign();
     options.horizontalOffset = m_positionPage->HorizontalOffset();
@@ -187,6 +191,8 @@ PublishOptions CPublishDlg::GatherOptions() const
     options.showTrigger = m_optionsPage->Trigger();
     options.showDelaySeconds = m_optionsPage->ShowDelaySeconds();
     options.showScrollPercent = m_optionsPage->ShowScrollPercent();
+    options.inactivitySeconds = m_optionsPage->InactivitySeconds();
+    options.exitIntentOnPhones = m_optionsPage->ExitIntentOnPhones();
     options.description = m_optionsPage->Description();
     return options;
 }
@@ -208,6 +214,9 @@ void CPublishDlg::SetDisplayOptions(const PublishOptions& options)
 
 void CPublishDlg::OnNext()
 {
+    // The page names what is wrong; its values are not used until it is put right.
+    if (m_page == kOptionsPage && !m_optionsPage->CheckValues())
+        return;
     if (m_page == kOptionsPage && m_optionsPage->IsDoNotPublish()) {
         Export();
         return;
@@ -334,5 +343,7 @@ void CPublishDlg::Complete(bool saved, const PublishedFiles& files, const QStrin
         completion.scriptNaming = GatherOptions().scriptAsDat ? CCompleteDlg::ScriptNaming::KeptAsDat
                                                               : CCompleteDlg::ScriptNaming::SwitchedToJs;
     completion.unverified = unverified;
+    if (GatherOptions().showTrigger == ShowTrigger::OnClick)
+        completion.clickOpener = m_document->GetName();
     m_runCompletion(completion);
 }

@@ -75,6 +75,7 @@ public:
         bool replaced = false;
         CCompleteDlg::ScriptNaming scriptNaming = CCompleteDlg::ScriptNaming::Unchanged;
         QStringList unverified; // uploaded files whose stored size the server did not tell
+        QString clickOpener;    // the design's name when a click on the page opens the popup
 
         // The files' names in the order shown.
         QStringList Names() const

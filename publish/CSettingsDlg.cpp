@@ -2,6 +2,8 @@
 
 #include "publish/CNumberEdit.h"
 #include "publish/CPublishDlg.h"
+#include "publish/CVisitorsTab.h"
+#include "publish/CWhereTab.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,10 +25,8 @@
 namespace {
 
 constexpr int kMsPerSecond = 1000;
-constexpr int kMsPerMinute = 60000;
 // The largest times whose milliseconds still fit the script's 32-bit numbers.
 constexpr int kMaxSeconds = std::numeric_limits<std::int32_t>::max() / kMsPerSecond;
-constexpr int kMaxMinutes = std::numeric_limits<std::int32_t>::max() / kMsPerMinute;
 constexpr int kMaxPercent = 100;
 
 } // namespace
@@ -36,8 +36,10 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("optionsPage"));
     setFixedSize(CPublishDlg::kPageWidth, CPublishDlg::kPageHeight);
 
-    auto* tabs = new QTabWidget(this);
+    auto* tabs = m_tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("optionsTabs"));
+    // Four tabs share the page's width, in German too.
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     auto* closeTab = new QWidget;
     closeTab->setObjectName(QStringLiteral("closeRepeatTab"));
 
@@ -58,10 +60,14 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     m_showAlways->setObjectName(QStringLiteral("showAlwaysRadio"));
     m_showEvery = new QRadioButton(tr("Show &every"), repeatBox);
     m_showEvery->setObjectName(QStringLiteral("showEveryRadio"));
-    m_repeatMinutes = new CNumberEdit(kMaxMinutes, repeatBox);
+    m_repeatMinutes = new CNumberEdit(kMaxRepeatSeconds / RepeatUnitSeconds(RepeatUnit::Minutes), repeatBox);
     m_repeatMinutes->setObjectName(QStringLiteral("repeatMinutesEdit"));
-    m_minutesText = new QLabel(tr("(min.)"), repeatBox);
-    m_minutesText->setObjectName(QStringLiteral("minutesText"));
+    m_repeatUnit = new QComboBox(repeatBox);
+    m_repeatUnit->setObjectName(QStringLiteral("repeatUnitList"));
+    m_repeatUnit->addItem(tr("minutes"), int(RepeatUnit::Minutes));
+    m_repeatUnit->addItem(tr("hours"), int(RepeatUnit::Hours));
+    m_repeatUnit->addItem(tr("days"), int(RepeatUnit::Days));
+    m_repeatUnit->addItem(tr("weeks"), int(RepeatUnit::Weeks));
 
     m_doNotPublish = new QCheckBox(tr("&Do not publish to web server"), closeTab);
     m_doNotPublish->setObjectName(QStringLiteral("doNotPublishCheck"));
@@ -88,7 +94,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     repeatLayout->addWidget(m_showAlways, 0, 0, 1, 4);
     repeatLayout->addWidget(m_showEvery, 1, 0);
     repeatLayout->addWidget(m_repeatMinutes, 1, 1);
-    repeatLayout->addWidget(m_minutesText, 1, 2);
+    repeatLayout->addWidget(m_repeatUnit, 1, 2);
     repeatLayout->setColumnStretch(3, 1);
     repeatLayout->setContentsMargins(8, 2, 8, 4);
     repeatLayout->setVerticalSpacing(2);
@@ -102,6 +108,10 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     closeTabLayout->addStretch();
     tabs->addTab(closeTab, tr("&Close and repeat"));
     tabs->addTab(CreateDisplayTab(), tr("Di&splay"));
+    m_visitors = new CVisitorsTab;
+    tabs->addTab(m_visitors, tr("Visit&ors"));
+    m_where = new CWhereTab;
+    tabs->addTab(m_where, tr("W&here"));
 
     m_warning = new QLabel(tr("Visitors will have no way to close this popup."), this);
     m_warning->setObjectName(QStringLiteral("noWayToCloseText"));
@@ -124,7 +134,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     setTabOrder(m_closeSeconds, m_showAlways);
     setTabOrder(m_showAlways, m_showEvery);
     setTabOrder(m_showEvery, m_repeatMinutes);
-    setTabOrder(m_repeatMinutes, m_doNotPublish);
+    setTabOrder(m_repeatMinutes, m_repeatUnit);
+    setTabOrder(m_repeatUnit, m_doNotPublish);
 
     for (QRadioButton* radio : {m_neverClose, m_closeAfter, m_showAlways, m_showEvery})
         connect(radio, &QRadioButton::clicked, this, &CSettingsDlg::UpdateControls);
@@ -135,6 +146,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     connect(m_trigger, &QComboBox::currentIndexChanged, this, &CSettingsDlg::UpdateControls);
     connect(m_turnOnCloseButton, &QPushButton::clicked, this, [this] { m_closeButton->setChecked(true); });
     connect(m_publishAsJs, &QCheckBox::toggled, this, &CSettingsDlg::UpdateScriptName);
+    connect(m_repeatUnit, &QComboBox::currentIndexChanged, this, &CSettingsDlg::UpdateRepeatRange);
+    connect(m_visitors, &CVisitorsTab::Changed, this, [this] { m_visitors->ShowProblem(IsRepeat()); });
 
     m_neverClose->setChecked(true);
     m_showAlways->setChecked(true);
@@ -157,6 +170,8 @@ void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
     m_trigger->setCurrentIndex(std::max(0, m_trigger->findData(int(options.showTrigger))));
     m_delaySeconds->setValue(options.showDelaySeconds);
     m_scrollPercent->setValue(options.showScrollPercent);
+    m_inactivitySeconds->setValue(std::clamp(options.inactivitySeconds, 0, kMaxSeconds));
+    m_phoneExit->setChecked(options.exitIntentOnPhones);
     m_description->setText(options.description);
     UpdateControls();
 }
@@ -167,8 +182,17 @@ void CSettingsDlg::SetTimingOptions(const PublishOptions& options)
     if (options.closeAfterEnabled)
         m_closeSeconds->setValue(options.closeAfterMs / kMsPerSecond);
     (options.repeatEnabled ? m_showEvery : m_showAlways)->setChecked(true);
-    if (options.repeatEnabled)
-        m_repeatMinutes->setValue(options.repeatIntervalMs / kMsPerMinute);
+    if (options.repeatEnabled) {
+        // A period that is no whole number of its unit shows in the largest unit that holds it whole.
+        const std::int32_t seconds = RepeatPeriodSeconds(options);
+        RepeatUnit unit = options.repeatUnit;
+        while (unit != RepeatUnit::Minutes && seconds % RepeatUnitSeconds(unit) != 0)
+            unit = RepeatUnit(int(unit) - 1);
+        m_repeatUnit->setCurrentIndex(std::max(0, m_repeatUnit->findData(int(unit))));
+        m_repeatMinutes->setValue(seconds / RepeatUnitSeconds(unit));
+    }
+    m_visitors->SetOptions(options);
+    m_where->SetOptions(options);
     m_doNotPublish->setChecked(options.doNotPublish);
     UpdateControls();
 }
@@ -206,6 +230,8 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     m_trigger->addItem(tr("After"), int(ShowTrigger::AfterDelay));
     m_trigger->addItem(tr("At a scroll depth of"), int(ShowTrigger::AtScrollDepth));
     m_trigger->addItem(tr("When the pointer leaves the window"), int(ShowTrigger::OnExitIntent));
+    m_trigger->addItem(tr("On a click on the page"), int(ShowTrigger::OnClick));
+    m_trigger->addItem(tr("After no activity for"), int(ShowTrigger::AfterInactivity));
     // The list opens as wide as its longest entry; closed it leaves room for the number beside it.
     m_trigger->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_trigger->setMinimumContentsLength(14);
@@ -217,12 +243,23 @@ QWidget* CSettingsDlg::CreateDisplayTab()
     m_scrollPercent->setObjectName(QStringLiteral("showScrollEdit"));
     m_scrollText = new QLabel(QStringLiteral("%"), tab);
     m_scrollText->setObjectName(QStringLiteral("showScrollText"));
+    m_inactivitySeconds = new CNumberEdit(kMaxSeconds, tab);
+    m_inactivitySeconds->setObjectName(QStringLiteral("inactivityEdit"));
+    m_inactivityText = new QLabel(tr("(sec.)"), tab);
+    m_inactivityText->setObjectName(QStringLiteral("inactivityText"));
+    m_phoneExit = new QCheckBox(tr("Also on mob&ile"), tab);
+    m_phoneExit->setObjectName(QStringLiteral("phoneExitCheck"));
+    m_phoneExit->setToolTip(tr("On a touch screen: when the visitor, after reading some of the page, "
+                               "quickly scrolls back up"));
     auto* whenRow = new QHBoxLayout;
     whenRow->addWidget(m_trigger);
     whenRow->addWidget(m_delaySeconds);
     whenRow->addWidget(m_delayText);
     whenRow->addWidget(m_scrollPercent);
     whenRow->addWidget(m_scrollText);
+    whenRow->addWidget(m_inactivitySeconds);
+    whenRow->addWidget(m_inactivityText);
+    whenRow->addWidget(m_phoneExit);
     whenRow->addStretch();
 
     m_description = new QLineEdit(tab);
@@ -270,7 +307,45 @@ bool CSettingsDlg::IsRepeat() const
 
 std::int32_t CSettingsDlg::RepeatIntervalMs() const
 {
-    return IsRepeat() ? m_repeatMinutes->Number() * kMsPerMinute : 0;
+    return std::int32_t(
+        std::min<qint64>(qint64(RepeatSeconds()) * kMsPerSecond, std::numeric_limits<std::int32_t>::max()));
+}
+
+RepeatUnit CSettingsDlg::RepeatPeriodUnit() const
+{
+    return RepeatUnit(m_repeatUnit->currentData().toInt());
+}
+
+std::int32_t CSettingsDlg::RepeatSeconds() const
+{
+    return IsRepeat() ? m_repeatMinutes->Number() * RepeatUnitSeconds(RepeatPeriodUnit()) : 0;
+}
+
+void CSettingsDlg::UpdateRepeatRange()
+{
+    // Every unit stops at the longest period; a number too large for the new unit comes down to it.
+    m_repeatMinutes->setMaximum(kMaxRepeatSeconds / RepeatUnitSeconds(RepeatPeriodUnit()));
+}
+
+void CSettingsDlg::ApplyVisitorRules(PublishOptions& options) const
+{
+    m_visitors->ApplyTo(options);
+    m_where->ApplyTo(options);
+}
+
+QString CSettingsDlg::Problem() const
+{
+    const QString visitors = m_visitors->Problem(IsRepeat());
+    return visitors.isEmpty() ? m_where->Problem() : visitors;
+}
+
+bool CSettingsDlg::CheckValues()
+{
+    if (Problem().isEmpty())
+        return true;
+    m_tabs->setCurrentWidget(m_visitors->Problem(IsRepeat()).isEmpty() ? static_cast<QWidget*>(m_where)
+                                                                       : m_visitors);
+    return false;
 }
 
 bool CSettingsDlg::IsDoNotPublish() const
@@ -301,6 +376,16 @@ std::int32_t CSettingsDlg::ShowDelaySeconds() const
 std::int32_t CSettingsDlg::ShowScrollPercent() const
 {
     return m_scrollPercent->Number();
+}
+
+std::int32_t CSettingsDlg::InactivitySeconds() const
+{
+    return m_inactivitySeconds->Number();
+}
+
+bool CSettingsDlg::ExitIntentOnPhones() const
+{
+    return m_phoneExit->isChecked();
 }
 
 QString CSettingsDlg::Description() const
@@ -334,12 +419,17 @@ void CSettingsDlg::UpdateControls()
     m_secondsText->setEnabled(closeAfter);
     const bool repeat = m_showEvery->isChecked();
     m_repeatMinutes->setEnabled(repeat);
-    m_minutesText->setEnabled(repeat);
+    m_repeatUnit->setEnabled(repeat);
+    m_visitors->ShowProblem(repeat);
     // Only the number the chosen moment needs is shown; the other keeps its text.
     const ShowTrigger trigger = Trigger();
     for (QWidget* control : {static_cast<QWidget*>(m_delaySeconds), static_cast<QWidget*>(m_delayText)})
         control->setVisible(trigger == ShowTrigger::AfterDelay);
     for (QWidget* control : {static_cast<QWidget*>(m_scrollPercent), static_cast<QWidget*>(m_scrollText)})
         control->setVisible(trigger == ShowTrigger::AtScrollDepth);
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_inactivitySeconds), static_cast<QWidget*>(m_inactivityText)})
+        control->setVisible(trigger == ShowTrigger::AfterInactivity);
+    m_phoneExit->setVisible(trigger == ShowTrigger::OnExitIntent);
     UpdateWarning();
 }

@@ -7,12 +7,15 @@
 #include <cstdint>
 
 class CNumberEdit;
+class CVisitorsTab;
+class CWhereTab;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 // Wizard page 1: whether the popup closes by itself, how often a returning visitor sees it, and whether
 // the files go to a web server at all; on its second tab how the popup shows: its close button, the
@@ -40,8 +43,17 @@ public:
     // Milliseconds; 0 unless "Close after" is chosen.
     std::int32_t CloseAfterMs() const;
     bool IsRepeat() const;
-    // Milliseconds; 0 unless "Show every" is chosen.
+    // Milliseconds, at most the largest 32-bit number; 0 unless "Show every" is chosen.
     std::int32_t RepeatIntervalMs() const;
+    // The "Show every" period in seconds, at most kMaxRepeatSeconds; 0 unless "Show every" is chosen.
+    std::int32_t RepeatSeconds() const;
+    RepeatUnit RepeatPeriodUnit() const;
+    // The rules of the visitors and where tabs put into options; the rest stays.
+    void ApplyVisitorRules(PublishOptions& options) const;
+    // What keeps the page's values from being used, as the page shows it; empty when nothing does.
+    QString Problem() const;
+    // True when the values can be used; otherwise brings forward the tab that names the problem.
+    [[nodiscard]] bool CheckValues();
     bool IsDoNotPublish() const;
 
     bool HasCloseButton() const;
@@ -49,6 +61,8 @@ public:
     ShowTrigger Trigger() const;
     std::int32_t ShowDelaySeconds() const;
     std::int32_t ShowScrollPercent() const;
+    std::int32_t InactivitySeconds() const;
+    bool ExitIntentOnPhones() const;
     // As typed; empty leaves the name to the popup's texts.
     QString Description() const;
 
@@ -76,6 +90,7 @@ private:
     QWidget* CreateDisplayTab();
     void UpdateWarning();
     void UpdateScriptName();
+    void UpdateRepeatRange();
 
     bool m_hasCloseArea = false;
     bool m_publishedAsDat = false;
@@ -86,7 +101,10 @@ private:
     QRadioButton* m_showAlways;
     QRadioButton* m_showEvery;
     CNumberEdit* m_repeatMinutes;
-    QLabel* m_minutesText;
+    QComboBox* m_repeatUnit;
+    CVisitorsTab* m_visitors;
+    CWhereTab* m_where;
+    QTabWidget* m_tabs;
     QCheckBox* m_doNotPublish;
     QCheckBox* m_publishAsJs;
     QLabel* m_replaceLine;
@@ -97,6 +115,9 @@ private:
     QLabel* m_delayText;
     CNumberEdit* m_scrollPercent;
     QLabel* m_scrollText;
+    CNumberEdit* m_inactivitySeconds;
+    QLabel* m_inactivityText;
+    QCheckBox* m_phoneExit;
     QLineEdit* m_description;
     QLabel* m_warning;
     QPushButton* m_turnOnCloseButton;

@@ -115,7 +115,7 @@ void TestCompleteDlg::showsFilesAndScriptLine()
                        "want pop-up to appear."));
     QCOMPARE(Child<QPushButton>(dialog, "finishButton")->text().remove(QLatin1Char('&')),
              QStringLiteral("Finish"));
-    for (const char* note : {"replacedText", "unverifiedText", "scriptNamingText"})
+    for (const char* note : {"replacedText", "unverifiedText", "scriptNamingText", "clickOpenerText"})
         QVERIFY2(!Child<QLabel>(dialog, note)->isVisible(), note);
 }
 
@@ -138,6 +138,7 @@ void TestCompleteDlg::notes_data()
     QTest::addColumn<bool>("replaced");
     QTest::addColumn<CCompleteDlg::ScriptNaming>("naming");
     QTest::addColumn<QStringList>("unverified");
+    QTest::addColumn<QString>("opener");
     QTest::addColumn<QStringList>("notes");
 
     const QString replaced = QStringLiteral("replacedText: Files replaced");
@@ -150,20 +151,26 @@ void TestCompleteDlg::notes_data()
         QStringLiteral("scriptNamingText: The script is now published as .js: replace "
                        "the line on every page that shows this popup with the one below.");
 
-    QTest::newRow("none") << false << Naming::Unchanged << QStringList{} << QStringList{};
-    QTest::newRow("replaced") << true << Naming::Unchanged << QStringList{} << QStringList{replaced};
-    QTest::newRow("kept as .dat") << true << Naming::KeptAsDat << QStringList{}
+    QTest::newRow("none") << false << Naming::Unchanged << QStringList{} << QString() << QStringList{};
+    QTest::newRow("replaced") << true << Naming::Unchanged << QStringList{} << QString()
+                              << QStringList{replaced};
+    QTest::newRow("kept as .dat") << true << Naming::KeptAsDat << QStringList{} << QString()
                                   << QStringList{replaced, keptAsDat};
-    QTest::newRow("switched to .js") << false << Naming::SwitchedToJs << QStringList{}
+    QTest::newRow("switched to .js") << false << Naming::SwitchedToJs << QStringList{} << QString()
                                      << QStringList{switched};
     QTest::newRow("one size unchecked")
-        << false << Naming::Unchanged << QStringList{"KV_1.js"}
+        << false << Naming::Unchanged << QStringList{"KV_1.js"} << QString()
         << QStringList{"unverifiedText: The server did not tell the stored sizes, so the sizes could not be "
                        "checked: KV_1.js."};
     QTest::newRow("three sizes unchecked")
-        << true << Naming::Unchanged << QStringList{"KV_1.png", "KV_1.gif", "KV_1.js"}
+        << true << Naming::Unchanged << QStringList{"KV_1.png", "KV_1.gif", "KV_1.js"} << QString()
         << QStringList{replaced, "unverifiedText: The server did not tell the stored sizes, so the sizes "
                                  "could not be checked: KV_1.png, KV_1.gif, KV_1.js."};
+    QTest::newRow("opens on a click")
+        << false << Naming::Unchanged << QStringList{} << QStringLiteral("KV_4711")
+        << QStringList{"clickOpenerText: The popup opens when a visitor clicks an element of the page that "
+                       "carries data-quillory-open=\"KV_4711\", or a link to #KV_4711, such as:\n<button "
+                       "data-quillory-open=\"KV_4711\">Show the offer</button>"};
 }
 
 // Each note only when it applies, in the order shown.
@@ -172,6 +179,7 @@ void TestCompleteDlg::notes()
     QFETCH(bool, replaced);
     QFETCH(CCompleteDlg::ScriptNaming, naming);
     QFETCH(QStringList, unverified);
+    QFETCH(QString, opener);
 
     CCompleteDlg dialog(false);
     dialog.SetFiles(kThreeFiles);
@@ -182,10 +190,12 @@ void TestCompleteDlg::notes()
     dialog.SetReplaced(replaced);
     dialog.SetScriptNaming(naming);
     dialog.SetUnverifiedFiles(unverified);
+    dialog.SetClickOpener(opener.isEmpty() ? QStringLiteral("KV_1") : QString());
+    dialog.SetClickOpener(opener);
     dialog.show();
 
     QStringList notes;
-    for (const char* name : {"replacedText", "unverifiedText", "scriptNamingText"}) {
+    for (const char* name : {"replacedText", "unverifiedText", "scriptNamingText", "clickOpenerText"}) {
         auto* note = Child<QLabel>(dialog, name);
         if (note->isVisible())
             notes << QLatin1String(name) + QStringLiteral(": ") + note->text();

@@ -111,6 +111,20 @@ PublishOptions SomeOptions()
     options.showScrollPercent = 30;
     options.showDelaySeconds = 12;
     options.description = QStringLiteral("Sommer-Sale: \"50 %\" <heute>");
+    options.repeatSeconds = 90 * 24 * 3600;
+    options.repeatUnit = RepeatUnit::Days;
+    options.stopAfterClose = StopRule::ForPeriod;
+    options.stopAfterClick = StopRule::Forever;
+    options.maxShows = 7;
+    options.reportToAnalytics = true;
+    options.inactivitySeconds = 20;
+    options.exitIntentOnPhones = true;
+    options.devices = DeviceRule::Phone;
+    options.visitors = VisitorRule::FirstVisit;
+    options.includePages = QStringLiteral("/shop/* /sale");
+    options.excludePages = QStringLiteral("/shop/checkout*");
+    options.showFrom = QStringLiteral("2026-03-01T09:00");
+    options.showUntil = QStringLiteral("2026-04-01T00:00");
     return options;
 }
 
@@ -393,6 +407,26 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
         << DesignArchive(with("publish", QJsonObject{{"scriptAsDat", "yes"}}), picture) << "damaged";
     QTest::newRow("scroll depth over 100 %")
         << DesignArchive(with("publish", QJsonObject{{"showScrollPercent", 101}}), picture) << "damaged";
+    const auto publishing = [&](const char* key, const QJsonValue& value) {
+        return DesignArchive(with("publish", QJsonObject{{QLatin1String(key), value}}), picture);
+    };
+    QTest::newRow("a period of 365 days") << publishing("repeatSeconds", 31536000) << "";
+    QTest::newRow("a period over 365 days") << publishing("repeatSeconds", 31536001) << "damaged";
+    QTest::newRow("a period in an unknown unit") << publishing("repeatUnit", "months") << "damaged";
+    QTest::newRow("an unknown stop rule") << publishing("stopAfterClose", "sometimes") << "damaged";
+    QTest::newRow("a stop rule that is a number") << publishing("stopAfterClick", 1) << "damaged";
+    QTest::newRow("a negative count") << publishing("maxShows", -1) << "damaged";
+    QTest::newRow("on a click") << publishing("showTrigger", "onClick") << "";
+    QTest::newRow("after inactivity") << publishing("showTrigger", "afterInactivity") << "";
+    QTest::newRow("negative inactivity") << publishing("inactivitySeconds", -3) << "damaged";
+    QTest::newRow("phones flag that is a number") << publishing("exitIntentOnPhones", 1) << "damaged";
+    QTest::newRow("unknown devices") << publishing("devices", "tablets") << "damaged";
+    QTest::newRow("unknown visitors") << publishing("visitors", "new") << "damaged";
+    QTest::newRow("pages that are a list") << publishing("includePages", QJsonArray{"/a"}) << "damaged";
+    QTest::newRow("a date without a time") << publishing("showFrom", "2026-03-01") << "damaged";
+    QTest::newRow("a date that is none") << publishing("showUntil", "2026-02-30T10:00") << "damaged";
+    QTest::newRow("an empty date") << publishing("showUntil", "") << "";
+    QTest::newRow("reporting that is a text") << publishing("reportToAnalytics", "yes") << "damaged";
     QTest::newRow("outside the picture")
         << DesignArchive(withObject("rect", QJsonArray{500, 400, 30, 20}), picture)
         << "lies outside the picture";

@@ -610,6 +610,7 @@ void TestDesigns::publishStartsFromAndKeepsTheDesignsOptions()
     chosen.closeAfterMs = 9000;
     chosen.repeatEnabled = true;
     chosen.repeatIntervalMs = 180000;
+    chosen.repeatSeconds = 180;
     chosen.horizontalAlign = QStringLiteral("left");
     chosen.horizontalOffset = 25;
     chosen.topOffset = 60;

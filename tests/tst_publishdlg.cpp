@@ -162,6 +162,7 @@ struct Fixture
 
 Q_DECLARE_METATYPE(LinkKind)
 Q_DECLARE_METATYPE(CCompleteDlg::ScriptNaming)
+Q_DECLARE_METATYPE(ShowTrigger)
 
 class TestPublishDlg : public QObject
 {
@@ -204,6 +205,9 @@ private slots:
     void exportWritesTheSet_data();
     void exportWritesTheSet();
     void exportKeepsTheDesignsScriptName();
+    void refusedRulesKeepTheOptionsPage();
+    void clickTriggerNamesItsOpener_data();
+    void clickTriggerNamesItsOpener();
     void exportFailureIsReported_data();
     void exportFailureIsReported();
     void uploadPreparation();
@@ -443,6 +447,19 @@ void TestPublishDlg::storedOptionsComeBack_data()
     all.closeAfterMs = 12000;
     all.repeatEnabled = true;
     all.repeatIntervalMs = 180000;
+    all.repeatSeconds = 180;
+    all.stopAfterClose = StopRule::ForPeriod;
+    all.stopAfterClick = StopRule::Forever;
+    all.maxShows = 4;
+    all.reportToAnalytics = true;
+    all.inactivitySeconds = 75;
+    all.exitIntentOnPhones = true;
+    all.devices = DeviceRule::Desktop;
+    all.visitors = VisitorRule::LaterVisits;
+    all.includePages = QStringLiteral("/shop/*");
+    all.excludePages = QStringLiteral("/shop/checkout*");
+    all.showFrom = QStringLiteral("2026-03-01T09:00");
+    all.showUntil = QStringLiteral("2026-03-31T18:30");
     all.doNotPublish = true;
     all.horizontalAlign = QStringLiteral("right");
     all.horizontalOffset = 40;
@@ -607,6 +624,54 @@ void TestPublishDlg::exportWritesTheSet_data()
     QTest::newRow("gif background") << "anim.GIF"
                                     << "_trans.gif"
                                     << "all" << false;
+}
+
+// A rule the page refuses keeps the wizard there, and nothing is exported, until it is put right.
+void TestPublishDlg::refusedRulesKeepTheOptionsPage()
+{
+    QTemporaryDir folder;
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    Fixture f(document, folder.path());
+    PublishOptions stored;
+    stored.stopAfterClick = StopRule::ForPeriod;
+    f.wizard.SetOptions(stored);
+    f.Steps(QStringLiteral("NXN"));
+    QCOMPARE(VisiblePage(f.wizard), QStringLiteral("optionsPage"));
+    QCOMPARE(f.folderRequests, 0);
+    QVERIFY(Child<QLabel>(f.wizard, "visitorsProblemText")->isVisible());
+
+    Click(Child<QAbstractButton>(f.wizard, "showEveryRadio"));
+    f.Steps(QStringLiteral("N"));
+    QCOMPARE(f.folderRequests, 1);
+    QCOMPARE(f.completions.size(), 1);
+}
+
+void TestPublishDlg::clickTriggerNamesItsOpener_data()
+{
+    QTest::addColumn<ShowTrigger>("trigger");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("on a click") << ShowTrigger::OnClick << true;
+    QTest::newRow("at once") << ShowTrigger::AtOnce << false;
+    QTest::newRow("after inactivity") << ShowTrigger::AfterInactivity << false;
+}
+
+// The completion tells how to mark what opens the popup only when a click opens it.
+void TestPublishDlg::clickTriggerNamesItsOpener()
+{
+    QFETCH(ShowTrigger, trigger);
+    QFETCH(bool, named);
+    QTemporaryDir folder;
+    CPopupDocument document;
+    QVERIFY(document.SetBackgroundPicture(Picture(QStringLiteral("sky.png"))));
+    Fixture f(document, folder.path());
+    PublishOptions stored;
+    stored.showTrigger = trigger;
+    stored.doNotPublish = true;
+    f.wizard.SetOptions(stored);
+    f.Steps(QStringLiteral("NN"));
+    QCOMPARE(f.completions.size(), 1);
+    QCOMPARE(f.completions[0].shown.clickOpener, named ? document.GetName() : QString());
 }
 
 void TestPublishDlg::exportWritesTheSet()

@@ -87,7 +87,7 @@ void TestPublishPages::optionsPageStartsWithDefaults()
     QVERIFY(Child<QRadioButton>(page, "showAlwaysRadio")->isChecked());
     QCOMPARE(Child<QSpinBox>(page, "closeSecondsEdit")->text(), QStringLiteral("60"));
     QCOMPARE(Child<QSpinBox>(page, "repeatMinutesEdit")->text(), QStringLiteral("5"));
-    for (const char* name : {"closeSecondsEdit", "secondsText", "repeatMinutesEdit", "minutesText"})
+    for (const char* name : {"closeSecondsEdit", "secondsText", "repeatMinutesEdit", "repeatUnitList"})
         QVERIFY2(!Child<QWidget>(page, name)->isEnabled(), name);
     QVERIFY(!Child<QCheckBox>(page, "doNotPublishCheck")->isChecked());
 
@@ -152,7 +152,7 @@ void TestPublishPages::timeFieldsFollowTheirRadio()
     QCOMPARE(Child<QWidget>(page, "closeSecondsEdit")->isEnabled(), secondsEnabled);
     QCOMPARE(Child<QWidget>(page, "secondsText")->isEnabled(), secondsEnabled);
     QCOMPARE(Child<QWidget>(page, "repeatMinutesEdit")->isEnabled(), minutesEnabled);
-    QCOMPARE(Child<QWidget>(page, "minutesText")->isEnabled(), minutesEnabled);
+    QCOMPARE(Child<QWidget>(page, "repeatUnitList")->isEnabled(), minutesEnabled);
     // A disabled field keeps its number.
     QCOMPARE(Child<QSpinBox>(page, "closeSecondsEdit")->value(), 60);
     QCOMPARE(Child<QSpinBox>(page, "repeatMinutesEdit")->value(), 5);
@@ -167,31 +167,32 @@ void TestPublishPages::optionsGiveMilliseconds_data()
     QTest::addColumn<bool>("closeAfterEnabled");
     QTest::addColumn<std::int32_t>("closeAfterMs");
     QTest::addColumn<bool>("repeatEnabled");
-    QTest::addColumn<std::int32_t>("repeatIntervalMs");
+    QTest::addColumn<std::int32_t>("repeatSeconds");
 
     const QString never = QStringLiteral("neverCloseRadio");
     const QString after = QStringLiteral("closeAfterRadio");
     const QString always = QStringLiteral("showAlwaysRadio");
     const QString every = QStringLiteral("showEveryRadio");
 
-    QTest::newRow("15 s, 10 min") << after << "15" << every << "10" << true << 15000 << true << 600000;
-    QTest::newRow("60 s, 5 min") << after << "60" << every << "5" << true << 60000 << true << 300000;
+    QTest::newRow("15 s, 10 min") << after << "15" << every << "10" << true << 15000 << true << 600;
+    QTest::newRow("60 s, 5 min") << after << "60" << every << "5" << true << 60000 << true << 300;
     QTest::newRow("empty fields") << after << "" << every << "" << true << 0 << true << 0;
     QTest::newRow("never, everytime") << never << "120" << always << "7" << false << 0 << false << 0;
     // Only digits can be typed: blanks, signs and letters are refused where they are typed.
     QTest::newRow("blanks, sign, trailing text")
-        << after << " -12abc" << every << " +3 min" << true << 12000 << true << 180000;
-    QTest::newRow("no digits") << after << "abc" << every << "- 4" << true << 0 << true << 240000;
-    QTest::newRow("plus sign") << after << "+7" << every << "12x5" << true << 7000 << true << 7500000;
-    QTest::newRow("largest products that fit")
-        << after << "2147483" << every << "35791" << true << 2147483000 << true << 2147460000;
-    // A digit that would leave the range is refused, so the product always fits.
-    QTest::newRow("just too large") << after << "2147484" << every << "35792" << true << 214748000 << true
-                                    << 214740000;
+        << after << " -12abc" << every << " +3 min" << true << 12000 << true << 180;
+    QTest::newRow("no digits") << after << "abc" << every << "- 4" << true << 0 << true << 240;
+    QTest::newRow("plus sign") << after << "+7" << every << "12x5" << true << 7000 << true << 7500;
+    // Seconds close after; minutes repeat up to 365 days, far beyond what milliseconds in 32 bits held.
+    QTest::newRow("largest") << after << "2147483" << every << "525600" << true << 2147483000 << true
+                             << 31536000;
+    // A digit that would leave the range is refused.
+    QTest::newRow("just too large") << after << "2147484" << every << "525601" << true << 214748000 << true
+                                    << 3153600;
     QTest::newRow("huge") << after << "99999999999999999999999" << every << "4000000000" << true << 999999000
-                          << true << 240000000;
+                          << true << 24000000;
     QTest::newRow("huge negative") << after << "-3000000" << every << "-99999999999999999999" << true
-                                   << 300000000 << true << 599940000;
+                                   << 300000000 << true << 5999940;
     QTest::newRow("huge but off") << never << "99999999999" << always << "99999999999" << false << 0 << false
                                   << 0;
 }
@@ -223,7 +224,7 @@ void TestPublishPages::optionsGiveMilliseconds()
     QTEST(page.IsCloseAfter(), "closeAfterEnabled");
     QTEST(page.CloseAfterMs(), "closeAfterMs");
     QTEST(page.IsRepeat(), "repeatEnabled");
-    QTEST(page.RepeatIntervalMs(), "repeatIntervalMs");
+    QTEST(page.RepeatSeconds(), "repeatSeconds");
     QCOMPARE(page.IsDoNotPublish(), false);
 
     Click(page, "doNotPublishCheck");
@@ -321,7 +322,8 @@ void TestPublishPages::numberFieldsHaveRange_data()
 
     // Times stop where their milliseconds would no longer fit in 32 bits.
     QTest::newRow("close after") << true << "closeSecondsEdit" << 2147483;
-    QTest::newRow("show every") << true << "repeatMinutesEdit" << 35791;
+    // "Show every" stops at 365 days.
+    QTest::newRow("show every") << true << "repeatMinutesEdit" << 525600;
     QTest::newRow("show after") << true << "showDelayEdit" << 2147483;
     QTest::newRow("scroll depth") << true << "showScrollEdit" << 100;
     QTest::newRow("horizontal offset") << false << "horizontalOffsetEdit" << kMax;

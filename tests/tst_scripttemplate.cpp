@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 Q_DECLARE_METATYPE(PublishOptions)
@@ -204,6 +205,58 @@ private slots:
         QTest::newRow("depth below 0")
             << QByteArray("SCROLL_PERCENT") << Shown(ShowTrigger::AtScrollDepth, 5, -1) << publish
             << QByteArray("0");
+        // How often a visitor sees it: the period in seconds, from either field.
+        const QByteArray often = "REPEAT_SECONDS STOP_CLOSED STOP_CLICKED MAX_SHOWS ANALYTICS_ENABLED";
+        QTest::newRow("how often, defaults")
+            << often << defaults << publish << QByteArray("0 never never 0 false");
+        QTest::newRow("period from an older design's milliseconds")
+            << QByteArray("REPEAT_SECONDS COOKIE_TIMEOUT") << Timed(0, 10) << publish
+            << QByteArray("600 600000");
+        PublishOptions rules;
+        rules.repeatEnabled = true;
+        rules.repeatIntervalMs = std::numeric_limits<std::int32_t>::max();
+        rules.repeatSeconds = 365 * 24 * 3600;
+        rules.stopAfterClose = StopRule::ForPeriod;
+        rules.stopAfterClick = StopRule::Forever;
+        rules.maxShows = 3;
+        rules.reportToAnalytics = true;
+        QTest::newRow("365 days, seconds win over the milliseconds")
+            << often << rules << publish << QByteArray("31536000 period forever 3 true");
+        QTest::newRow("Preview leaves out how often")
+            << QByteArray("COOKIE_ENABLED COOKIE_TIMEOUT ") + often << ForPreview(rules) << preview
+            << QByteArray("false 0 0 never never 0 true");
+        PublishOptions idle = Shown(ShowTrigger::AfterInactivity);
+        idle.inactivitySeconds = 45;
+        QTest::newRow("after inactivity") << QByteArray("SHOW_TRIGGER INACTIVITY_DELAY PHONE_EXIT_INTENT")
+                                          << idle << publish << QByteArray("inactivity 45000 false");
+        PublishOptions phones = Shown(ShowTrigger::OnExitIntent);
+        phones.exitIntentOnPhones = true;
+        QTest::newRow("exit intent on phones") << QByteArray("SHOW_TRIGGER PHONE_EXIT_INTENT") << phones
+                                               << publish << QByteArray("exit-intent true");
+        QTest::newRow("on a click") << QByteArray("SHOW_TRIGGER INACTIVITY_DELAY")
+                                    << Shown(ShowTrigger::OnClick) << publish << QByteArray("on-click 30000");
+        const QByteArray where =
+            "SHOW_DEVICES SHOW_VISITORS PAGES_INCLUDED PAGES_EXCLUDED \"SHOW_FROM\" \"SHOW_UNTIL\"";
+        QTest::newRow("where, defaults")
+            << where << defaults << publish << QByteArray("all all [] [] \"\" \"\"");
+        PublishOptions placed;
+        placed.devices = DeviceRule::Phone;
+        placed.visitors = VisitorRule::LaterVisits;
+        placed.includePages = QStringLiteral(" /shop/*\t/sale?from=\"x\"  ");
+        placed.excludePages = QStringLiteral("/shop/checkout*");
+        placed.showFrom = QStringLiteral("2026-03-01T09:00");
+        QTest::newRow("where, set") << where << placed << publish
+                                    << QByteArray("phone later [\"/shop/*\",\"/sale?from=\\u0022x\\u0022\"] "
+                                                  "[\"/shop/checkout*\"] \"2026-03-01T09:00\" \"\"");
+        placed.devices = DeviceRule::Desktop;
+        placed.visitors = VisitorRule::FirstVisit;
+        QTest::newRow("desktops, first visits")
+            << QByteArray("SHOW_DEVICES SHOW_VISITORS") << placed << publish << QByteArray("desktop first");
+        PublishOptions tooLong;
+        tooLong.repeatSeconds = std::numeric_limits<std::int32_t>::max();
+        tooLong.maxShows = -2;
+        QTest::newRow("period held to 365 days, no negative count")
+            << QByteArray("REPEAT_SECONDS MAX_SHOWS") << tooLong << publish << QByteArray("31536000 0");
         // Replaced first, the display words never reach into the map's addresses; the description is
         // replaced last, so nothing reaches into it.
         PublishOptions typed;
@@ -470,11 +523,16 @@ private slots:
         const QByteArray filled =
             FillTemplate(templateText, "a.png", "a.gif", document, Timed(15, 10), FillOrder::Publish);
         for (const char* name :
-             {"IMAGE_URL",      "COOKIE_NAME",     "IMAGE_HEIGHT",      "IMAGE_WIDTH",      "COOKIE_TIMEOUT",
-              "COOKIE_ENABLED", "TIMEOUT_ENABLED", "TIME_OUT",          "TRANS_SRC",        "AXIS_LEFT",
-              "AXIS_TOP",       "AXIS_CENTER",     "CLOSE_BUTTON",      "BACKDROP_ENABLED", "SHOW_TRIGGER",
-              "SHOW_DELAY",     "SCROLL_PERCENT",  "POPUP_DESCRIPTION", "PAGE_WIDTH",       "PAGE_HEIGHT",
-              "PICTURE_2X",     "WEBP_1X",         "WEBP_2X",           "VERTICAL_ALIGN",   "MAP_AREAS"}) {
+             {"IMAGE_URL",         "COOKIE_NAME",      "IMAGE_HEIGHT",      "IMAGE_WIDTH",
+              "COOKIE_ENABLED",    "TIMEOUT_ENABLED",  "TIME_OUT",          "TRANS_SRC",
+              "AXIS_LEFT",         "AXIS_TOP",         "AXIS_CENTER",       "CLOSE_BUTTON",
+              "BACKDROP_ENABLED",  "SHOW_TRIGGER",     "SHOW_DELAY",        "SCROLL_PERCENT",
+              "POPUP_DESCRIPTION", "PAGE_WIDTH",       "PAGE_HEIGHT",       "PICTURE_2X",
+              "WEBP_1X",           "WEBP_2X",          "VERTICAL_ALIGN",    "MAP_AREAS",
+              "REPEAT_SECONDS",    "STOP_CLOSED",      "STOP_CLICKED",      "MAX_SHOWS",
+              "ANALYTICS_ENABLED", "INACTIVITY_DELAY", "PHONE_EXIT_INTENT", "SHOW_DEVICES",
+              "SHOW_VISITORS",     "SHOW_FROM",        "SHOW_UNTIL",        "PAGES_INCLUDED",
+              "PAGES_EXCLUDED"}) {
             QVERIFY2(templateText.contains(name), name);
             QVERIFY2(!filled.contains(name), name);
         }

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLocale>
 #include <QPushButton>
@@ -64,6 +65,8 @@ template <typename T> QString TextOf(QWidget& parent, const char* name)
         return QStringLiteral("<no %1>").arg(QLatin1String(name));
     if constexpr (std::is_base_of_v<QGroupBox, T>)
         return child->title();
+    else if constexpr (std::is_base_of_v<QComboBox, T>)
+        return child->currentText();
     else
         return child->text();
 }
@@ -205,8 +208,9 @@ void TestTranslations::germanTexts_data()
                                  << QStringLiteral("Pixel von der Mitte.");
     const auto* tabs = wizard.findChild<QTabWidget*>(QStringLiteral("optionsTabs"));
     QVERIFY(tabs);
-    QTest::newRow("options tabs") << tabs->tabText(0) + QLatin1Char('|') + tabs->tabText(1)
-                                  << QStringLiteral("Schließen und wie&derholen|&Anzeige");
+    QTest::newRow("options tabs") << tabs->tabText(0) + QLatin1Char('|') + tabs->tabText(1) +
+                                         QLatin1Char('|') + tabs->tabText(2)
+                                  << QStringLiteral("Schließen, wie&derholen|&Anzeige|Besuche&r");
     QTest::newRow("no way to close") << TextOf<QLabel>(wizard, "noWayToCloseText")
                                      << QStringLiteral("Besucher können dieses Popup nicht schließen.");
     const auto* triggers = wizard.findChild<QComboBox*>(QStringLiteral("showTriggerList"));
@@ -233,7 +237,7 @@ void TestTranslations::germanTexts_data()
                "&Rückgängig: Link #1 verschieben|&Wiederherstellen: Link #1 verschieben|&Rückgängig");
     QTest::newRow("Copy button") << TextOf<QPushButton>(w.completion, "copyButton")
                                  << QStringLiteral("&Kopieren");
-    QTest::newRow("minutes unit") << TextOf<QLabel>(wizard, "minutesText") << QStringLiteral("(Min.)");
+    QTest::newRow("minutes unit") << TextOf<QComboBox>(wizard, "repeatUnitList") << QStringLiteral("Minuten");
     QTest::newRow("missing picture") << ErrorOfMissingPicture()
                                      << QStringLiteral("Die Datei existiert nicht.");
     QTest::newRow("not a design") << ErrorOfNonDesign()
@@ -323,6 +327,16 @@ void TestTranslations::wizardPagesShowTheirControlsWhole()
         QVERIFY(wizard.findChild<QWidget*>(QStringLiteral("noWayToCloseText"))->isVisible());
         QCOMPARE(ControlsCut(*options).join(QLatin1Char(' ')), QString());
     }
+    // Each moment shows its own field beside the list.
+    auto* trigger = wizard.findChild<QComboBox*>(QStringLiteral("showTriggerList"));
+    tabs->setCurrentWidget(wizard.findChild<QWidget*>(QStringLiteral("displayTab")));
+    for (int index = 0; index < trigger->count(); ++index) {
+        trigger->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        const QString cut = ControlsCut(*options).join(QLatin1Char(' '));
+        QVERIFY2(cut.isEmpty(), qPrintable(trigger->currentText() + QStringLiteral(": ") + cut));
+    }
+    trigger->setCurrentIndex(0);
     wizard.hide();
 }
 

@@ -88,6 +88,12 @@
         <source>The server did not tell the stored sizes, so the sizes could not be checked: %1.</source>
         <translation>Der Server hat die gespeicherten Größen nicht mitgeteilt, daher konnten die Größen nicht geprüft werden: %1.</translation>
     </message>
+    <message>
+        <source>The popup opens when a visitor clicks an element of the page that carries %1, or a link to #%2, such as:
+&lt;button %1&gt;Show the offer&lt;/button&gt;</source>
+        <translation>Das Popup öffnet sich, wenn ein Besucher auf ein Element der Seite mit %1 oder auf einen Link nach #%2 klickt, zum Beispiel:
+&lt;button %1&gt;Angebot zeigen&lt;/button&gt;</translation>
+    </message>
 </context>
 <context>
     <name>CConnectDlg</name>
@@ -789,11 +795,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
     <message>
         <source>Show &amp;every</source>
-        <translation>&amp;Erneut anzeigen nach</translation>
-    </message>
-    <message>
-        <source>(min.)</source>
-        <translation>(Min.)</translation>
+        <translation>&amp;Erneut nach</translation>
     </message>
     <message>
         <source>&amp;Do not publish to web server</source>
@@ -801,7 +803,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
     <message>
         <source>&amp;Close and repeat</source>
-        <translation>Schließen und wie&amp;derholen</translation>
+        <translation>Schließen, wie&amp;derholen</translation>
     </message>
     <message>
         <source>Di&amp;splay</source>
@@ -858,6 +860,160 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>The line on every page must be replaced.</source>
         <translation>Die Zeile auf jeder Seite muss ersetzt werden.</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>Wochen</translation>
+    </message>
+    <message>
+        <source>On a click on the page</source>
+        <translation>Bei einem Klick auf der Seite</translation>
+    </message>
+    <message>
+        <source>After no activity for</source>
+        <translation>Nach Untätigkeit von</translation>
+    </message>
+    <message>
+        <source>On a touch screen: when the visitor, after reading some of the page, quickly scrolls back up</source>
+        <translation>Auf einem Touchscreen: wenn der Besucher, nachdem er einen Teil der Seite gelesen hat, schnell zurück nach oben scrollt</translation>
+    </message>
+    <message>
+        <source>W&amp;here</source>
+        <translation>W&amp;o</translation>
+    </message>
+    <message>
+        <source>Visit&amp;ors</source>
+        <translation>Besuche&amp;r</translation>
+    </message>
+    <message>
+        <source>Also on mob&amp;ile</source>
+        <translation>Auch au&amp;f Handys</translation>
+    </message>
+</context>
+<context>
+    <name>CVisitorsTab</name>
+    <message>
+        <source>times per visitor</source>
+        <translation>Mal je Besucher</translation>
+    </message>
+    <message>
+        <source>Keep showing it</source>
+        <translation>Weiter anzeigen</translation>
+    </message>
+    <message>
+        <source>Stop for the &quot;Show every&quot; period</source>
+        <translation>Für den Wiederholungszeitraum aussetzen</translation>
+    </message>
+    <message>
+        <source>Stop for ever</source>
+        <translation>Nie mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Stopping for the &quot;Show every&quot; period needs a period: choose &quot;Show every&quot; on the first tab, or stop for ever.</source>
+        <translation>Für das Aussetzen braucht es einen Wiederholungszeitraum: Wählen Sie „Erneut nach“ auf der ersten Registerkarte oder „Nie mehr anzeigen“.</translation>
+    </message>
+    <message>
+        <source>Ma&amp;ximum</source>
+        <translation>&amp;Maximal</translation>
+    </message>
+    <message>
+        <source>Report to the pa&amp;ge&apos;s analytics</source>
+        <translation>An die Webanal&amp;yse der Seite melden</translation>
+    </message>
+    <message>
+        <source>When a visitor closed it:</source>
+        <translation>Wenn ein Besucher es geschlossen hat:</translation>
+    </message>
+    <message>
+        <source>When a visitor followed one of its lin&amp;ks:</source>
+        <translation>Wenn ein Besucher einem seiner Lin&amp;ks gefolgt ist:</translation>
+    </message>
+    <message>
+        <source>&quot;Maximum&quot; needs a number of times from 1.</source>
+        <translation>„Maximal“ braucht eine Anzahl ab 1.</translation>
+    </message>
+</context>
+<context>
+    <name>CWhereTab</name>
+    <message>
+        <source>All devices</source>
+        <translation>Alle Geräte</translation>
+    </message>
+    <message>
+        <source>Desktops only</source>
+        <translation>Nur Desktop-Rechner</translation>
+    </message>
+    <message>
+        <source>Phones only</source>
+        <translation>Nur Handys</translation>
+    </message>
+    <message>
+        <source>All visitors</source>
+        <translation>Alle Besucher</translation>
+    </message>
+    <message>
+        <source>On a first visit only</source>
+        <translation>Nur beim ersten Besuch</translation>
+    </message>
+    <message>
+        <source>On later visits only</source>
+        <translation>Nur bei späteren Besuchen</translation>
+    </message>
+    <message>
+        <source>all pages, or such as /shop/* /sale</source>
+        <translation>alle Seiten, oder etwa /shop/* /sale</translation>
+    </message>
+    <message>
+        <source>none, or such as /checkout/*</source>
+        <translation>keine, oder etwa /checkout/*</translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation>Be&amp;ginn</translation>
+    </message>
+    <message>
+        <source>&amp;Until</source>
+        <translation>B&amp;is</translation>
+    </message>
+    <message>
+        <source>&quot;*&quot; among the pages it is never on leaves no page for the popup.</source>
+        <translation>„*“ unter den Seiten, auf denen es nie erscheint, lässt dem Popup keine Seite.</translation>
+    </message>
+    <message>
+        <source>The end lies before the start: the popup would never show.</source>
+        <translation>Das Ende liegt vor dem Anfang: Das Popup würde nie erscheinen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; can match no page: patterns start with / or *, such as /shop/*.</source>
+        <translation>„%1“ passt auf keine Seite: Muster beginnen mit / oder *, etwa /shop/*.</translation>
+    </message>
+    <message>
+        <source>Device t&amp;ype:</source>
+        <translation>Gerätety&amp;p:</translation>
+    </message>
+    <message>
+        <source>Visitors:</source>
+        <translation>Besucher:</translation>
+    </message>
+    <message>
+        <source>Only on pages:</source>
+        <translation>Nur auf Seiten:</translation>
+    </message>
+    <message>
+        <source>Never on pages:</source>
+        <translation>Nie auf Seiten:</translation>
     </message>
 </context>
 <context>
