@@ -204,12 +204,10 @@ function visitorTests(withPage, policy, where, kind) {
     });
   }
 
-  // Firefox takes the close button first and the image map's areas only after the rest of the page.
-  const firefoxTabOrder = kind === 'firefox' && 'Firefox tabs to the close button before the link areas';
   for (const backdrop of [true, false]) {
     test(
       `Tab ${backdrop ? 'cycles inside the popup with' : 'leaves it normally without'} the backdrop${where}`,
-      { ...testTimeout, todo: firefoxTabOrder },
+      testTimeout,
       async () => {
         const design = await writeDesign({
           texts: spring.texts,
