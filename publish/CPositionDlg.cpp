@@ -231,11 +231,12 @@ std::int32_t CPositionDlg::PageWidth() const
     return width == DefaultWidth() ? 0 : width;
 }
 
-// The width field tells of its text while the page's children are taken down; by then the page is
-// no longer one to tell.
+// A spin box hidden with a number still pending reports it while the page is being taken apart; by
+// then the page is no longer one to tell.
 CPositionDlg::~CPositionDlg()
 {
-    disconnect(m_pageWidth, nullptr, this, nullptr);
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
 }
 
 void CPositionDlg::SetPictureSize(const QSize& pictureSize)

@@ -159,8 +159,10 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
 
 CSettingsDlg::~CSettingsDlg()
 {
-    // A spin box hidden with a number still pending reports it while the page is being taken apart.
-    m_closeSeconds->disconnect(this);
+    // A spin box hidden with a number still pending reports it while the page is being taken apart,
+    // also through the tabs that pass its reports on.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
 }
 
 void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
