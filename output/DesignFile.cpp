@@ -27,8 +27,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 
 #include <unistd.h>
