@@ -81,6 +81,8 @@ function writeDesign(width, height, options = {}) {
     picture: { width, height, format: 'jpg', photo: true },
     areas: [{ rect: [0, 0, Math.min(width, 200), Math.min(height, 100)], kind: 'close' }],
     options,
+    // What the site gets: the pictures at the size on the page, with their 2x and WebP copies.
+    published: true,
   });
 }
 

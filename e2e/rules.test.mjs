@@ -79,8 +79,9 @@ function visitorWorld() {
     window.addEventListener(
       kind,
       () => {
-        // A pointer the popup appears under may get a move of its own afterwards.
-        if (window.shownAt === undefined) {
+        // A pointer the popup appears under may get a move of its own as it appears (WebKit sends one
+        // before the popup tells it is shown) or afterwards.
+        if (window.shownAt === undefined && !document.querySelector('dialog')) {
           window.lastActivity = performance.now();
         }
       },

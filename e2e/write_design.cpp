@@ -35,6 +35,7 @@
 #include "output/AtomicFile.h"
 #include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
+#include "output/PopupExport.h"
 #include "output/PopupPicture.h"
 #include "output/PublishOptions.h"
 #include "output/ScriptTemplate.h"
@@ -311,11 +312,37 @@ QByteArray ReadFile(const QString& path, const char* what)
     return file.readAll();
 }
 
+// The files exactly as Publish writes them (the pictures at the size on the page, their 2x and WebP
+// copies where the background allows), with a page to load them.
+QJsonObject WritePublished(CPopupDocument& document, const QString& folder, const QByteArray& templateText,
+                           const QString& transparentPicture, const PublishOptions& options)
+{
+    PublishedFiles files;
+    if (!WritePopupFiles(document, folder, templateText, transparentPicture, options, OutputPurpose::Preview,
+                         &files))
+        throw DesignError(
+            QStringLiteral("cannot write the published files: %1").arg(files.error).toStdString());
+    const QSize pageSize = PopupPageSize(document.GetPictureSize(), options.pageWidth);
+    return QJsonObject{
+        {"name", document.GetName()},
+        {"picture", files.picture},
+        {"page", files.page},
+        {"transparent", files.transparent},
+        {"script", files.script},
+        {"picture2x", files.picture2x},
+        {"webp", files.webp},
+        {"webp2x", files.webp2x},
+        {"pageWidth", pageSize.width()},
+        {"pageHeight", pageSize.height()},
+    };
+}
+
 // Publish's order: the picture and the page, then the transparent copy, then the script.
 QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const QByteArray& templateText,
                         const QString& transparentPicture)
 {
-    CheckKeys(design, {"picture", "areas", "texts", "options", "copies"}, QStringLiteral("the design"));
+    CheckKeys(design, {"picture", "areas", "texts", "options", "copies", "published"},
+              QStringLiteral("the design"));
     QTemporaryDir scratch;
     if (!scratch.isValid())
         throw DesignError("cannot make a scratch folder");
@@ -326,6 +353,8 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
     AddAreas(document, design.value("areas").toArray());
     AddTexts(document, design.value("texts").toArray());
     const PublishOptions options = OptionsOf(design.value("options").toObject());
+    if (design.value("published").toBool())
+        return WritePublished(document, folder, templateText, transparentPicture, options);
 
     QString pictureName;
     QString pageName;
