@@ -215,8 +215,11 @@ void SaveAgainstEncoder(benchmark::State& state)
     {
         benchmark::DoNotOptimize(document.RenderFinal());
         composed = document.TakeImage();
-        if (document.GetPristineImage().hasAlphaChannel())
-            KeyTransparency(composed, document.GetPristineImage());
+        if (document.GetPristineImage().hasAlphaChannel() &&
+            !KeyTransparency(composed, document.GetPristineImage())) {
+            state.SkipWithError("KeyTransparency failed");
+            return;
+        }
         if (format.qtFormat == QByteArrayLiteral("jpeg") || format.qtFormat == QByteArrayLiteral("bmp"))
             composed = composed.convertToFormat(QImage::Format_RGB32);
     }

@@ -118,14 +118,14 @@ struct CurlFtpSession::Private
 
     bool Fail(const QString& message);
 
-    bool CheckUsable();
+    [[nodiscard]] bool CheckUsable();
 
     void OnHeaderLine(QByteArray line);
 
     // Request options back to a plain download of nothing, before each call sets its own.
     void ResetRequest();
 
-    bool Perform(const QByteArray& url);
+    [[nodiscard]] bool Perform(const QByteArray& url);
 
     // The URL of a folder, ending in "/". FTP addresses a folder inside the login folder relative to
     // it, where libcurl starts each request, and any other from the root ("%2F" is the leading "/").
@@ -134,7 +134,7 @@ struct CurlFtpSession::Private
     QByteArray UrlSegment(const QByteArray& segment) const;
 
     // Whether segments is a folder the server lets us enter.
-    bool EnterFolder(const CurlFtp::Segments& segments);
+    [[nodiscard]] bool EnterFolder(const CurlFtp::Segments& segments);
 
     static QString KnownHostsPath() { return QDir::homePath() + QStringLiteral("/.ssh/known_hosts"); }
 
@@ -148,9 +148,9 @@ struct CurlFtpSession::Private
     // ed25519 key would look new. libssh2 1.10 knows RSA host keys only with SHA-1 signatures, which
     // OpenSSH no longer makes; when no type was agreed on, the last try leaves the choice to libssh2,
     // and the host key check refuses a type the host is not known by.
-    bool ConnectSsh(const QByteArray& url);
+    [[nodiscard]] bool ConnectSsh(const QByteArray& url);
 
-    bool PerformSshLogin(const QByteArray& url);
+    [[nodiscard]] bool PerformSshLogin(const QByteArray& url);
 
     // The conversation for the trace, secrets masked; file contents and TLS records are left out.
     static int DebugCallback(CURL*, curl_infotype type, char* data, size_t size, void* user);
@@ -179,7 +179,7 @@ struct CurlFtpSession::Private
 
     // The listing of url, within the listing deadline and up to the size cap. A listing cut at the
     // cap counts as received, with cut set: libcurl reports our own stop there as a failed write.
-    bool ReadListing(const QByteArray& url, QByteArray& data, bool& cut);
+    [[nodiscard]] bool ReadListing(const QByteArray& url, QByteArray& data, bool& cut);
 
     // The size of a file in the current folder as an SFTP server holds it, -1 where it cannot tell.
     // SFTP has no size command, and libcurl's quote commands none that reports: a request without
@@ -193,7 +193,7 @@ struct CurlFtpSession::Private
 
     // The entries of a folder, fresh from the server: MLSD where it knows it, else LIST. False on a
     // listing error, with the entries received so far.
-    bool ListEntries(const CurlFtp::Segments& folder, QList<FtpListing::Entry>& entries, bool& wasCut);
+    [[nodiscard]] bool ListEntries(const CurlFtp::Segments& folder, QList<FtpListing::Entry>& entries, bool& wasCut);
 
-    bool List(const CurlFtp::Segments& folder, QList<QByteArray>& names, bool* cut);
+    [[nodiscard]] bool List(const CurlFtp::Segments& folder, QList<QByteArray>& names, bool* cut);
 };

@@ -42,28 +42,28 @@ public:
     // Connects and logs in, and enters the folder that the server text names, if any. An empty user
     // takes the one the server text names. False with ErrorText() when the server is unreachable or
     // refuses the login or the folder.
-    bool Open(const QString& serverText, const QString& user, const QString& password);
+    [[nodiscard]] bool Open(const QString& serverText, const QString& user, const QString& password);
     // The folder the server put us in after login, as it reported it; empty when it did not say.
     QByteArray LoginFolder() const;
     // Where browsing starts: the login folder, or the folder inside it that the server text names.
     QByteArray StartFolder() const;
 
     // Makes path the current folder; false when the server refuses it.
-    bool ChangeFolder(const QByteArray& path);
+    [[nodiscard]] bool ChangeFolder(const QByteArray& path);
     // The sub-folders of the current folder, fresh from the server, in the order listed; links among
     // them when a folder change into them succeeds. Names that cannot be sent back are left out
     // (logged). A listing beyond kMaxListingBytes is cut there and sets cut. False on a listing error,
     // with the names received so far.
-    bool ListFolders(QList<QByteArray>& names, bool* cut = nullptr);
+    [[nodiscard]] bool ListFolders(QList<QByteArray>& names, bool* cut = nullptr);
     // The names of the current folder's entries that are not folders (files, and links listed as
     // such), fresh from the server, in the order listed. False on a listing error, with the names
     // received so far.
-    bool ListFiles(QList<QByteArray>& names);
+    [[nodiscard]] bool ListFiles(QList<QByteArray>& names);
     // Stores a local file in the current folder under remoteName, binary, and compares the size the
     // server then holds with the file's (a failure where they differ): as SIZE reports it, or where the
     // server refuses SIZE or says nothing, as the folder's listing gives it. With permissions (octal, as
     // "644") the server is then asked to set them; a refusal of that request is ignored.
-    bool Store(const QString& localPath, const QString& remoteName, const QString& permissions = {});
+    [[nodiscard]] bool Store(const QString& localPath, const QString& remoteName, const QString& permissions = {});
     // The size the server reported for the file of the last store, -1 where neither SIZE nor the
     // listing told: the store was then taken on trust.
     qint64 StoredSize() const;

@@ -32,12 +32,12 @@ public:
     virtual void SetTimeouts(const Timeouts& timeouts) = 0;
     virtual void SetCaFile(const QString& path) = 0;
     virtual void SetHostKeyQuestion(HostKeyQuestion question) = 0;
-    virtual bool Open(const QString& serverText, const QString& user, const QString& password) = 0;
+    [[nodiscard]] virtual bool Open(const QString& serverText, const QString& user, const QString& password) = 0;
     virtual QByteArray LoginFolder() const = 0;
     virtual QByteArray StartFolder() const = 0;
-    virtual bool ChangeFolder(const QByteArray& path) = 0;
+    [[nodiscard]] virtual bool ChangeFolder(const QByteArray& path) = 0;
     virtual bool ListFolders(QList<QByteArray>& names, bool* cut) = 0;
-    virtual bool ListFiles(QList<QByteArray>& names) = 0;
+    [[nodiscard]] virtual bool ListFiles(QList<QByteArray>& names) = 0;
     virtual bool Store(const QString& localPath, const QString& remoteName, const QString& permissions) = 0;
     virtual qint64 StoredSize() const = 0;
     virtual QString ErrorText() const = 0;

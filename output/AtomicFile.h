@@ -17,13 +17,13 @@ public:
     // Creates the temporary file, with the mode 0666 less the file mask, or with the permission bits
     // (0777) of the regular file it will replace; a symbolic link in its place is replaced, not
     // followed. False when the folder cannot take it.
-    bool Open();
+    [[nodiscard]] bool Open();
     // Puts the file in place, but only when every byte reached the disk: Finish, then Place.
-    bool Commit();
+    [[nodiscard]] bool Commit();
     // Flushes the file to the disk and closes it, still under its temporary name.
-    bool Finish();
+    [[nodiscard]] bool Finish();
     // Renames a finished file into place.
-    bool Place();
+    [[nodiscard]] bool Place();
     QString FinalPath() const { return m_finalPath; }
     // Why the last step failed, in the system's words ("No space left on device").
     QString Reason() const { return m_reason; }
@@ -44,7 +44,7 @@ private:
 };
 
 // True when all of bytes reached the file and it replaced any earlier one.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
+[[nodiscard]] bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // A byte copy of source to target, replacing target. False, with target untouched, when source
 // cannot be read or target not written.
-bool CopyFileAtomically(const QString& source, const QString& target);
+[[nodiscard]] bool CopyFileAtomically(const QString& source, const QString& target);

@@ -12,7 +12,7 @@ QByteArray DemoPageText(const QString& scriptSource, const QString& note = {});
 
 // Writes DemoPageText without a note. False when the page could not be written whole; an earlier page
 // of that name is then left as it was.
-bool WriteDemoPage(const QString& scriptSource, const QString& pagePath);
+[[nodiscard]] bool WriteDemoPage(const QString& scriptSource, const QString& pagePath);
 
 // What a preview's page tells the user: unlike on the site, the popup shows at every visit.
 QString PreviewNote();

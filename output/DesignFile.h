@@ -40,15 +40,15 @@ public:
     // numbering continues after the highest number in the design.
     static void Restore(const DesignData& design, CPopupDocument& document);
 
-    static bool Write(const DesignData& design, QByteArray& bytes, QString* error = nullptr);
+    [[nodiscard]] static bool Write(const DesignData& design, QByteArray& bytes, QString* error = nullptr);
     // Also decodes the picture; false with a reason for anything that is not a whole, valid design.
-    static bool Read(const QByteArray& bytes, DesignData& design, QString* error = nullptr);
+    [[nodiscard]] static bool Read(const QByteArray& bytes, DesignData& design, QString* error = nullptr);
 
     // Written under a temporary name and renamed into place: a failure leaves an earlier file whole.
-    static bool Save(const QString& path, const DesignData& design, QString* error = nullptr);
+    [[nodiscard]] static bool Save(const QString& path, const DesignData& design, QString* error = nullptr);
     static bool Load(const QString& path, DesignData& design, QString* error = nullptr);
 
     // The JSON of some objects, for the clipboard; Parse refuses what Read would refuse.
     static QByteArray ObjectsToJson(const QList<DesignObjectState>& objects);
-    static bool ObjectsFromJson(const QByteArray& json, QList<DesignObjectState>& objects);
+    [[nodiscard]] static bool ObjectsFromJson(const QByteArray& json, QList<DesignObjectState>& objects);
 };

@@ -27,6 +27,6 @@ public:
     static void Quantize(const QImage& picture, bool withAlpha, Result& out);
 
 private:
-    static bool QuantizeExact(const QImage& picture, bool withAlpha, Result& out);
+    [[nodiscard]] static bool QuantizeExact(const QImage& picture, bool withAlpha, Result& out);
     static void QuantizeMedianCut(const QImage& picture, bool withAlpha, Result& out);
 };

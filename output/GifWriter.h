@@ -14,5 +14,5 @@ public:
     // Pictures are limited by the format's 16-bit sizes.
     static constexpr int kMaxSide = 65535;
 
-    static bool Write(const QImage& picture, QIODevice& device, QString* error = nullptr);
+    [[nodiscard]] static bool Write(const QImage& picture, QIODevice& device, QString* error = nullptr);
 };

@@ -21,13 +21,13 @@ class Preview
 public:
     // Opens a page; QDesktopServices::openUrl unless a caller (a test) passes its own.
     using Opener = std::function<bool(const QUrl&)>;
-    static bool OpenWithDesktop(const QUrl& page);
+    [[nodiscard]] static bool OpenWithDesktop(const QUrl& page);
 
     // Writes the pictures, the transparent-picture copy, the script (with options less the repeat
     // rule, in the preview order) and the page as one set, and opens the page. False, with nothing
     // opened, when the document has no picture or the folder or any file could not be written; a
     // missing transparent picture still opens the page.
-    static bool Run(CPopupDocument& document, const QByteArray& templateText,
+    [[nodiscard]] static bool Run(CPopupDocument& document, const QByteArray& templateText,
                     const QString& transparentPicturePath, const PublishOptions& options = {},
                     const Opener& opener = OpenWithDesktop);
 
@@ -37,11 +37,11 @@ public:
     // Run's files without the opening, for a worker thread: page is set to the page to open when the
     // result is true, and fileNames, when given, to the bare names of the files written beside it,
     // the page first. Once cancelled is raised nothing more is written and the result is false.
-    static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
+    [[nodiscard]] static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
                            const QString& transparentPicturePath, const PublishOptions& options, QUrl* page,
                            const std::atomic_bool* cancelled = nullptr, QStringList* fileNames = nullptr);
     // The same for a design with the default options.
-    static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
+    [[nodiscard]] static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
                            const QString& transparentPicturePath, QUrl* page,
                            const std::atomic_bool* cancelled = nullptr)
     {

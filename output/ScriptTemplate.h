@@ -44,7 +44,7 @@ QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
 
 // FillTemplate, written to scriptPath byte for byte, replacing an earlier file. True when the whole
 // script was written; otherwise an earlier file of that name is left as it was.
-bool WriteScriptFile(const QString& scriptPath, const QByteArray& templateText, const QString& imageUrl,
+[[nodiscard]] bool WriteScriptFile(const QString& scriptPath, const QByteArray& templateText, const QString& imageUrl,
                      const QString& transparentSource, const CPopupDocument& document,
                      const PublishOptions& options, FillOrder order);
 

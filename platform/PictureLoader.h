@@ -21,9 +21,9 @@ public:
     // Largest file read.
     static constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 
-    static bool Load(const QString& path, QImage& picture, QString* error = nullptr);
+    [[nodiscard]] static bool Load(const QString& path, QImage& picture, QString* error = nullptr);
     // fileName (a path will do) says which format data must be.
-    static bool LoadFromData(const QByteArray& data, const QString& fileName, QImage& picture,
+    [[nodiscard]] static bool LoadFromData(const QByteArray& data, const QString& fileName, QImage& picture,
                              QString* error = nullptr);
 
     // The Qt format name the extension of fileName promises ("jpeg", "png", "bmp", "gif"); empty for
@@ -33,12 +33,12 @@ public:
     // Opens file (its name set) for reading, refusing one larger than kMaxFileBytes.
     [[nodiscard]] static bool OpenFile(QFile& file, QString* error = nullptr);
     // The whole file, up to kMaxFileBytes.
-    static bool ReadFile(const QString& path, QByteArray& data, QString* error = nullptr);
+    [[nodiscard]] static bool ReadFile(const QString& path, QByteArray& data, QString* error = nullptr);
     // Sets reader (reading file, a random-access device) up with the loader's limits and checks what
     // can be checked before decoding: the format fileName promises, a whole file, a size within the
     // allocation limit. The checks read only the parts of file they need; file is left at its start.
-    static bool PrepareReader(QImageReader& reader, QIODevice& file, const QString& fileName,
+    [[nodiscard]] static bool PrepareReader(QImageReader& reader, QIODevice& file, const QString& fileName,
                               QString* error = nullptr);
     // Decodes the picture of a prepared reader, refusing one the decoder had to make up pixels for.
-    static bool Decode(QImageReader& reader, QImage& decoded, QString* error = nullptr);
+    [[nodiscard]] static bool Decode(QImageReader& reader, QImage& decoded, QString* error = nullptr);
 };

@@ -30,7 +30,7 @@ public:
     LinkProperties Properties() const;
 
     // Runs the dialog modally on properties; true, with properties updated, when it ended with OK.
-    static bool Run(LinkProperties& properties, QWidget* parent);
+    [[nodiscard]] static bool Run(LinkProperties& properties, QWidget* parent);
 
     // The target list's entries as shown, and the target each stands for, in list order.
     static QStringList TargetNames();
@@ -39,7 +39,7 @@ public:
     // Whether a web address as typed would become a relative link though it may mean another site:
     // neither a scheme ("https:", "mailto:", ...) nor plainly relative ("/", "#", "?", "./", "../").
     // Empty is left alone.
-    static bool LacksScheme(const QString& address);
+    [[nodiscard]] static bool LacksScheme(const QString& address);
 
     // A mail address as typed, without the blanks around it and without a "mailto:" in front (in any
     // letter case, typed once or more), which the link puts there itself.
@@ -61,7 +61,7 @@ private:
     // Only the checked kind is a tab stop; the arrow keys move between the kinds.
     void UpdateKindTabStop();
     // False when the dialog has to stay open for the user to mend an address.
-    bool CheckAddresses();
+    [[nodiscard]] bool CheckAddresses();
 
     QString m_url;
     QString m_target;

@@ -62,7 +62,7 @@ public:
     std::int32_t ShowDelaySeconds() const;
     std::int32_t ShowScrollPercent() const;
     std::int32_t InactivitySeconds() const;
-    bool ExitIntentOnPhones() const;
+    [[nodiscard]] bool ExitIntentOnPhones() const;
     // As typed; empty leaves the name to the popup's texts.
     QString Description() const;
 
@@ -81,7 +81,7 @@ public:
     void SetHasCloseArea(bool hasCloseArea);
     // No close area, no close button, no closing after some seconds and no backdrop to tap: a touch
     // visitor could not get rid of the popup.
-    bool NobodyCanClose() const;
+    [[nodiscard]] bool NobodyCanClose() const;
 
     // The time fields and their unit texts are usable only while their radio is chosen.
     void UpdateControls();

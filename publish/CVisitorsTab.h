@@ -28,7 +28,7 @@ public:
     StopRule StopAfterClick() const;
     // 0 when "Maximum" is not ticked.
     std::int32_t MaxShows() const;
-    bool ReportsToAnalytics() const;
+    [[nodiscard]] bool ReportsToAnalytics() const;
 
     // What is wrong with the rules shown when "Show every" is on or off; empty when nothing is.
     QString Problem(bool repeatOn) const;

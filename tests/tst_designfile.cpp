@@ -51,10 +51,10 @@ QByteArray Encoded(const QImage& picture, const char* format)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     // Qt writes no GIF; the program's own writer does.
-    if (qstrcmp(format, "gif") == 0)
-        GifWriter::Write(picture, buffer);
-    else
-        QImageWriter(&buffer, format).write(picture);
+    const bool written = qstrcmp(format, "gif") == 0 ? GifWriter::Write(picture, buffer)
+                                                     : QImageWriter(&buffer, format).write(picture);
+    if (!written)
+        qFatal("the %s picture cannot be written", format);
     return bytes;
 }
 

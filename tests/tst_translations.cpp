@@ -75,7 +75,8 @@ QString ErrorOfMissingPicture()
 {
     QByteArray data;
     QString error;
-    PictureLoader::ReadFile(QStringLiteral("/nonexistent/picture.png"), data, &error);
+    if (PictureLoader::ReadFile(QStringLiteral("/nonexistent/picture.png"), data, &error))
+        return {};
     return error;
 }
 
@@ -83,7 +84,9 @@ QString ErrorOfNonDesign()
 {
     DesignData design;
     QString error;
-    DesignFile::Read(QByteArrayLiteral("PK\x03\x04 but not a design"), design, &error);
+    // Refused, as it must be: the reason is what is wanted.
+    if (DesignFile::Read(QByteArrayLiteral("PK\x03\x04 but not a design"), design, &error))
+        return {};
     return error;
 }
 
