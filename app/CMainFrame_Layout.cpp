@@ -18,9 +18,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -147,6 +149,7 @@ void CMainFrame::CreateToolbars()
     m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
     for (const ToolCommand& command : kToolCommands)
         AddToToolbar(m_toolsToolbar, m_actions.value(command.id));
+    AddAreaShapeMenu();
     Place(m_toolsToolbar, 5, 105, 76, 128);
 
     m_styleToolbar = MakeToolbar(m_topPanel, QStringLiteral("styleToolbar"), QSize(16, 15));
@@ -220,4 +223,21 @@ void CMainFrame::RecalcLayout()
     Place(m_publishButton, 5, panelHeight - 30, 5 + kPushButtonWidth, panelHeight - 30 + 22);
     Place(m_previewButton, 77, panelHeight - 30, 77 + kPushButtonWidth, panelHeight - 30 + 22);
     Place(m_gallery, 5, 6, width - 5, 100);
+}
+
+void CMainFrame::AddAreaShapeMenu()
+{
+    // Held down, the area button drops down its outlines; the button keeps the toolbar's size.
+    auto* button =
+        qobject_cast<QToolButton*>(m_toolsToolbar->widgetForAction(m_actions.value(Id::DrawRectangle)));
+    if (!button)
+        return;
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("areaShapeMenu"));
+    menu->addAction(m_actions.value(Id::DrawRectangle));
+    for (const AreaShapeCommand& command : kAreaShapeCommands)
+        menu->addAction(m_actions.value(command.id));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::DelayedPopup);
 }

@@ -99,6 +99,7 @@ void CDesignWnd::EndEditing(bool keep)
 void CDesignWnd::ClearDesign()
 {
     EndEditing(false);
+    m_polygon.clear();
     m_tracker.SetSelected(nullptr);
     m_undoStack.clear();
     m_document.RemoveAllObjects();
@@ -294,6 +295,7 @@ void CDesignWnd::paintEvent(QPaintEvent* event)
     }
     if (m_dragging)
         PaintRubberBand(painter);
+    PaintPolygon(painter);
 }
 
 void CDesignWnd::PaintPicture(QPainter& painter, const QRegion& region) const

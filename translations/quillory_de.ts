@@ -179,6 +179,10 @@
         <source>Paste %1 objects</source>
         <translation>%1 Objekte einfügen</translation>
     </message>
+    <message>
+        <source>A polygon needs at least three points.</source>
+        <translation>Ein Vieleck braucht mindestens drei Punkte.</translation>
+    </message>
 </context>
 <context>
     <name>CDesignerApp</name>
@@ -503,6 +507,14 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
     <message>
         <source>&amp;Redo %1</source>
         <translation>&amp;Wiederherstellen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Circle</source>
+        <translation>&amp;Kreis</translation>
+    </message>
+    <message>
+        <source>&amp;Polygon</source>
+        <translation>&amp;Vieleck</translation>
     </message>
 </context>
 <context>
@@ -1332,6 +1344,14 @@ Originalgröße</translation>
 Fit to Window</source>
         <translation>Das ganze Bild im Fenster anzeigen
 An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Circular area map object</source>
+        <translation>Kreisförmiger Linkbereich</translation>
+    </message>
+    <message>
+        <source>Polygon area map object: click each point, double-click or Enter to close</source>
+        <translation>Linkbereich als Vieleck: jeden Punkt anklicken, mit Doppelklick oder Eingabetaste schließen</translation>
     </message>
 </context>
 <context>
