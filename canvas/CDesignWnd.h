@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class CAreaObject;
 class CDesignObject;
 class CTextObject;
 class CanvasHost;
@@ -140,6 +141,7 @@ private:
     void SetZoom(const ViewZoom& zoom, std::optional<QPoint> anchor);
     void PaintPicture(QPainter& painter, const QRegion& region) const;
     void PaintAreaOutlines(QPainter& painter, const QRegion& region) const;
+    void PaintShapedOutline(QPainter& painter, const QRegion& region, const CAreaObject& area) const;
 
     // Mouse handling.
     void PressWithSelectTool(QPoint inView);

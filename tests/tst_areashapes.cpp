@@ -118,6 +118,9 @@ private slots:
     void drawingAPolygon();
     void drawingACircle();
     void pointMoveIsUndone();
+    void outlineOnTheCanvas_data();
+    void outlineOnTheCanvas();
+    void duplicateKeepsTheOutline();
 };
 
 void TestAreaShapes::publishedCoords_data()
@@ -387,6 +390,56 @@ void TestAreaShapes::pointMoveIsUndone()
     QCOMPARE(area->GetPoints(), (Points{{30, 30}, {170, 20}, {110, 150}}));
     canvas.wnd.Undo();
     QCOMPARE(area->GetPoints(), moved);
+}
+
+void TestAreaShapes::outlineOnTheCanvas_data()
+{
+    QTest::addColumn<AreaShape>("shape");
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<Points>("outlined");
+    QTest::addColumn<Points>("plain");
+
+    // The circle of the rectangle 40,40 101 x 101: centre 90,90, radius 50.
+    QTest::newRow("circle") << AreaShape::Circle << Points{} << Points{{140, 90}, {90, 40}, {40, 90}}
+                            << Points{{40, 40}, {140, 140}, {90, 90}};
+    QTest::newRow("rectangle") << AreaShape::Rect << Points{} << Points{{40, 40}, {140, 140}, {90, 40}}
+                               << Points{{90, 90}, {41, 41}};
+    QTest::newRow("triangle") << AreaShape::Poly << Points{{40, 40}, {140, 40}, {40, 140}}
+                              << Points{{40, 40}, {90, 40}, {40, 90}, {90, 90}}
+                              << Points{{140, 140}, {60, 60}};
+}
+
+// The outline is drawn where a click hits: along the circle or the polygon, not round its box.
+void TestAreaShapes::outlineOnTheCanvas()
+{
+    QFETCH(AreaShape, shape);
+    QFETCH(Points, points);
+    QFETCH(Points, outlined);
+    QFETCH(Points, plain);
+    Canvas canvas;
+    CPopupDocument& document = canvas.wnd.GetDocument();
+    document.AddObject(MakeArea(shape, QRect(40, 40, 101, 101), points));
+    QVERIFY(document.RenderDesign({QRect(0, 0, 300, 200)}));
+    const QImage& composed = document.GetCanvasBitmap();
+    const QRgb grey = qRgb(128, 128, 128);
+    for (const QPoint& point : outlined)
+        QVERIFY2(composed.pixel(point) != grey,
+                 qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
+    for (const QPoint& point : plain)
+        QVERIFY2(composed.pixel(point) == grey,
+                 qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
+}
+
+void TestAreaShapes::duplicateKeepsTheOutline()
+{
+    Canvas canvas;
+    canvas.StartPolygon({{20, 30}, {120, 40}, {100, 150}});
+    QTest::keyClick(&canvas.wnd, Qt::Key_Return);
+    canvas.wnd.DuplicateSelection();
+    QCOMPARE(canvas.Count(), 2);
+    QCOMPARE(canvas.Last()->GetName(), QStringLiteral("Link #2"));
+    QCOMPARE(canvas.Last()->GetShape(), AreaShape::Poly);
+    QCOMPARE(canvas.Last()->GetPoints(), (Points{{30, 40}, {130, 50}, {110, 160}}));
 }
 
 QTEST_MAIN(TestAreaShapes)
