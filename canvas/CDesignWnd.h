@@ -167,6 +167,8 @@ private:
     // Shows a new design from its top-left corner.
     void ShowNewDesign();
     void FinishTrack();
+    // The undo step's name for a drag of the selection by hit, with %1 for the object's name.
+    static QString StepName(TrackerHit hit);
     // A new object of state, moved 10 pixels on, inside the picture.
     std::unique_ptr<CDesignObject> MakeCopy(const DesignObjectState& state);
     void ShowStatusMessage(const QString& text);

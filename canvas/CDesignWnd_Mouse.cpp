@@ -87,10 +87,22 @@ void CDesignWnd::PressWithSelectTool(QPoint inView)
     }
 }
 
+QString CDesignWnd::StepName(TrackerHit hit)
+{
+    switch (hit) {
+    case TrackerHit::Move:
+        return tr("Move %1");
+    case TrackerHit::Point:
+        return tr("Move a point of %1");
+    default:
+        return tr("Resize %1");
+    }
+}
+
 void CDesignWnd::FinishTrack()
 {
     CDesignObject* selected = m_tracker.GetSelected();
-    const bool moved = m_tracker.GetHit() == TrackerHit::Move;
+    const TrackerHit hit = m_tracker.GetHit();
     if (m_tracker.IsTracking())
         m_tracker.EndTrack();
     if (!selected)
@@ -99,9 +111,8 @@ void CDesignWnd::FinishTrack()
     // The object already stands where the mouse left it; the step only records it.
     if ((after.rect != m_trackStart.rect || after.points != m_trackStart.points) &&
         after.name == m_trackStart.name)
-        m_undoStack.push(
-            new ChangeObjectCommand(m_document, selected, m_trackStart, after,
-                                    (moved ? tr("Move %1") : tr("Resize %1")).arg(selected->GetName())));
+        m_undoStack.push(new ChangeObjectCommand(m_document, selected, m_trackStart, after,
+                                                 StepName(hit).arg(selected->GetName())));
 }
 
 void CDesignWnd::mouseMoveEvent(QMouseEvent* event)

@@ -378,6 +378,7 @@ void TestAreaShapes::pointMoveIsUndone()
     QTest::mouseRelease(canvas.Viewport(), Qt::LeftButton, {}, canvas.At({160, 20}));
     QCOMPARE(area->GetPoints(), moved);
     QCOMPARE(area->GetRect(), QRect(20, 20, 141, 131));
+    QCOMPARE(canvas.wnd.UndoStack().undoText(), QStringLiteral("Move a point of Link #1"));
 
     canvas.wnd.Undo();
     QCOMPARE(area->GetPoints(), drawn);

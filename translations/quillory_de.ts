@@ -183,6 +183,10 @@
         <source>A polygon needs at least three points.</source>
         <translation>Ein Vieleck braucht mindestens drei Punkte.</translation>
     </message>
+    <message>
+        <source>Move a point of %1</source>
+        <translation>Einen Punkt von %1 verschieben</translation>
+    </message>
 </context>
 <context>
     <name>CDesignerApp</name>
