@@ -15,7 +15,8 @@ class CPopupDocument;
 class CanvasHost;
 class QPainter;
 
-// The canvas's selection: at most one object, drawn as an inverted frame with eight sizing handles,
+// The canvas's selection: at most one object, drawn as an inverted frame with eight sizing handles (a
+// polygon area has a handle on each of its points instead),
 // moved and resized by the mouse and kept inside the picture at 12 x 12 pixels or more. Points and
 // the frame are in view coordinates (the picture scaled by the zoom, its top-left corner at 0,0), so
 // the handles keep their size on the screen; the object itself moves by whole picture pixels.
