@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasHost.h"
 #include "canvas/DesignTool.h"
+#include "model/AreaShape.h"
 #include "model/TextStyle.h"
 #include "output/PublishOptions.h"
 #include "platform/LogicalFont.h"
@@ -177,6 +178,8 @@ private:
     void UpdateActions();
     void UpdateLockIndicators();
     void OnTool(DesignTool tool);
+    void OnAreaShape(AreaShape shape);
+    void AddAreaShapeMenu();
     void OnStyleCommand(TextStyle style);
     void OnNewFromPicture();
     void OnOpenDesign();

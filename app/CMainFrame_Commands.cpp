@@ -122,7 +122,18 @@ void CMainFrame::CreateActions()
                     .enabled = hasPicture,
                     .checked =
                         [this, tool = command.tool] {
-                            return m_canvas->GetTool() == tool;
+                            return m_canvas->GetTool() == tool &&
+                                   (tool != DesignTool::Area || m_canvas->GetAreaShape() == AreaShape::Rect);
+                        }});
+    for (const AreaShapeCommand& command : kAreaShapeCommands)
+        AddCommand({.id = command.id,
+                    .text = tr(command.menuText),
+                    .run = [this, shape = command.shape] { OnAreaShape(shape); },
+                    .enabled = hasPicture,
+                    .checked =
+                        [this, shape = command.shape] {
+                            return m_canvas->GetTool() == DesignTool::Area &&
+                                   m_canvas->GetAreaShape() == shape;
                         }});
     for (const StyleCommand& command : kStyleCommands) {
         const TextStyle style = command.style;
@@ -161,8 +172,12 @@ void CMainFrame::CreateMenu()
     CreateViewMenu();
 
     QMenu* draw = menuBar()->addMenu(tr("&Draw"));
-    for (const ToolCommand& command : kToolCommands)
+    for (const ToolCommand& command : kToolCommands) {
         draw->addAction(m_actions.value(command.id));
+        if (command.tool == DesignTool::Area)
+            for (const AreaShapeCommand& shape : kAreaShapeCommands)
+                draw->addAction(m_actions.value(shape.id));
+    }
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     AddCommands(help, {

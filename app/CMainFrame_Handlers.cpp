@@ -71,6 +71,16 @@ void CMainFrame::UpdateStyleBar()
 void CMainFrame::OnTool(DesignTool tool)
 {
     m_canvas->SetTool(tool);
+    // The area tool's own button and menu item draw rectangles.
+    if (tool == DesignTool::Area)
+        m_canvas->SetAreaShape(AreaShape::Rect);
+    UpdateToolButtons();
+}
+
+void CMainFrame::OnAreaShape(AreaShape shape)
+{
+    m_canvas->SetTool(DesignTool::Area);
+    m_canvas->SetAreaShape(shape);
     UpdateToolButtons();
 }
 

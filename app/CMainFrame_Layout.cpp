@@ -18,9 +18,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -149,6 +151,7 @@ void CMainFrame::CreateToolbars()
     m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
     for (const ToolCommand& command : kToolCommands)
         AddToToolbar(m_toolsToolbar, m_actions.value(command.id));
+    AddAreaShapeMenu();
     Place(m_toolsToolbar, 5, 105, 76, 128);
 
     m_styleToolbar = MakeToolbar(m_topPanel, QStringLiteral("styleToolbar"), QSize(16, 15));
@@ -273,4 +276,21 @@ void CMainFrame::RecalcLayout()
     Place(m_styleToolbar, 151, kToolbarTop, 550, kToolbarTop + toolbar);
     PlaceList(m_fontCombo, 0, 178, field);
     PlaceList(m_sizeCombo, 189, 257, field);
+}
+
+void CMainFrame::AddAreaShapeMenu()
+{
+    // Held down, the area button drops down its outlines; the button keeps the toolbar's size.
+    auto* button =
+        qobject_cast<QToolButton*>(m_toolsToolbar->widgetForAction(m_actions.value(Id::DrawRectangle)));
+    if (!button)
+        return;
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("areaShapeMenu"));
+    menu->addAction(m_actions.value(Id::DrawRectangle));
+    for (const AreaShapeCommand& command : kAreaShapeCommands)
+        menu->addAction(m_actions.value(command.id));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateActions);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::DelayedPopup);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/DesignTool.h"
+#include "model/AreaShape.h"
 #include "model/TextStyle.h"
 #include "res/CommandIds.h"
 
@@ -21,6 +22,19 @@ inline constexpr ToolCommand kToolCommands[] = {
     {DesignTool::Select, Id::DrawArrow, QT_TRANSLATE_NOOP("CMainFrame", "&Arrow"), "tool-select"},
     {DesignTool::Area, Id::DrawRectangle, QT_TRANSLATE_NOOP("CMainFrame", "&Rectangle"), "tool-area"},
     {DesignTool::Text, Id::DrawText, QT_TRANSLATE_NOOP("CMainFrame", "&Text"), "tool-text"},
+};
+
+// The area tool's other outlines, after its rectangle in the Draw menu and on its button's drop-down.
+struct AreaShapeCommand
+{
+    AreaShape shape;
+    int id;
+    const char* menuText; // untranslated, in the main frame's context
+};
+
+inline constexpr AreaShapeCommand kAreaShapeCommands[] = {
+    {AreaShape::Circle, Id::DrawCircle, QT_TRANSLATE_NOOP("CMainFrame", "&Circle")},
+    {AreaShape::Poly, Id::DrawPolygon, QT_TRANSLATE_NOOP("CMainFrame", "&Polygon")},
 };
 
 // The text style toolbar's buttons, in their order there.

@@ -8,6 +8,7 @@
 #include "model/ChangeObjectCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
+#include "platform/DrawingSurface.h"
 #include "platform/PictureLoader.h"
 #include "properties/CRectAreaDlg.h"
 
@@ -104,6 +105,7 @@ void CDesignWnd::EndEditing(bool keep)
 void CDesignWnd::ClearDesign()
 {
     EndEditing(false);
+    m_polygon.clear();
     m_tracker.SetSelected(nullptr);
     m_undoStack.clear();
     m_document.RemoveAllObjects();
@@ -302,6 +304,7 @@ void CDesignWnd::paintEvent(QPaintEvent* event)
     }
     if (m_dragging)
         PaintRubberBand(painter);
+    PaintPolygon(painter);
 }
 
 void CDesignWnd::PaintPicture(QPainter& painter, const QRegion& region) const
@@ -335,8 +338,13 @@ void CDesignWnd::PaintAreaOutlines(QPainter& painter, const QRegion& region) con
     const QImage& canvas = m_document.GetCanvasBitmap();
     for (int i = 0; i < m_document.Objects().GetCount(); ++i) {
         const CDesignObject* object = m_document.Objects().GetAt(i);
-        if (!dynamic_cast<const CAreaObject*>(object))
+        const auto* area = dynamic_cast<const CAreaObject*>(object);
+        if (!area)
             continue;
+        if (area->GetShape() != AreaShape::Rect) {
+            PaintShapedOutline(painter, region, *area);
+            continue;
+        }
         const QRect r = object->GetRect().normalized().intersected(canvas.rect());
         const QRect v = m_zoom.ToView(r).translated(m_origin);
         if (r.isEmpty() || v.isEmpty() || !region.intersects(v))
@@ -350,6 +358,24 @@ void CDesignWnd::PaintAreaOutlines(QPainter& painter, const QRegion& region) con
         for (const auto& [source, target] : strips)
             painter.drawImage(target, canvas, source);
     }
+}
+
+void CDesignWnd::PaintShapedOutline(QPainter& painter, const QRegion& region, const CAreaObject& area) const
+{
+    // A curve or a slanted edge has no strips to sample: it is traced again at the view's scale, in
+    // the outline's first tone.
+    const QRect v = m_zoom.ToView(area.GetRect()).translated(m_origin).adjusted(-1, -1, 1, 1);
+    if (!region.intersects(v))
+        return;
+    painter.save();
+    painter.setClipRegion(region);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(QColor::fromRgb(0xFF000000u | DrawingSurface::kDashMask), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.translate(m_origin);
+    painter.scale(m_zoom.Factor(), m_zoom.Factor());
+    painter.drawPath(area.Outline());
+    painter.restore();
 }
 
 void CDesignWnd::ZoomToFit()

@@ -3,6 +3,7 @@
 #include "canvas/CObjectTracker.h"
 #include "canvas/DesignTool.h"
 #include "canvas/ViewZoom.h"
+#include "model/AreaShape.h"
 #include "model/CPopupDocument.h"
 #include "model/DesignObjectState.h"
 #include "model/DocumentObserver.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class CAreaObject;
 class CDesignObject;
 class CTextObject;
 class CanvasHost;
@@ -43,8 +45,15 @@ public:
     explicit CDesignWnd(CanvasHost* host, QWidget* parent = nullptr);
     ~CDesignWnd() override;
 
-    void SetTool(DesignTool tool) { m_tool = tool; }
+    // A polygon being placed is dropped when the tool changes.
+    void SetTool(DesignTool tool);
     DesignTool GetTool() const { return m_tool; }
+    // The outline the area tool draws: a rectangle or circle by dragging, a polygon by a click for
+    // each point, closed by a double-click or Enter and dropped by Esc.
+    void SetAreaShape(AreaShape shape) { m_areaShape = shape; }
+    AreaShape GetAreaShape() const { return m_areaShape; }
+    // The points of a polygon being placed, in picture pixels.
+    const QList<QPoint>& PolygonPoints() const { return m_polygon; }
     bool HasPicture() const { return m_document.HasPicture(); }
     CPopupDocument& GetDocument() { return m_document; }
     const CPopupDocument& GetDocument() const { return m_document; }
@@ -133,6 +142,7 @@ private:
     void SetZoom(const ViewZoom& zoom, std::optional<QPoint> anchor);
     void PaintPicture(QPainter& painter, const QRegion& region) const;
     void PaintAreaOutlines(QPainter& painter, const QRegion& region) const;
+    void PaintShapedOutline(QPainter& painter, const QRegion& region, const CAreaObject& area) const;
 
     // Mouse handling.
     void PressWithSelectTool(QPoint inView);
@@ -141,6 +151,13 @@ private:
     static QRegion OutlineRegion(const QRect& rect);
     void PaintRubberBand(QPainter& painter) const;
     void FinishCreate(QPoint from, QPoint to);
+    void InsertDrawnObject(std::unique_ptr<CDesignObject> object);
+    bool PlacesPolygon() const { return m_tool == DesignTool::Area && m_areaShape == AreaShape::Poly; }
+    void AddPolygonPoint(QPoint window);
+    void ClosePolygon();
+    void CancelPolygon();
+    void PaintPolygon(QPainter& painter) const;
+    bool PolygonKey(QKeyEvent* event);
     void OnCaptureLost();
     void UpdateCursor(QPoint point);
 
@@ -151,6 +168,8 @@ private:
     // Shows a new design from its top-left corner.
     void ShowNewDesign();
     void FinishTrack();
+    // The undo step's name for a drag of the selection by hit, with %1 for the object's name.
+    static QString StepName(TrackerHit hit);
     // A new object of state, moved 10 pixels on, inside the picture.
     std::unique_ptr<CDesignObject> MakeCopy(const DesignObjectState& state);
     void ShowStatusMessage(const QString& text);
@@ -171,6 +190,9 @@ private:
     CanvasHost* m_host;
     bool m_replacing = false;
     DesignTool m_tool = DesignTool::Select;
+    AreaShape m_areaShape = AreaShape::Rect;
+    QList<QPoint> m_polygon;
+    QPoint m_polygonPointer;
     QPoint m_origin{0, 0};
     ViewZoom m_zoom;
     // Wheel turns not yet a whole notch, for wheels and pads that send parts of one.

@@ -45,6 +45,10 @@ void CDesignWnd::mousePressEvent(QMouseEvent* event)
         return;
 
     const QPoint point = event->position().toPoint();
+    if (PlacesPolygon()) {
+        AddPolygonPoint(point);
+        return;
+    }
     if (m_tool == DesignTool::Area || m_tool == DesignTool::Text) {
         EndEditing(true);
         m_dragging = true;
@@ -85,20 +89,32 @@ void CDesignWnd::PressWithSelectTool(QPoint inView)
     }
 }
 
+QString CDesignWnd::StepName(TrackerHit hit)
+{
+    switch (hit) {
+    case TrackerHit::Move:
+        return tr("Move %1");
+    case TrackerHit::Point:
+        return tr("Move a point of %1");
+    default:
+        return tr("Resize %1");
+    }
+}
+
 void CDesignWnd::FinishTrack()
 {
     CDesignObject* selected = m_tracker.GetSelected();
-    const bool moved = m_tracker.GetHit() == TrackerHit::Move;
+    const TrackerHit hit = m_tracker.GetHit();
     if (m_tracker.IsTracking())
         m_tracker.EndTrack();
     if (!selected)
         return;
     const DesignObjectState after = DesignObjectState::Capture(*selected);
     // The object already stands where the mouse left it; the step only records it.
-    if (after.rect != m_trackStart.rect && after.name == m_trackStart.name)
-        m_undoStack.push(
-            new ChangeObjectCommand(m_document, selected, m_trackStart, after,
-                                    (moved ? tr("Move %1") : tr("Resize %1")).arg(selected->GetName())));
+    if ((after.rect != m_trackStart.rect || after.points != m_trackStart.points) &&
+        after.name == m_trackStart.name)
+        m_undoStack.push(new ChangeObjectCommand(m_document, selected, m_trackStart, after,
+                                                 StepName(hit).arg(selected->GetName())));
 }
 
 void CDesignWnd::mouseMoveEvent(QMouseEvent* event)
@@ -110,6 +126,10 @@ void CDesignWnd::mouseMoveEvent(QMouseEvent* event)
 
     if (m_dragging)
         DrawRubberBand(true, true, point);
+    if (!m_polygon.isEmpty()) {
+        m_polygonPointer = point;
+        viewport()->update();
+    }
 
     if (m_tracker.IsTracking()) {
         constexpr int margin = CObjectTracker::kFrameMargin;
@@ -153,6 +173,11 @@ void CDesignWnd::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    // The first click of the two has placed the last point.
+    if (PlacesPolygon()) {
+        ClosePolygon();
+        return;
+    }
     // Qt sends this instead of the second press, so the press before it has already selected.
     CDesignObject* selected = m_tracker.GetSelected();
     if (!selected || selected == m_editing)
@@ -167,6 +192,8 @@ void CDesignWnd::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CDesignWnd::keyPressEvent(QKeyEvent* event)
 {
+    if (PolygonKey(event))
+        return;
     if (event->key() == Qt::Key_Delete) {
         if (CDesignObject* selected = m_tracker.GetSelected()) {
             m_tracker.SetSelected(nullptr);
@@ -311,8 +338,18 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     // A click or a tiny drag gives the default size; a thin but long drag keeps its own.
     if (rect.width() < kMinimumDrag && rect.height() < kMinimumDrag)
         rect.setSize(object->GetDefaultSize());
+    if (m_tool == DesignTool::Area && m_areaShape == AreaShape::Circle) {
+        // A circle is drawn in the square the drag's longer side makes.
+        const int side = std::max({rect.width(), rect.height(), kMinimumDrag});
+        rect.setSize({side, side});
+        static_cast<CAreaObject*>(object.get())->SetShape(AreaShape::Circle);
+    }
     object->SetRect(rect);
+    InsertDrawnObject(std::move(object));
+}
 
+void CDesignWnd::InsertDrawnObject(std::unique_ptr<CDesignObject> object)
+{
     CDesignObject* created = object.get();
     m_undoStack.push(new InsertObjectCommand(m_document, std::move(object), m_document.Objects().GetCount(),
                                              tr("Create %1").arg(created->GetName())));

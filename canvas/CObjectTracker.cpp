@@ -1,11 +1,14 @@
 #include "canvas/CObjectTracker.h"
 
 #include "canvas/CanvasHost.h"
+#include "model/CAreaObject.h"
 #include "model/CDesignObject.h"
 #include "model/CPopupDocument.h"
 #include "platform/DrawingSurface.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +39,13 @@ bool MovesTop(TrackerHit hit)
 bool MovesBottom(TrackerHit hit)
 {
     return hit == TrackerHit::Bottom || hit == TrackerHit::BottomLeft || hit == TrackerHit::BottomRight;
+}
+
+// The handle of a polygon's point, centred on it.
+QRect PointHandle(QPoint point)
+{
+    constexpr int size = CObjectTracker::kHandleSize;
+    return QRect(point - QPoint(size / 2, size / 2), QSize(size, size));
 }
 
 } // namespace
@@ -121,8 +131,29 @@ void CObjectTracker::GetHandleRect(TrackerHit hit, QRect& handle) const
     handle = QRect(corner, QSize(kHandleSize, kHandleSize));
 }
 
+QList<QPoint> CObjectTracker::ViewPoints() const
+{
+    QList<QPoint> points;
+    if (const auto* area = dynamic_cast<const CAreaObject*>(m_selected);
+        area && area->GetShape() == AreaShape::Poly)
+        for (const QPoint& point : area->GetPoints())
+            points.append(m_zoom.ToView(point));
+    return points;
+}
+
+int CObjectTracker::PointAt(QPoint point) const
+{
+    const QList<QPoint> points = ViewPoints();
+    for (int i = int(points.size()) - 1; i >= 0; --i)
+        if (PointHandle(points[i]).contains(point))
+            return i;
+    return -1;
+}
+
 TrackerHit CObjectTracker::HitTest(QPoint point) const
 {
+    if (!ViewPoints().isEmpty())
+        return PointAt(point) >= 0 ? TrackerHit::Point : TrackerHit::Move;
     if (m_selected) {
         for (int value = int(TrackerHit::TopLeft); value <= int(TrackerHit::Top); ++value) {
             QRect handle;
@@ -139,6 +170,7 @@ bool CObjectTracker::BeginTrack(QPoint point)
     if (!m_selected)
         return false;
     m_hit = HitTest(point);
+    m_pointIndex = m_hit == TrackerHit::Point ? PointAt(point) : -1;
     m_tracking = true;
     m_grabOffset = m_zoom.ToPicture(point) - m_selected->GetRect().topLeft();
     return true;
@@ -149,6 +181,14 @@ void CObjectTracker::Track(QPoint inView)
     if (!m_tracking || !m_selected)
         return;
     const QPoint point = m_zoom.ToPicture(inView);
+    if (m_hit == TrackerHit::Point) {
+        const QSize picture = m_document ? m_document->GetPictureSize() : QSize(0, 0);
+        const QPoint inside(std::clamp(point.x(), 0, std::max(0, picture.width() - 1)),
+                            std::clamp(point.y(), 0, std::max(0, picture.height() - 1)));
+        if (auto* area = dynamic_cast<CAreaObject*>(m_selected))
+            (void)area->MovePoint(m_pointIndex, inside);
+        return;
+    }
     QRect rect = m_selected->GetRect();
     if (m_hit == TrackerHit::Move) {
         rect.moveTopLeft(point - m_grabOffset);
@@ -228,13 +268,7 @@ void CObjectTracker::Draw(QPainter& painter, QPoint origin) const
     // XOR leaves alpha alone, whatever the surface. Flipping each channel's second bit moves every
     // pixel 64 levels, so the frame shows on mid-grey as on black and white, and over a link area's
     // own two-tone outline it leaves each of its pixels 64 or more levels away from the picture.
-    QRegion handles;
-    for (int value = int(TrackerHit::TopLeft); value <= int(TrackerHit::Top); ++value) {
-        QRect handle;
-        GetHandleRect(TrackerHit(value), handle);
-        // A filled rectangle without outline leaves out its last column and row.
-        handles += handle.translated(origin).adjusted(0, 0, -1, -1);
-    }
+    const QRegion handles = HandleRegion(origin);
     // The outline as four strips; where a handle lies over it, the handle alone is drawn, so that
     // every pixel is flipped once.
     QRegion outline;
@@ -251,6 +285,24 @@ void CObjectTracker::Draw(QPainter& painter, QPoint origin) const
     for (const QRect& part : handles + outline)
         painter.fillRect(part, flip);
     painter.restore();
+}
+
+QRegion CObjectTracker::HandleRegion(QPoint origin) const
+{
+    QRegion handles;
+    const QList<QPoint> points = ViewPoints();
+    // A filled rectangle without outline leaves out its last column and row.
+    if (!points.isEmpty()) {
+        for (const QPoint& point : points)
+            handles += PointHandle(point).translated(origin).adjusted(0, 0, -1, -1);
+        return handles;
+    }
+    for (int value = int(TrackerHit::TopLeft); value <= int(TrackerHit::Top); ++value) {
+        QRect handle;
+        GetHandleRect(TrackerHit(value), handle);
+        handles += handle.translated(origin).adjusted(0, 0, -1, -1);
+    }
+    return handles;
 }
 
 std::optional<Qt::CursorShape> CObjectTracker::GetCursor(QPoint point) const
@@ -270,6 +322,8 @@ std::optional<Qt::CursorShape> CObjectTracker::GetCursor(QPoint point) const
     case TrackerHit::Bottom:
     case TrackerHit::Top:
         return Qt::SizeVerCursor;
+    case TrackerHit::Point:
+        return Qt::SizeAllCursor;
     default:
         return std::nullopt;
     }

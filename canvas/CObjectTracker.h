@@ -3,8 +3,10 @@
 #include "canvas/TrackerHit.h"
 #include "canvas/ViewZoom.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 
 #include <functional>
 #include <optional>
@@ -14,7 +16,8 @@ class CPopupDocument;
 class CanvasHost;
 class QPainter;
 
-// The canvas's selection: at most one object, drawn as an inverted frame with eight sizing handles,
+// The canvas's selection: at most one object, drawn as an inverted frame with eight sizing handles (a
+// polygon area has a handle on each of its points instead),
 // moved and resized by the mouse and kept inside the picture at 12 x 12 pixels or more. Points and
 // the frame are in view coordinates (the picture scaled by the zoom, its top-left corner at 0,0), so
 // the handles keep their size on the screen; the object itself moves by whole picture pixels.
@@ -45,6 +48,10 @@ public:
     // The 6 x 6 square of a handle; frame is left as it was without selection or for Move and None.
     void GetHandleRect(TrackerHit hit, QRect& handle) const;
     TrackerHit HitTest(QPoint point) const;
+    // The polygon point whose handle is under point, -1 for none; the last drawn wins.
+    int PointAt(QPoint point) const;
+    // The point being dragged while the hit is Point.
+    int GetPointIndex() const { return m_pointIndex; }
 
     bool BeginTrack(QPoint point);
     void Track(QPoint point);
@@ -73,8 +80,12 @@ public:
 
 private:
     void Report() const;
+    // A polygon area's points in the view, or none for any other object.
+    QList<QPoint> ViewPoints() const;
+    QRegion HandleRegion(QPoint origin) const;
 
     TrackerHit m_hit = TrackerHit::None;
+    int m_pointIndex = -1;
     bool m_tracking = false;
     // In picture pixels.
     QPoint m_grabOffset;

@@ -187,6 +187,84 @@ function popupTests(withPage, kind) {
     );
   }
 
+  // A circle centred at 120,150 with radius 99 and a triangle; each "outside" point lies inside the
+  // shape's bounding box, where a rectangle would have been hit.
+  const shapedAreas = [
+    { rect: [20, 50, 200, 200], kind: 'web', address: '/circle', shape: 'circle' },
+    {
+      rect: [0, 0, 0, 0],
+      kind: 'web',
+      address: '/triangle',
+      shape: 'poly',
+      points: [
+        [240, 40],
+        [390, 40],
+        [315, 280],
+      ],
+    },
+  ];
+  const shapeClicks = [
+    { at: [120, 150], hit: 'circle' },
+    { at: [200, 150], hit: 'circle' },
+    { at: [35, 65], hit: null },
+    { at: [205, 235], hit: null },
+    { at: [315, 100], hit: 'poly' },
+    { at: [250, 270], hit: null },
+    { at: [385, 200], hit: null },
+  ];
+  for (const [size, viewport] of [
+    ['desktop', desktop],
+    ['phone', phone],
+  ]) {
+    test(`circle and polygon areas hit only inside their outlines on a ${size}`, testTimeout, async () => {
+      const design = await writeDesign({
+        areas: shapedAreas.map((area) => ({ ...area, address: `${server.origin}${area.address}` })),
+        options: { closeButton: false },
+      });
+      await withPage(viewport, async (page) => {
+        await showPopup(page, design);
+        const areas = await page.evaluate(
+          popupParts(design.popupSelector, 'area', (area) => ({ shape: area.shape, coords: area.coords })),
+        );
+        const scale = (await box(page, design.popupSelector)).width / design.width;
+        if (scale === 1) {
+          assert.deepEqual(areas, [
+            { shape: 'circle', coords: '120,150,99' },
+            { shape: 'poly', coords: '240,40,390,40,315,280' },
+          ]);
+        } else {
+          assert.deepEqual(
+            areas.map((area) => area.shape),
+            ['circle', 'poly'],
+          );
+          assert.equal(areas[0].coords, [120, 150, 99].map((value) => Math.round(value * scale)).join(','));
+        }
+        // Every click is seen on its way down and goes no further: no link is followed, so one page takes them all.
+        await page.evaluate(
+          popupParts(design.popupSelector, 'map', (map) => {
+            window.shapeHits = [];
+            map.getRootNode().addEventListener(
+              'click',
+              (event) => {
+                window.shapeHits.push(event.target.tagName === 'AREA' ? event.target.shape : null);
+                event.preventDefault();
+                event.stopPropagation();
+              },
+              true,
+            );
+          }),
+        );
+        for (const [index, { at, hit }] of shapeClicks.entries()) {
+          await clickPicture(page, design, ...at);
+          await page.waitFor((length) => window.shapeHits.length === length, index + 1);
+          const seen = await page.evaluate((which) => window.shapeHits[which], index);
+          assert.equal(seen, hit, `the click at ${at} on a ${size}`);
+        }
+        assert.equal(await page.url(), design.pageUrl);
+      });
+    });
+  }
+
   test('a close area hides the popup and leaves the page where it is', testTimeout, async () => {
     const design = await writeDesign({
       areas: [

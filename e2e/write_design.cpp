@@ -7,7 +7,8 @@
 //                "photo": false}
 //               or {"file": "path/to/a/picture.png"},
 //    "areas": [{"rect": [x, y, width, height], "kind": "close" | "web" | "mail",
-//               "address": "...", "target": "_blank", "linkText": "..."}],
+//               "address": "...", "target": "_blank", "linkText": "...",
+//               "shape": "rect" | "circle" | "poly", "points": [[x, y], ...]}],
 //    "texts": [{"rect": [x, y, width, height], "text": "...", "points": 10, "bold": false}],
 //    "options": {"closeAfterEnabled": true, "closeAfterMs": 1500, "repeatEnabled": false,
 //                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
@@ -142,14 +143,36 @@ QString WriteBackground(const QJsonObject& description, const QString& scratch)
     return path;
 }
 
+// A circle is drawn in the area's rectangle; a polygon's points replace its rectangle by theirs.
+void SetShape(CAreaObject& area, const QJsonObject& description, const QString& where)
+{
+    const QString shape = description.value("shape").toString(QStringLiteral("rect"));
+    if (shape == QLatin1String("circle")) {
+        area.SetShape(AreaShape::Circle);
+    } else if (shape == QLatin1String("poly")) {
+        QList<QPoint> points;
+        for (const QJsonValue& point : description.value("points").toArray()) {
+            const QJsonArray pair = point.toArray();
+            if (pair.size() != 2)
+                throw DesignError(QStringLiteral("%1.points must be [[x, y], ...]").arg(where).toStdString());
+            points.append({IntegerOf(pair[0], where), IntegerOf(pair[1], where)});
+        }
+        area.SetShape(AreaShape::Poly, points);
+    } else if (shape != QLatin1String("rect")) {
+        throw DesignError(
+            QStringLiteral("%1.shape \"%2\" is not rect, circle or poly").arg(where, shape).toStdString());
+    }
+}
+
 void AddAreas(CPopupDocument& document, const QJsonArray& areas)
 {
     for (qsizetype i = 0; i < areas.size(); ++i) {
         const QString where = QStringLiteral("areas[%1]").arg(i);
         const QJsonObject description = areas[i].toObject();
-        CheckKeys(description, {"rect", "kind", "address", "target", "linkText"}, where);
+        CheckKeys(description, {"rect", "kind", "address", "target", "linkText", "shape", "points"}, where);
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(RectOf(description.value("rect"), where + QStringLiteral(".rect")));
+        SetShape(*area, description, where);
         const QString kind = description.value("kind").toString(QStringLiteral("close"));
         if (kind == QLatin1String("close"))
             area->SetKind(LinkKind::Close);

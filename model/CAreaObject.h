@@ -1,10 +1,15 @@
 #pragma once
 
+#include "model/AreaShape.h"
 #include "model/CDesignObject.h"
 #include "model/LinkKind.h"
 
-// A link area: a rectangle of the popup's image map that closes the popup, opens a web address or
-// starts a mail message.
+#include <QList>
+#include <QPainterPath>
+
+// A link area of the popup's image map that closes the popup, opens a web address or starts a mail
+// message. Its outline is its rectangle, the largest circle centred in it, or a polygon whose
+// points span it; GetRect is always the bounding rectangle.
 class CAreaObject : public CDesignObject
 {
 public:
@@ -17,6 +22,22 @@ public:
     bool GetAreaMarkup(QString& markup) const override;
     bool Edit(ObjectEditHost& canvas, QPoint origin) override;
     QSize GetDefaultSize() const override { return {100, 25}; }
+    // A polygon's points are carried along, scaled, into the new rectangle.
+    void SetRect(const QRect& rect) override;
+    bool Contains(QPoint point) const override;
+
+    AreaShape GetShape() const { return m_shape; }
+    // A polygon's rectangle becomes the one its points span; the others keep theirs and drop points.
+    void SetShape(AreaShape shape, const QList<QPoint>& points = {});
+    const QList<QPoint>& GetPoints() const { return m_points; }
+    // Moves one of a polygon's points; the rectangle follows. False for no such point.
+    bool MovePoint(int index, QPoint to);
+    // The image map's coords: left, top, right, bottom; centre x, y, radius; or each point's x, y.
+    QList<int> GetCoords() const;
+    // The outline in picture pixels.
+    QPainterPath Outline() const;
+    // The rectangle a polygon's points span, each point one of its pixels.
+    static QRect SpannedBy(const QList<QPoint>& points);
 
     LinkKind GetKind() const { return m_kind; }
     void SetKind(LinkKind kind) { m_kind = kind; }
@@ -36,4 +57,6 @@ private:
     QString m_target;
     QString m_linkText;
     LinkKind m_kind = LinkKind::Close;
+    AreaShape m_shape = AreaShape::Rect;
+    QList<QPoint> m_points;
 };

@@ -23,7 +23,10 @@ public:
     CDesignObject& operator=(const CDesignObject&) = delete;
 
     QRect GetRect() const { return m_rect; }
-    void SetRect(const QRect& rect) { m_rect = rect; }
+    // Objects whose outline is not their rectangle follow it when it moves or is resized.
+    virtual void SetRect(const QRect& rect) { m_rect = rect; }
+    // What a click at point (picture pixels) hits; by default the whole rectangle.
+    virtual bool Contains(QPoint point) const { return m_rect.contains(point); }
     CPopupDocument* GetDocument() const { return m_document; }
     void SetDocument(CPopupDocument* document) { m_document = document; }
     QString GetAddress() const { return m_address; }

@@ -303,7 +303,7 @@ void CPopupDocument::PaintCanvas(QPainter& painter, QPoint origin) const
 int CPopupDocument::HitTest(QPoint point) const
 {
     for (int i = m_objects.GetCount() - 1; i >= 0; --i) {
-        if (m_objects.GetAt(i)->GetRect().contains(point))
+        if (m_objects.GetAt(i)->Contains(point))
             return i;
     }
     return -1;

@@ -19,6 +19,8 @@ DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
         state.address = area->GetAddress();
         state.target = area->GetTarget();
         state.linkText = area->GetLinkText();
+        state.shape = area->GetShape();
+        state.points = area->GetPoints();
     }
     return state;
 }
@@ -50,5 +52,8 @@ void DesignObjectState::ApplyTo(CDesignObject& object) const
         area->SetAddress(address);
         area->SetTarget(target);
         area->SetLinkText(linkText);
+        // A copy moved on has its rectangle moved only: the points follow it.
+        area->SetShape(shape, points);
+        area->SetRect(rect);
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/AreaShape.h"
 #include "model/LinkKind.h"
 #include "platform/FontDescription.h"
 
 #include <QColor>
+#include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -29,6 +32,8 @@ struct DesignObjectState
     QString address;
     QString target;
     QString linkText; // what screen readers say for the area
+    AreaShape shape = AreaShape::Rect;
+    QList<QPoint> points; // a polygon's, in picture pixels
     // Text objects; line breaks are CR LF pairs.
     QString text;
     FontDescription font;

@@ -91,6 +91,16 @@ QJsonObject ObjectToJson(const DesignObjectState& object)
         json[QLatin1String("address")] = object.address;
         json[QLatin1String("target")] = object.target;
         json[QLatin1String("linkText")] = object.linkText;
+        // A rectangle's area is stored as it was before areas had other shapes.
+        if (object.shape == AreaShape::Circle)
+            json[QLatin1String("shape")] = QStringLiteral("circle");
+        if (object.shape == AreaShape::Poly) {
+            json[QLatin1String("shape")] = QStringLiteral("poly");
+            QJsonArray points;
+            for (const QPoint& point : object.points)
+                points.append(QJsonArray{point.x(), point.y()});
+            json[QLatin1String("points")] = points;
+        }
     } else {
         json[QLatin1String("kind")] = QStringLiteral("text");
         json[QLatin1String("text")] = object.text;
@@ -147,6 +157,43 @@ bool ReadBool(const QJsonObject& json, const char* key, bool& value)
 constexpr int kMaxCoordinate = 1 << 20;
 constexpr int kMaxAddressLength = 1 << 16;
 
+constexpr int kMinPolygonPoints = 3;
+constexpr int kMaxPolygonPoints = 1000;
+
+// Designs saved before areas had shapes have none: they are rectangles. A polygon's rectangle is the
+// one its points span.
+bool ReadAreaShape(const QJsonObject& json, DesignObjectState& object)
+{
+    if (!json.contains(QLatin1String("shape")))
+        return true;
+    QString shape;
+    if (!ReadString(json, "shape", 8, shape))
+        return false;
+    if (shape == QLatin1String("rect"))
+        return true;
+    if (shape == QLatin1String("circle")) {
+        object.shape = AreaShape::Circle;
+        return true;
+    }
+    if (shape != QLatin1String("poly"))
+        return false;
+    object.shape = AreaShape::Poly;
+    const QJsonValue field = json.value(QLatin1String("points"));
+    const QJsonArray points = field.toArray();
+    if (!field.isArray() || points.size() < kMinPolygonPoints || points.size() > kMaxPolygonPoints)
+        return false;
+    for (const QJsonValue& value : points) {
+        const QJsonArray pair = value.toArray();
+        int x = 0, y = 0;
+        if (!value.isArray() || pair.size() != 2 ||
+            !ToWholeNumber(pair.at(0), -kMaxCoordinate, kMaxCoordinate, x) ||
+            !ToWholeNumber(pair.at(1), -kMaxCoordinate, kMaxCoordinate, y))
+            return false;
+        object.points.append(QPoint(x, y));
+    }
+    return CAreaObject::SpannedBy(object.points) == object.rect;
+}
+
 bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
 {
     QString kind;
@@ -172,6 +219,8 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
         // Designs saved before areas had a text for screen readers have none.
         if (json.contains(QLatin1String("linkText")) &&
             !ReadString(json, "linkText", kMaxAddressLength, object.linkText))
+            return false;
+        if (!ReadAreaShape(json, object))
             return false;
         // A design or the clipboard is outside input; a target goes into the markup unquoted.
         if (!object.target.isEmpty() && !LinkProperties::Targets().contains(object.target))

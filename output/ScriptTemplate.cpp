@@ -239,6 +239,15 @@ QByteArray BuildAreaRecords(const CPopupDocument& document)
                             QByteArray::number(rect.left()) + ',' + QByteArray::number(rect.top()) + ',' +
                             QByteArray::number(rect.left() + rect.width()) + ',' +
                             QByteArray::number(rect.top() + rect.height()) + ']';
+        // coords stay the bounding rectangle, which the focus ring is drawn round.
+        if (area->GetShape() != AreaShape::Rect) {
+            QByteArrayList points;
+            for (const int value : area->GetCoords())
+                points.append(QByteArray::number(value));
+            record +=
+                QByteArray(area->GetShape() == AreaShape::Circle ? ",shape:\"circle\"" : ",shape:\"poly\"") +
+                ",points:[" + points.join(',') + ']';
+        }
         if (area->GetKind() != LinkKind::Close) {
             record += ",address:\"" + EscapeForScriptString(area->GetAddress()) + '"';
             if (!area->GetTarget().isEmpty())

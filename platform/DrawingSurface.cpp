@@ -1,5 +1,7 @@
 #include "platform/DrawingSurface.h"
 
+#include <QPainterPath>
+#include <QPen>
 #include <QRect>
 
 #include <algorithm>
@@ -77,5 +79,32 @@ void DrawingSurface::InvertDots(const QRect& outline, const QRect& clip)
         invertColumn(left, top + 1, bottom - 1);
         if (right != left)
             invertColumn(right, top + 1, bottom - 1);
+    }
+}
+
+void DrawingSurface::InvertOutline(const QPainterPath& path)
+{
+    if (path.isEmpty() || m_image.depth() != 32)
+        return;
+    // The line is traced into a mask first, so that no pixel is inverted twice where it meets itself.
+    const QRect bounds = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage mask(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.translate(-bounds.topLeft());
+        painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+    const QRegion within = m_clip ? (*m_clip & m_image.rect()) : QRegion(m_image.rect());
+    for (const QRect& part : within& bounds) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const auto* traced = reinterpret_cast<const quint32*>(mask.constScanLine(y - bounds.top()));
+            auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (qAlpha(traced[x - bounds.left()]) != 0)
+                    pixels[x] ^= ((x + y) & 1) ? kDashMask : kGapMask;
+        }
     }
 }

@@ -33,6 +33,9 @@ public:
     // whatever that is, and drawing it twice restores the pixels exactly.
     void InvertFocusRect(const QRect& rect);
 
+    // The same two tones along a one-pixel line traced round path, every pixel of it inverted once.
+    void InvertOutline(const QPainterPath& path);
+
     // What the two tones do to a pixel. Flipping the top bit of a channel moves it by 128; flipping the
     // two top bits by 64 or 192. Inverting all bits would move mid-grey 127 only to 128.
     static constexpr quint32 kDashMask = 0x00808080u;

@@ -77,6 +77,13 @@ void AddObjects(CPopupDocument& document)
     auto* mail = static_cast<CAreaObject*>(add(std::make_unique<CAreaObject>(), QRect(30, 70, 0, 20)));
     mail->SetKind(LinkKind::Mail);
     mail->SetAddress(QStringLiteral("j\u00f6rg@example.com"));
+    auto* circle = static_cast<CAreaObject*>(add(std::make_unique<CAreaObject>(), QRect(70, 10, 40, 40)));
+    circle->SetShape(AreaShape::Circle);
+    circle->SetKind(LinkKind::Web);
+    circle->SetAddress(QStringLiteral("https://example.com/rund"));
+    auto* polygon = static_cast<CAreaObject*>(add(std::make_unique<CAreaObject>(), QRect()));
+    polygon->SetShape(AreaShape::Poly, {{5, 60}, {60, 50}, {100, 85}, {20, 88}});
+    polygon->SetKind(LinkKind::Close);
 
     auto* text = static_cast<CTextObject*>(add(std::make_unique<CTextObject>(), QRect(5, 20, 110, 60)));
     text->SetText(QStringLiteral("Sommer \u2600 Sale\r\n\u65e5\u672c\u8a9e -50%"));
@@ -238,7 +245,8 @@ void TestDesignFile::roundTripGivesSameOutput()
     DesignFile::Restore(design, reopened);
     QCOMPARE(reopened.Objects().GetCount(), original.Objects().GetCount());
     for (int i = 0; i < original.Objects().GetCount(); ++i)
-        QCOMPARE(reopened.Objects().GetAt(i)->GetName(), original.Objects().GetAt(i)->GetName());
+        QVERIFY(DesignObjectState::Capture(*reopened.Objects().GetAt(i)) ==
+                DesignObjectState::Capture(*original.Objects().GetAt(i)));
 
     const QMap<QString, QByteArray> after = PublishedOutputs(reopened, design.options);
     QCOMPARE(after.keys(), before.keys());
@@ -246,7 +254,7 @@ void TestDesignFile::roundTripGivesSameOutput()
         QVERIFY2(after.value(name) == before.value(name), qPrintable(name));
 
     // New objects are numbered after the highest in the file.
-    QCOMPARE(CAreaObject(nullptr, &reopened).GetName(), QStringLiteral("Link #4"));
+    QCOMPARE(CAreaObject(nullptr, &reopened).GetName(), QStringLiteral("Link #6"));
     QCOMPARE(CTextObject(nullptr, &reopened).GetName(), QStringLiteral("Text #3"));
 }
 
@@ -353,7 +361,7 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
                                                    {"design.json", "{\"objects\": ["},
                                                    {"picture.png", picture}})
                                        << "damaged or incomplete";
-    QTest::newRow("newer format") << DesignArchive(with("version", 3), picture)
+    QTest::newRow("newer format") << DesignArchive(with("version", 4), picture)
                                   << "newer version of Quillory";
     QTest::newRow("no picture entry") << Archive({{"mimetype", "application/x-quillory-design"},
                                                   {"design.json", QJsonDocument(DesignJson()).toJson()}})

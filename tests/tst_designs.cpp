@@ -99,6 +99,7 @@ private slots:
     void cleanup();
 
     void saveAndReopenKeepsTheDesign();
+    void shapedAreasAreSavedAndReopened();
     void failedSaveKeepsTheSavedFile_data();
     void failedSaveKeepsTheSavedFile();
     void titleShowsFileAndModifiedMark();
@@ -177,6 +178,41 @@ void TestDesigns::saveAndReopenKeepsTheDesign()
     // Numbering goes on after the reopened objects.
     QCOMPARE(m_window->NewArea(QPoint(300, 300))->GetName(), QStringLiteral("Link #2"));
     QCOMPARE(CMainFrame::RecentDesigns().value(0), path);
+}
+
+// Drawn from the Draw menu as a user does, listed, saved and opened again point for point.
+void TestDesigns::shapedAreasAreSavedAndReopened()
+{
+    QVERIFY(m_window->StartOnBlue());
+    QWidget* viewport = m_window->Viewport();
+    const QPoint origin = m_window->Canvas()->Origin();
+    m_window->Trigger(Id::DrawPolygon);
+    for (const QPoint point : {QPoint(40, 40), QPoint(200, 60), QPoint(120, 180)})
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, origin + point);
+    QTest::keyClick(m_window->Canvas(), Qt::Key_Return);
+    m_window->Trigger(Id::DrawCircle);
+    m_window->Drag(origin + QPoint(300, 100), origin + QPoint(380, 140));
+    QCOMPARE(m_window->frame.ObjectList()->count(), 2);
+    QCOMPARE(m_window->frame.ObjectList()->item(0)->text(), QStringLiteral("Link #1"));
+    QCOMPARE(m_window->frame.ObjectList()->item(1)->text(), QStringLiteral("Link #2"));
+    QList<DesignObjectState> drawn;
+    for (int i = 0; i < m_window->Document().Objects().GetCount(); ++i)
+        drawn.append(DesignObjectState::Capture(*m_window->Document().Objects().GetAt(i)));
+    QCOMPARE(drawn.value(0).points, (QList<QPoint>{{40, 40}, {200, 60}, {120, 180}}));
+    QCOMPARE(drawn.value(1).shape, AreaShape::Circle);
+    QCOMPARE(drawn.value(1).rect, QRect(300, 100, 80, 80));
+    const QImage canvas = m_window->Document().GetCanvasBitmap();
+
+    const QString path = m_designs.filePath(QStringLiteral("shapes.quillory"));
+    m_window->files[CMainFrame::FileChoice::SaveDesign] = path;
+    m_window->Trigger(Id::FileSave);
+    m_window->frame.OnPictureChosen(QStringLiteral("Orange.JPG"));
+    QVERIFY(m_window->frame.OpenDesign(path));
+    QList<DesignObjectState> reopened;
+    for (int i = 0; i < m_window->Document().Objects().GetCount(); ++i)
+        reopened.append(DesignObjectState::Capture(*m_window->Document().Objects().GetAt(i)));
+    QVERIFY(reopened == drawn);
+    QCOMPARE(m_window->Document().GetCanvasBitmap(), canvas);
 }
 
 void TestDesigns::failedSaveKeepsTheSavedFile_data()

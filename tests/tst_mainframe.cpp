@@ -16,12 +16,17 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "tests/ProgramFolder.h"
+
+Q_DECLARE_METATYPE(AreaShape)
 
 class TestMainFrame : public QObject
 {
@@ -39,6 +44,8 @@ private slots:
     void disablesToolsWithoutPicture();
     void startsNewDesignOnChosenPicture();
     void drawMenuChecksTheTool();
+    void areaButtonDropsDownItsShapes_data();
+    void areaButtonDropsDownItsShapes();
     void deleteInListWithoutSelectionDoesNothing();
     void deleteInListRemovesObject();
     void selectingInListSelectsOnCanvas();
@@ -298,6 +305,41 @@ void TestMainFrame::drawMenuChecksTheTool()
     QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Text);
     QVERIFY(!m_frame->ToolbarAction(Id::DrawRectangle)->isChecked());
     QVERIFY(m_frame->ToolbarAction(Id::DrawText)->isChecked());
+}
+
+void TestMainFrame::areaButtonDropsDownItsShapes_data()
+{
+    QTest::addColumn<int>("commandId");
+    QTest::addColumn<AreaShape>("shape");
+    QTest::newRow("circle") << int(Id::DrawCircle) << AreaShape::Circle;
+    QTest::newRow("polygon") << int(Id::DrawPolygon) << AreaShape::Poly;
+    QTest::newRow("rectangle") << int(Id::DrawRectangle) << AreaShape::Rect;
+}
+
+void TestMainFrame::areaButtonDropsDownItsShapes()
+{
+    QFETCH(int, commandId);
+    QFETCH(AreaShape, shape);
+    m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
+    // Another outline first, so that every row changes it.
+    m_frame->Canvas()->SetAreaShape(shape == AreaShape::Circle ? AreaShape::Poly : AreaShape::Circle);
+    auto* button =
+        qobject_cast<QToolButton*>(m_frame->findChild<QToolBar*>(QStringLiteral("toolsToolbar"))
+                                       ->widgetForAction(m_frame->ToolbarAction(Id::DrawRectangle)));
+    QVERIFY(button && button->menu());
+    QList<int> ids;
+    QAction* chosen = nullptr;
+    for (QAction* action : button->menu()->actions()) {
+        ids.append(action->data().toInt());
+        if (action->data().toInt() == commandId)
+            chosen = action;
+    }
+    QCOMPARE(ids, (QList<int>{Id::DrawRectangle, Id::DrawCircle, Id::DrawPolygon}));
+    chosen->trigger();
+    QCOMPARE(m_frame->Canvas()->GetTool(), DesignTool::Area);
+    QCOMPARE(m_frame->Canvas()->GetAreaShape(), shape);
+    for (int id : {int(Id::DrawRectangle), int(Id::DrawCircle), int(Id::DrawPolygon)})
+        QCOMPARE(m_frame->MenuAction(id)->isChecked(), id == commandId);
 }
 
 void TestMainFrame::deleteInListWithoutSelectionDoesNothing()

@@ -155,7 +155,7 @@ void TestTranslations::germanTexts_data()
              "&Rückgängig|&Wiederherstellen||&Ausschneiden|&Kopieren|E&infügen|&Duplizieren|&Löschen")},
         {"View menu",
          QStringLiteral("Zoom: 100 %||Ver&größern|Ver&kleinern|&Originalgröße|An &Fenster anpassen")},
-        {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Text")},
+        {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Kreis|&Vieleck|&Text")},
         {"Help menu", QStringLiteral("Quillory-&Hilfe|Ü&ber Quillory…")},
     };
     int position = 0;

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
     <name>BackgroundTask</name>
@@ -57,7 +58,7 @@
         <translation>das Skript</translation>
     </message>
     <message>
-        <source>the popup's picture</source>
+        <source>the popup&apos;s picture</source>
         <translation>das Bild des Popups</translation>
     </message>
     <message>
@@ -77,7 +78,7 @@
         <translation>das transparente Bild für die Linkbereiche</translation>
     </message>
     <message>
-        <source>The script keeps its .dat name, so the line already on your site's pages stays valid. A server that forbids browsers to guess file types keeps a .dat script from running: to publish it as .js, tick "Publish as .js" on the options page, or use Save as New Popup, and put the new line on every page.</source>
+        <source>The script keeps its .dat name, so the line already on your site&apos;s pages stays valid. A server that forbids browsers to guess file types keeps a .dat script from running: to publish it as .js, tick &quot;Publish as .js&quot; on the options page, or use Save as New Popup, and put the new line on every page.</source>
         <translation>Das Skript behält seinen .dat-Namen, daher bleibt die Zeile auf den Seiten Ihrer Website gültig. Ein Server, der Browsern das Erraten von Dateitypen verbietet, verhindert, dass ein .dat-Skript läuft: Um es als .js zu veröffentlichen, setzen Sie auf der Optionsseite das Häkchen bei „Als .js veröffentlichen“ oder verwenden Sie „Als neues Popup speichern“, und setzen Sie die neue Zeile in jede Seite ein.</translation>
     </message>
     <message>
@@ -183,6 +184,14 @@
     <message>
         <source>Paste %1 objects</source>
         <translation>%1 Objekte einfügen</translation>
+    </message>
+    <message>
+        <source>Move a point of %1</source>
+        <translation>Einen Punkt von %1 verschieben</translation>
+    </message>
+    <message>
+        <source>A polygon needs at least three points.</source>
+        <translation>Ein Vieleck braucht mindestens drei Punkte.</translation>
     </message>
 </context>
 <context>
@@ -525,7 +534,7 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <translation>Objekte des Entwurfs</translation>
     </message>
     <message>
-        <source>Exports or uploads the popup's files</source>
+        <source>Exports or uploads the popup&apos;s files</source>
         <translation>Exportiert die Dateien des Popups oder lädt sie hoch</translation>
     </message>
     <message>
@@ -557,6 +566,14 @@ It is open in another Quillory (%2).</source>
         <translation>Der Entwurf konnte nicht gespeichert werden:
 %1
 Er ist in einem anderen Quillory geöffnet (%2).</translation>
+    </message>
+    <message>
+        <source>&amp;Circle</source>
+        <translation>&amp;Kreis</translation>
+    </message>
+    <message>
+        <source>&amp;Polygon</source>
+        <translation>&amp;Vieleck</translation>
     </message>
 </context>
 <context>
@@ -739,7 +756,7 @@ Er ist in einem anderen Quillory geöffnet (%2).</translation>
         <translation>Eine E-Mail-Adresse braucht ein @, etwa name@example.com.</translation>
     </message>
     <message>
-        <source>The web address "%1" has no scheme such as https://.
+        <source>The web address &quot;%1&quot; has no scheme such as https://.
 
 Add https:// in front of it? Choose No to keep it as typed, as a link relative to the page.</source>
         <translation>Die Webadresse „%1“ hat kein Schema wie https://.
@@ -842,7 +859,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Wenn der Mauszeiger das Fenster verlässt</translation>
     </message>
     <message>
-        <source>The popup's texts</source>
+        <source>The popup&apos;s texts</source>
         <translation>Die Texte des Popups</translation>
     </message>
     <message>
@@ -1076,7 +1093,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>ordner</translation>
     </message>
     <message>
-        <source>Writes the preview files of &lt;design&gt; and prints the demonstration page's path.</source>
+        <source>Writes the preview files of &lt;design&gt; and prints the demonstration page&apos;s path.</source>
         <translation>Schreibt die Vorschaudateien von &lt;entwurf&gt; und gibt den Pfad der Demoseite aus.</translation>
     </message>
     <message>
@@ -1155,7 +1172,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Der Entwurf enthält mehr als %1 Objekte.</translation>
     </message>
     <message>
-        <source>The object "%1" lies outside the picture.</source>
+        <source>The object &quot;%1&quot; lies outside the picture.</source>
         <translation>Das Objekt „%1“ liegt außerhalb des Bildes.</translation>
     </message>
     <message>
@@ -1163,7 +1180,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Die Datei ist zu groß für einen Entwurf.</translation>
     </message>
     <message>
-        <source>The design's name is not KV_ followed by 1 to 10 digits.</source>
+        <source>The design&apos;s name is not KV_ followed by 1 to 10 digits.</source>
         <translation>Der Name des Entwurfs ist nicht KV_ mit 1 bis 10 Ziffern.</translation>
     </message>
 </context>
@@ -1181,11 +1198,11 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
 <context>
     <name>FtpClient</name>
     <message>
-        <source>"%1" is not an absolute folder path.</source>
+        <source>&quot;%1&quot; is not an absolute folder path.</source>
         <translation>„%1“ ist kein absoluter Ordnerpfad.</translation>
     </message>
     <message>
-        <source>The folder name "%1..." is longer than %2 bytes.</source>
+        <source>The folder name &quot;%1...&quot; is longer than %2 bytes.</source>
         <translation>Der Ordnername „%1...“ ist länger als %2 Bytes.</translation>
     </message>
     <message>
@@ -1197,7 +1214,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Nicht mit einem Server verbunden.</translation>
     </message>
     <message>
-        <source>The server's folder listing did not end within %1 seconds.</source>
+        <source>The server&apos;s folder listing did not end within %1 seconds.</source>
         <translation>Die Ordnerauflistung des Servers endete nicht innerhalb von %1 Sekunden.</translation>
     </message>
     <message>
@@ -1217,7 +1234,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Die Übertragungsbibliothek konnte nicht initialisiert werden.</translation>
     </message>
     <message>
-        <source>"%1" is not a server address.</source>
+        <source>&quot;%1&quot; is not a server address.</source>
         <translation>„%1“ ist keine Serveradresse.</translation>
     </message>
     <message>
@@ -1225,11 +1242,11 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Benutzername oder Passwort enthält ein Steuerzeichen.</translation>
     </message>
     <message>
-        <source>"%1" is not a file name for the server.</source>
+        <source>&quot;%1&quot; is not a file name for the server.</source>
         <translation>„%1“ ist kein Dateiname für den Server.</translation>
     </message>
     <message>
-        <source>"%1" are not permissions (three octal digits, as 644).</source>
+        <source>&quot;%1&quot; are not permissions (three octal digits, as 644).</source>
         <translation>„%1“ sind keine Zugriffsrechte (drei Oktalziffern, etwa 644).</translation>
     </message>
     <message>
@@ -1237,7 +1254,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <source>The server holds %1 bytes of the %2 sent for "%3".</source>
+        <source>The server holds %1 bytes of the %2 sent for &quot;%3&quot;.</source>
         <translation>Der Server hat %1 der %2 für „%3“ gesendeten Bytes.</translation>
     </message>
     <message>
@@ -1265,7 +1282,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Der Server hat die Anmeldung abgelehnt: Prüfen Sie den Benutzernamen und das Kennwort.</translation>
     </message>
     <message>
-        <source>The server has no room for the file: its disk or the account's quota is full.</source>
+        <source>The server has no room for the file: its disk or the account&apos;s quota is full.</source>
         <translation>Der Server hat keinen Platz für die Datei: Sein Datenträger oder das Kontingent des Kontos ist voll.</translation>
     </message>
     <message>
@@ -1273,7 +1290,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Der Server hat den Zugriff verweigert: keine Berechtigung, oder Ordner bzw. Datei gibt es nicht.</translation>
     </message>
     <message>
-        <source>The server's reply was far longer than any server's; the connection was given up.</source>
+        <source>The server&apos;s reply was far longer than any server&apos;s; the connection was given up.</source>
         <translation>Die Antwort des Servers war weit länger als die jedes Servers; die Verbindung wurde aufgegeben.</translation>
     </message>
     <message>
@@ -1281,7 +1298,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Der Server hat die Verbindung nicht angenommen: Auf diesem Port antwortet nichts, oder eine Firewall steht im Weg.</translation>
     </message>
     <message>
-        <source>The server's name was not found: check its spelling and the network connection.</source>
+        <source>The server&apos;s name was not found: check its spelling and the network connection.</source>
         <translation>Der Name des Servers wurde nicht gefunden: Prüfen Sie die Schreibweise und die Netzwerkverbindung.</translation>
     </message>
     <message>
@@ -1293,11 +1310,11 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Der Server bietet keine sichere Verbindung (TLS) an.</translation>
     </message>
     <message>
-        <source>The secure connection (TLS) could not be made: the server's certificate is not trusted, or the server does not speak TLS as asked.</source>
+        <source>The secure connection (TLS) could not be made: the server&apos;s certificate is not trusted, or the server does not speak TLS as asked.</source>
         <translation>Die sichere Verbindung (TLS) kam nicht zustande: Dem Zertifikat des Servers wird nicht vertraut, oder der Server spricht TLS nicht wie verlangt.</translation>
     </message>
     <message>
-        <source>The server's identity could not be verified (its certificate or host key).</source>
+        <source>The server&apos;s identity could not be verified (its certificate or host key).</source>
         <translation>Die Identität des Servers ließ sich nicht prüfen (sein Zertifikat oder Hostschlüssel).</translation>
     </message>
     <message>
@@ -1407,7 +1424,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Zu dieser Dateiendung gibt es kein Bildformat.</translation>
     </message>
     <message>
-        <source>Qt's WebP image plugin is missing (Debian package qt6-image-formats-plugins).</source>
+        <source>Qt&apos;s WebP image plugin is missing (Debian package qt6-image-formats-plugins).</source>
         <translation>Das WebP-Bildmodul von Qt fehlt (Debian-Paket qt6-image-formats-plugins).</translation>
     </message>
 </context>
@@ -1425,7 +1442,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
 <context>
     <name>SshKnownHosts</name>
     <message>
-        <source>The server's host key is malformed.</source>
+        <source>The server&apos;s host key is malformed.</source>
         <translation>Der Hostschlüssel des Servers ist fehlerhaft.</translation>
     </message>
     <message>
@@ -1612,6 +1629,14 @@ Originalgröße</translation>
 Fit to Window</source>
         <translation>Das ganze Bild im Fenster anzeigen
 An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Circular area map object</source>
+        <translation>Kreisförmiger Linkbereich</translation>
+    </message>
+    <message>
+        <source>Polygon area map object: click each point, double-click or Enter to close</source>
+        <translation>Linkbereich als Vieleck: jeden Punkt anklicken, mit Doppelklick oder Eingabetaste schließen</translation>
     </message>
 </context>
 <context>
