@@ -193,7 +193,8 @@ struct CurlFtpSession::Private
 
     // The entries of a folder, fresh from the server: MLSD where it knows it, else LIST. False on a
     // listing error, with the entries received so far.
-    [[nodiscard]] bool ListEntries(const CurlFtp::Segments& folder, QList<FtpListing::Entry>& entries, bool& wasCut);
+    [[nodiscard]] bool ListEntries(const CurlFtp::Segments& folder, QList<FtpListing::Entry>& entries,
+                                   bool& wasCut);
 
     [[nodiscard]] bool List(const CurlFtp::Segments& folder, QList<QByteArray>& names, bool* cut);
 };

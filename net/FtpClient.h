@@ -63,7 +63,8 @@ public:
     // server then holds with the file's (a failure where they differ): as SIZE reports it, or where the
     // server refuses SIZE or says nothing, as the folder's listing gives it. With permissions (octal, as
     // "644") the server is then asked to set them; a refusal of that request is ignored.
-    [[nodiscard]] bool Store(const QString& localPath, const QString& remoteName, const QString& permissions = {});
+    [[nodiscard]] bool Store(const QString& localPath, const QString& remoteName,
+                             const QString& permissions = {});
     // The size the server reported for the file of the last store, -1 where neither SIZE nor the
     // listing told: the store was then taken on trust.
     qint64 StoredSize() const;

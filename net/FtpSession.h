@@ -32,7 +32,8 @@ public:
     virtual void SetTimeouts(const Timeouts& timeouts) = 0;
     virtual void SetCaFile(const QString& path) = 0;
     virtual void SetHostKeyQuestion(HostKeyQuestion question) = 0;
-    [[nodiscard]] virtual bool Open(const QString& serverText, const QString& user, const QString& password) = 0;
+    [[nodiscard]] virtual bool Open(const QString& serverText, const QString& user,
+                                    const QString& password) = 0;
     virtual QByteArray LoginFolder() const = 0;
     virtual QByteArray StartFolder() const = 0;
     [[nodiscard]] virtual bool ChangeFolder(const QByteArray& path) = 0;

@@ -35,7 +35,8 @@ public:
     // then ECDSA, RSA, DSA); keys of types it does not know come last.
     static QList<QByteArray> OneOfEachType(const QList<QByteArray>& keys);
     // Appends a line for the host; the file and its folder are made private where they are new.
-    [[nodiscard]] bool Add(const QString& host, int port, const QByteArray& keyBlob, QString* error = nullptr) const;
+    [[nodiscard]] bool Add(const QString& host, int port, const QByteArray& keyBlob,
+                           QString* error = nullptr) const;
 
 private:
     QString m_path;

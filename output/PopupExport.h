@@ -41,13 +41,14 @@ enum class OutputPurpose
 // preview the demonstration page. False, with the files there before left as they were and files->error
 // saying why, when any of them could not be written or cancelled was raised. A transparent picture that
 // cannot be read leaves its copy out.
-[[nodiscard]] bool WritePopupFiles(CPopupDocument& document, const QString& folder, const QByteArray& templateText,
-                     const QString& transparentPicturePath, const PublishOptions& options,
-                     OutputPurpose purpose, PublishedFiles* files,
-                     const std::atomic_bool* cancelled = nullptr);
+[[nodiscard]] bool WritePopupFiles(CPopupDocument& document, const QString& folder,
+                                   const QByteArray& templateText, const QString& transparentPicturePath,
+                                   const PublishOptions& options, OutputPurpose purpose,
+                                   PublishedFiles* files, const std::atomic_bool* cancelled = nullptr);
 
 // The published files of the design written into folder (WritePopupFiles); a demonstration page left
 // there by an earlier version is removed, since it has no place on the user's site.
-[[nodiscard]] bool ExportPopup(CPopupDocument& document, const QString& folder, const QByteArray& templateText,
-                 const QString& transparentPicturePath, const PublishOptions& options, PublishedFiles* files,
-                 const std::atomic_bool* cancelled = nullptr);
+[[nodiscard]] bool ExportPopup(CPopupDocument& document, const QString& folder,
+                               const QByteArray& templateText, const QString& transparentPicturePath,
+                               const PublishOptions& options, PublishedFiles* files,
+                               const std::atomic_bool* cancelled = nullptr);

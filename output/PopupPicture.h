@@ -14,8 +14,9 @@ class QIODevice;
 // False when the document has no picture, when the picture or the page could not be written whole (a
 // picture whose page failed is deleted again), when the folder is missing or when cancelled was
 // raised before the picture was in place.
-[[nodiscard]] bool WriteOutputFiles(CPopupDocument& document, const QString& folder, QString* pictureName = nullptr,
-                      QString* pageName = nullptr, const std::atomic_bool* cancelled = nullptr);
+[[nodiscard]] bool WriteOutputFiles(CPopupDocument& document, const QString& folder,
+                                    QString* pictureName = nullptr, QString* pageName = nullptr,
+                                    const std::atomic_bool* cancelled = nullptr);
 
 // Renders the design, restores the picture's transparency where the design did not draw and saves
 // the popup picture in the format its extension names (in any letter case: .bmp, .jpg, .jpeg, .gif,
@@ -23,7 +24,7 @@ class QIODevice;
 // kept for the next rendering to draw into). Once cancelled is raised the encoder's next
 // write fails and nothing is left at picturePath but an earlier picture.
 [[nodiscard]] bool SavePopupPicture(CPopupDocument& document, const QString& picturePath,
-                      const std::atomic_bool* cancelled = nullptr);
+                                    const std::atomic_bool* cancelled = nullptr);
 
 // One pass over both pictures' pixel memory: every pixel of work whose four bytes differ from the
 // same pixel of pristine becomes fully opaque, keeping its colour; the others keep the transparency
@@ -42,5 +43,5 @@ void LayOverWhite(QImage& picture);
 // Encodes picture into device in format (PictureFormatFor, or "webp" with quality, -1 for the encoder's
 // own): JPEG progressive and optimised, PNG at the strongest compression, WebP lossless when the picture
 // has alpha. error, when given, gets the encoder's reason on failure.
-[[nodiscard]] bool EncodePicture(const QImage& picture, QIODevice& device, const QByteArray& format, int quality = -1,
-                   QString* error = nullptr);
+[[nodiscard]] bool EncodePicture(const QImage& picture, QIODevice& device, const QByteArray& format,
+                                 int quality = -1, QString* error = nullptr);

@@ -28,8 +28,8 @@ public:
     // opened, when the document has no picture or the folder or any file could not be written; a
     // missing transparent picture still opens the page.
     [[nodiscard]] static bool Run(CPopupDocument& document, const QByteArray& templateText,
-                    const QString& transparentPicturePath, const PublishOptions& options = {},
-                    const Opener& opener = OpenWithDesktop);
+                                  const QString& transparentPicturePath, const PublishOptions& options = {},
+                                  const Opener& opener = OpenWithDesktop);
 
     // The options a preview fills the script with: the design's, but shown at every visit.
     static PublishOptions PreviewOptions(const PublishOptions& options);
@@ -38,12 +38,13 @@ public:
     // result is true, and fileNames, when given, to the bare names of the files written beside it,
     // the page first. Once cancelled is raised nothing more is written and the result is false.
     [[nodiscard]] static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
-                           const QString& transparentPicturePath, const PublishOptions& options, QUrl* page,
-                           const std::atomic_bool* cancelled = nullptr, QStringList* fileNames = nullptr);
+                                         const QString& transparentPicturePath, const PublishOptions& options,
+                                         QUrl* page, const std::atomic_bool* cancelled = nullptr,
+                                         QStringList* fileNames = nullptr);
     // The same for a design with the default options.
     [[nodiscard]] static bool WriteFiles(CPopupDocument& document, const QByteArray& templateText,
-                           const QString& transparentPicturePath, QUrl* page,
-                           const std::atomic_bool* cancelled = nullptr)
+                                         const QString& transparentPicturePath, QUrl* page,
+                                         const std::atomic_bool* cancelled = nullptr)
     {
         return WriteFiles(document, templateText, transparentPicturePath, PublishOptions(), page, cancelled);
     }

@@ -18,8 +18,9 @@ class FileSetWriter;
 // drawn at each written resolution, laid out as on the canvas, over the background made smaller.
 // pictures gets the names written and the size on the page. False, with Error of set naming the file
 // and the reason, when any picture could not be made or written, or cancelled was raised.
-[[nodiscard]] bool WritePopupPictures(CPopupDocument& document, const PublishOptions& options, FileSetWriter& set,
-                        ScriptPictures& pictures, const std::atomic_bool* cancelled = nullptr);
+[[nodiscard]] bool WritePopupPictures(CPopupDocument& document, const PublishOptions& options,
+                                      FileSetWriter& set, ScriptPictures& pictures,
+                                      const std::atomic_bool* cancelled = nullptr);
 
 // The final composition of the design at size: the objects drawn in final mode at that resolution over
 // the background at that size, its transparency keyed as at full size. A null picture when the

@@ -44,9 +44,10 @@ QByteArray FillTemplate(const QByteArray& templateText, const QString& imageUrl,
 
 // FillTemplate, written to scriptPath byte for byte, replacing an earlier file. True when the whole
 // script was written; otherwise an earlier file of that name is left as it was.
-[[nodiscard]] bool WriteScriptFile(const QString& scriptPath, const QByteArray& templateText, const QString& imageUrl,
-                     const QString& transparentSource, const CPopupDocument& document,
-                     const PublishOptions& options, FillOrder order);
+[[nodiscard]] bool WriteScriptFile(const QString& scriptPath, const QByteArray& templateText,
+                                   const QString& imageUrl, const QString& transparentSource,
+                                   const CPopupDocument& document, const PublishOptions& options,
+                                   FillOrder order);
 
 // The popup's accessible name when the options give none of their own: the texts of the text objects in
 // reading order (top to bottom, then left to right), each with its line breaks and runs of blanks made

@@ -24,7 +24,7 @@ public:
     [[nodiscard]] static bool Load(const QString& path, QImage& picture, QString* error = nullptr);
     // fileName (a path will do) says which format data must be.
     [[nodiscard]] static bool LoadFromData(const QByteArray& data, const QString& fileName, QImage& picture,
-                             QString* error = nullptr);
+                                           QString* error = nullptr);
 
     // The Qt format name the extension of fileName promises ("jpeg", "png", "bmp", "gif"); empty for
     // any other name.
@@ -38,7 +38,7 @@ public:
     // can be checked before decoding: the format fileName promises, a whole file, a size within the
     // allocation limit. The checks read only the parts of file they need; file is left at its start.
     [[nodiscard]] static bool PrepareReader(QImageReader& reader, QIODevice& file, const QString& fileName,
-                              QString* error = nullptr);
+                                            QString* error = nullptr);
     // Decodes the picture of a prepared reader, refusing one the decoder had to make up pixels for.
     [[nodiscard]] static bool Decode(QImageReader& reader, QImage& decoded, QString* error = nullptr);
 };

@@ -20,8 +20,9 @@ public:
 
     // The thumbnail is RGB32, or ARGB32_Premultiplied when the picture has alpha. Safe on any thread.
     // Once cancelled is raised the decoder's next read fails and so does the load.
-    [[nodiscard]] static bool LoadThumbnail(const QString& path, const TargetSize& targetFor, QImage& thumbnail,
-                              QString* error = nullptr, const std::atomic_bool* cancelled = nullptr);
+    [[nodiscard]] static bool LoadThumbnail(const QString& path, const TargetSize& targetFor,
+                                            QImage& thumbnail, QString* error = nullptr,
+                                            const std::atomic_bool* cancelled = nullptr);
 
     // How many pictures this process has decoded through the loader.
     static int DecodeCount();
