@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs Quillory on Debian 12.
 #   ./build.sh run    install what is missing, build, start the program
 #   ./build.sh test   install what is missing (test tools too), check the formatting, build, run every test, then again
@@ -57,11 +58,22 @@ build() { # folder, extra cmake options...
     cmake --build "$folder" --parallel "$(cores)"
 }
 
-# Every C++ file of the program, its tests, benchmarks and fuzzers, as the repository's .clang-format has it.
+# Every C++ file of the program, its tests, benchmarks and fuzzers, as the repository's .clang-format has it;
+# and every source file says its licence in its first lines.
 check_format() {
-    say "Checking the formatting:"
+    say "Checking the formatting and the licence lines:"
     find . \( -path './build*' -o -path './.git' -o -name node_modules \) -prune -o \
         \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+    local unlicensed
+    unlicensed=$(find . \( -path './build*' -o -path './.git' -o -name node_modules \) -prune -o \
+        \( -name '*.cpp' -o -name '*.h' -o -name '*.mjs' -o -name '*.py' -o -name '*.sh' -o -name '*.cmake' \
+        -o -name CMakeLists.txt -o -path ./.ci/run \) -type f -print |
+        while read -r file; do head -n 2 "$file" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || echo "$file"; done)
+    if [ -n "$unlicensed" ]; then
+        say "These files lack the line 'SPDX-License-Identifier: GPL-3.0-or-later' at their top:"
+        say "$unlicensed"
+        return 1
+    fi
 }
 
 run_tests() { # folder

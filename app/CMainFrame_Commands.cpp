@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands: one action each, built from tables, in the menus and on the toolbars,
 // each enabled and checked by its own rule.
 

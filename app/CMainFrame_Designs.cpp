@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's designs: starting one on a picture, opening, saving, the recent list, and asking
 // before a modified design is discarded.
 

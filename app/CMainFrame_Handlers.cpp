@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's commands do: designs, tools, text styles, Preview and Publish.
 
 #include "app/CMainFrame.h"

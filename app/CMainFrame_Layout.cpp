@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's child windows: creation and their fixed pixel layout.
 
 #include "app/CMainFrame.h"

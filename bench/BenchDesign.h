@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The design the rendering benchmarks share: a gradient picture with text objects spread over it.

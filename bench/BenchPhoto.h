@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The photograph the benchmarks share: smooth gradients with a vignette and sensor-like noise, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One step of dragging a text object on a crowded design, as the canvas does it on a mouse move:
 // the tracker moves the object, and the document re-composes only the frames before and after.
 // The baseline is a full design rendering of the same design, measured in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a design on a 24-megapixel photograph and opening it again in the main window, as File > Save
 // and File > Open do it (the window's own calls: the file read, the objects restored, the design
 // drawn into the canvas and shown), against copying the photograph's file and loading the copy with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's hot paths: a full design rendering of a large design, and hit-testing a crowded
 // one. These are the baselines that the canvas benchmarks compare against.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating and deleting an object on a design of 10 000 text objects, as the canvas does it for a drawn
 // object and the Delete key: the document composes again only where the object lies. The baseline is
 // a full design rendering of the same design in the same run, which is what each of these cost before.

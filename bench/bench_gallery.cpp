@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing a folder of 3 000 pictures for the gallery against listing it with QDir: the first listing
 // (with the first batch of watches), the watches the event loop then adds, and a listing again once
 // every picture is watched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIF palette's quality: every sample picture, composed with two text objects as a design would
 // be, written by the GIF writer and read back; the PSNR of what was read against the composed picture.
 // The composed picture is the fair anchor: it is exactly what the writer was handed, so all of the

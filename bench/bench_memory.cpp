@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory of a Preview of a 24-megapixel PNG with alpha, against the budget of 12 bytes a pixel
 // and 80 MB: what the design keeps (the picture as loaded, its background over white, the canvas)
 // is three 32-bit pictures, and the budget leaves 80 MB for everything else, the preview's own work

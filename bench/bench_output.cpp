@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output writer against the floors it is measured by, each in the same run and in alternating
 // order, on a 24-megapixel design:
 // - keying as SavePopupPicture runs it (the final rendering handed over by the document, keyed in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first paint of the main window, as whole processes on X11 (xcb on a virtual X
 // server of the bench's own): the shipped executable, with its picture folder beside it, against two
 // anchors started the same way and in rotating order: a bare Qt main window, which pays only for what

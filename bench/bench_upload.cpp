@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Publishing's upload against libcurl driven directly, both in the same run and in alternating
 // order: the three files of a popup (a 20 MB picture, its ~60 KB transparent copy, a ~6 KB script)
 // sent to the tests' loopback FTP server in one session (login, three stores, permissions on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the popup's pictures cost a visitor, on a design over a 24-megapixel photograph:
 // - the bytes a browser with WebP support fetches on a high-density screen (the 2x WebP copy; on other
 //   screens the 1x one, also reported) against the one full-size JPEG the program used to publish,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One case of bench_memory, in a process of its own so that its peak is the case's alone: a design
 // on a 24-megapixel PNG with alpha and a dozen texts, previewed (the browser is not opened). It
 // writes the resident memory before the picture was loaded, the process's peak and what is held

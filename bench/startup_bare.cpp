@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An anchor of bench_startup: a bare Qt main window of the program's size, in an executable that
 // links Qt Widgets and nothing else, so that it pays only for what every Qt program pays.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An anchor of bench_startup: a typical small Qt program of the program's size, with a menu, a
 // toolbar of ten icons, a list of 50 items and a status bar, linking Qt Widgets alone. Its icons are
 // drawn at start, which costs the libraries that icons built in as PNG would: none of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into each program bench_startup starts (LD_PRELOAD), so that the shipped executable is
 // measured as it is: at the first paint of the first main window it writes "shown", then every
 // shared library the process has mapped, one a line, and ends the process at once.

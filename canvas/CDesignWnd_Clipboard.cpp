@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas and the clipboard: copy, cut, paste and duplicate, each one undoable step.
 
 #include "canvas/CDesignWnd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas's mouse and keyboard handling: selecting, tracking, the rubber band and creation.
 
 #include "canvas/CDesignWnd.h"

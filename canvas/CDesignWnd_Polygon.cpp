@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing a polygon link area point by point.
 
 #include "canvas/CDesignWnd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The canvas's current tool; the tools toolbar's buttons are in the same order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The part of the selection frame a point falls on. Handles are numbered counter-clockwise from the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DCMARK=... -DINPUT=manual.md -DOUTPUT=manual.html -P render_manual.cmake
 # cmark-gfm turns the Markdown into the page's body, tables included; the page around it is ours.
 execute_process(COMMAND ${CMARK} --extension table --to html ${INPUT} OUTPUT_VARIABLE body RESULT_VARIABLE result)

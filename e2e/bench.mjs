@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the popup costs a visitor on a slow phone, measured in Chromium throttled the way a phone on a
 // mobile network is (150 ms round trip, 1.6 Mbit/s, a CPU four times slower). Each figure is a ratio of
 // two pages measured side by side in one run, so that the machine's own speed cancels out:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One small page API over the three browser engines the popup is tested in: Chromium (through
 // playwright-core), Firefox ESR (WebDriver BiDi) and WebKitGTK (WebKitWebDriver, classic WebDriver).
 //

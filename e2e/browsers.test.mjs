@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page API (browsers.mjs) behaves alike in every browser: the popup tests rely on each of these.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';

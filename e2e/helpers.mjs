@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared parts of the browser tests: the design writer, a local web server and the browser.
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';

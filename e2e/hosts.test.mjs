@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup on host pages that look like real sites, in every browser the suite drives: each page at a
 // desktop and a phone size, served the way a typical server serves files (its content types and nosniff).
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An HTTP proxy for a browser whose driver cannot run scripts before a page's own (classic WebDriver):
 // it puts the page's init scripts at the start of every HTML document it passes on. A page's
 // Content-Security-Policy gets a nonce for that one script, so its own rules still hold for the rest.

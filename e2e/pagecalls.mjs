@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the WebDriver-driven pages share: page functions as source text, keys as WebDriver codes, and
 // the browser processes a test run must not leave behind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup script as a visitor's browser runs it: designs are written by the program's own output
 // code (quillory_write_design) and their pages loaded from a local server in Chromium, Firefox ESR and
 // WebKitGTK through one page API (browsers.mjs). The few tests that need what only Playwright offers

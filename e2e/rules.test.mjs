@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often the popup shows to one visitor across visits, and what it tells the page: its events and the
 // page's analytics. Every visit sets the visitor's clock through the address (?now=<ms>), read by a fake
 // Date.now installed before the page's scripts, so periods of days and weeks pass without waiting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's picture of a popup on a phone-sized page:
 //   QUILLORY_WRITE_DESIGN=build/e2e/quillory_write_design node e2e/screenshot.mjs docs/popup-phone.png
 import path from 'node:path';

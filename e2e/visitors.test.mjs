@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup as visitors meet it who do not see it, use the keyboard or a phone, and at the moment the
 // design chose; every test runs once on an ordinary page and once under a strict Content-Security-Policy,
 // in Chromium, Firefox ESR and WebKitGTK through one page API (browsers.mjs). What needs Playwright's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebKitGTK driven through WebKitWebDriver (classic WebDriver over HTTP). The driver holds one session
 // at a time, so every page gets a driver and a MiniBrowser of its own, all on one Xvfb display.
 import { spawn } from 'node:child_process';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes one popup design's files the way Publish does, for the browser tests.
 //
 //   quillory_write_design [--template FILE] [--transparent FILE] FOLDER [DESIGN]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What every harness does once before it starts: the decoders' and Qt's warnings would flood the

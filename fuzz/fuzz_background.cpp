@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Background pictures: any bytes, under each name a picture may have. A picture is accepted only
 // under the name of its own format, comes out 32-bit and within the allocation limit; a refusal
 // always says why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Design files: any bytes. What is accepted is a design the program can take as it is: a name that is
 // safe as a file name, a decoded picture, objects on it with targets the link dialog offers, and it
 // comes back the same when written and read again. A refusal always says why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server field against any text a user may type or paste. Whatever it accepts must be a host, a
 // port in range and a user and folder free of control characters, so that nothing typed there can
 // become a second command on the control connection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing parser against any bytes a server may send. The first byte picks the format and whether
 // the listing was cut off; the rest is the listing. No entry may carry a name that could not be sent
 // back safely.

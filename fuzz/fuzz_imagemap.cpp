@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image map and the script template: link areas of any kind, place and address (any UTF-16,
 // lone surrogates included) and any template. The map must stay well formed, with every address
 // inside its own quotes, also once it is filled into a script, where it stands in a double-quoted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gallery thumbnails: any bytes, as a file named after the format its first bytes claim (or as a
 // .png when they claim none). A thumbnail that loads has exactly the size asked for.
 

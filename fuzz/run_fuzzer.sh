@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one libFuzzer harness for a while on a scratch copy of its seed corpus.
 #   run_fuzzer.sh <harness> <seed folder> <scratch folder> <seconds>
 # A crash leaves its input in the scratch folder (crash-*) and fails with the fuzzer's status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gallery/GalleryAccessible.h"
 
 #include "gallery/CImagesPreview.h"

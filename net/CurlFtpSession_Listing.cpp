@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/CurlFtpSession_Private.h"
 
 #include "net/FtpListing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The inside of CurlFtpSession, shared by its files: CurlFtpSession.cpp (the calls of FtpSession),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The vertical logical resolution used to convert point sizes to pixel heights. It is the primary

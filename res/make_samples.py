@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draw Quillory's sample backgrounds and its transparent pixel GIF.
 
 The icons are SVG drawings of their own in res/icons/.

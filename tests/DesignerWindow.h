@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A shown main window on a program folder of its own, with every question it would ask answered by the

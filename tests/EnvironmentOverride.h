@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An environment variable set to a path (TMPDIR, HOME) for as long as the object lives; afterwards it

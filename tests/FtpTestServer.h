@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A real FTP server for a test: tests/ftp_server.py (pyftpdlib) in its own process, on 127.0.0.1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // For tests that run the publish wizard: its credentials page must never reach the user's keyring or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One request to a web server on the loopback, as a browser sends it, and its answer.

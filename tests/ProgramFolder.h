@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A temporary folder laid out like the program's: CustomImages/ with plain pictures, resources/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A real SSH server for a test: Debian's OpenSSH sshd in its own process with its own configuration and

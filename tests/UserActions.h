@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Finding a dialog's controls by object name and using them as the user does, so their handlers run;

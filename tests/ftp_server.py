@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A real FTP server for the tests, on pyftpdlib: one user, one home folder, loopback only.
 
 It writes its port into --port-file once it listens and logs every command line it receives to

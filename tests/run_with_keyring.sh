@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command against a private, unlocked keyring: a fresh HOME, its own session bus and a
 # gnome-keyring-daemon (Secret Service only) that dies with that bus. The user's own keyring, settings
 # and bus are never seen. The command learns of the keyring through QUILLORY_PRIVATE_KEYRING.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """An SFTP server that misbehaves, for tests: OpenSSH's own sftp-server behind a relay that reads the
 protocol both ways and changes what a test asks for. Run by sshd as the session's command, in place
 of internal-sftp; the session starts in the folder given.

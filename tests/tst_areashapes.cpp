@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Circle and polygon link areas: their published coordinates, what they hit, how they follow their
 // rectangle, how the clipboard and design file read them, and how the canvas draws and edits them.
 

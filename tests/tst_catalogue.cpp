@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each translation catalogue is complete and current: every message translated, with the same
 // placeholders and mnemonics as its source, and lupdate finds no text in the sources it lacks.
 

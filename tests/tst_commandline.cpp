@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's headless command line run as the real executable in a child process: its export against
 // the publish wizard's export of the same design, its preview, and its failures.
 #include "model/CPopupDocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credentials page and its stored settings, against a real keyring. Run through run_with_keyring.sh
 // it uses a private, unlocked gnome-keyring on its own session bus; run alone it points the session bus
 // nowhere and checks that a missing keyring keeps the password out of every store. The user's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design file: what is saved comes back exactly (the same output bytes), and whatever is not a
 // whole, valid design is refused with its reason.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mark that keeps two running programs from working on one design.
 
 #include "output/DesignLock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One design, one window: a design open in another running Quillory is opened read-only or not at
 // all, and the mark beside a design lasts as long as the window has it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Designs in the main window: saved and reopened, never lost without asking, and what was typed is
 // always what is written.
 

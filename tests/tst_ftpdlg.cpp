@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's remote folder page against a real FTP server on the loopback: connecting, the folder
 // tree filled as folders open, the upload with its progress, and the wizard closed at any moment.
 #include "model/CPopupDocument.h"

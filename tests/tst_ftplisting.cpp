@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing parser on its own: raw listing bytes in, entries out, with the names it leaves out.
 #include "net/FtpListing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help > Quillory Help opens the manual from the program's data folder, and the built manual holds the
 // manual's text, with its pictures beside it.
 

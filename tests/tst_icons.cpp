@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolbar, folder tree and window icons at device pixel ratio 2: drawn at twice the pixels, with
 // detail finer than one pixel at the normal scale, by the SVG icon engine alone, and in the order of
 // the toolbars' buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installation as a user gets it: `cmake --install` into a scratch prefix, and the .deb that CPack
 // builds unpacked into a scratch root. Both must hold the program, its data and the files that make it
 // a member of the desktop, and the installed program must start.

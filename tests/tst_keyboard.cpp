@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program by keyboard: every menu item, option and labelled field has a mnemonic, none twice in
 // one menu or dialog, in English and in German; the standard commands answer to the platform's keys
 // and keep the program's extra ones.

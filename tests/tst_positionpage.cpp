@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The position page: where the popup sits vertically and how wide it is on the page, used with clicks,
 // keys and typing.
 #include "publish/CPositionDlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's web server, asked as a browser asks: over a socket on the loopback.
 
 #include "net/PreviewServer.h"

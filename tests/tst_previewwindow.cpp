@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preview from the window: the browser is given the program's own address on the loopback, which
 // serves the preview's files and nothing else while the window is open.
 

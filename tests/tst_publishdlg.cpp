@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The publish wizard driven through its pages with clicks and typing, and its export and upload
 // preparation writing real files into temporary folders.
 #include "model/CAreaObject.h"

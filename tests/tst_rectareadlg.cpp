@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/CAreaObject.h"
 #include "model/LinkProperties.h"
 #include "model/ObjectEditHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up as a real process: this test copies its own executable into a folder laid out like the
 // program's, with or without a template file, starts it from elsewhere and reads what it reports.
 

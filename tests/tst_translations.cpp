@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in German: its own catalogue and Qt's, loaded for a German locale, translate every menu,
 // dialog, wizard page and message; in English nothing is translated.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every change of a design is one step: undone, the canvas and the output are exactly as before it;
 // redone, exactly as after it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own picture folder beside the program's: what the gallery lists, how it follows both
 // folders, adding pictures, reaching and opening a picture by keyboard, and designs made on a user's
 // picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options page's rules of how often one visitor sees the popup: the "Show every" period in its units,
 // the visitors tab's stop rules, "At most" and the analytics, and the refusals named on the page.
 #include "publish/CSettingsDlg.h"

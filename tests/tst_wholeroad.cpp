@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One design from the gallery to the site owner's page, through the real main window: a picture chosen,
 // a link area and a text drawn, then the popup published twice, into a folder and to a loopback FTP
 // server. Every modal window on the way is answered with clicks and typing, as the user answers it.

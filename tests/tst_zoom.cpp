@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas at other scales: every tool works in picture pixels, the keys and the wheel change the
 // zoom, and nothing that is written depends on it.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Qt Linguist catalogues: translations/quillory_<language>.ts, made into .qm files by lrelease
 # and compiled into the program under :/translations, so the build folder and an installation find
 # them alike. Included where the resource object library quillory_res is made.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack after it built the package: CPack gives any package with a library below /usr/lib
 # maintainer scripts that run ldconfig, but the FTP module in /usr/lib/quillory/ is loaded by its
 # path and is no library of the system's. The scripts are taken out again and the package rebuilt.
