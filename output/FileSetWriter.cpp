@@ -2,6 +2,7 @@
 #include "output/FileSetWriter.h"
 
 #include "output/AtomicFile.h"
+#include "output/Logging.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +26,11 @@ FileSetWriter::~FileSetWriter() = default;
 
 bool FileSetWriter::Fail(const QString& name, const QString& reason)
 {
-    if (m_error.isEmpty())
+    if (m_error.isEmpty()) {
         m_error =
             QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QDir(m_folder).filePath(name)), reason);
+        qCWarning(lcOutput).noquote() << "not written:" << m_error;
+    }
     return false;
 }
 

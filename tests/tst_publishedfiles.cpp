@@ -326,6 +326,20 @@ private slots:
 
     // A set that cannot be written whole leaves the one there before as it was, without temporary files,
     // and names the file and the reason.
+    // A bug report can tell which file was not written and why, with QT_LOGGING_RULES.
+    void failureIsTraced()
+    {
+        Design design(QStringLiteral("a.png"), QSize(300, 200), false);
+        QTemporaryDir out;
+        const OutputFileSet names(design.document);
+        QVERIFY(QDir(out.path()).mkdir(names.ScriptName()));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^not written: .*%1: ").arg(names.ScriptName())));
+        PublishedFiles files;
+        QVERIFY(!WritePopupFiles(design.document, out.path(), kTemplate, kTransparentPicture, {},
+                                 OutputPurpose::Publish, &files));
+    }
+
     void failedSetLeavesTheOldOne_data()
     {
         QTest::addColumn<QString>("obstacle");
