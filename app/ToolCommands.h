@@ -21,6 +21,7 @@ inline constexpr ToolCommand kToolCommands[] = {
     {DesignTool::Select, Id::DrawArrow, QT_TRANSLATE_NOOP("CMainFrame", "&Arrow"), "tool-select"},
     {DesignTool::Area, Id::DrawRectangle, QT_TRANSLATE_NOOP("CMainFrame", "&Rectangle"), "tool-area"},
     {DesignTool::Text, Id::DrawText, QT_TRANSLATE_NOOP("CMainFrame", "&Text"), "tool-text"},
+    {DesignTool::Button, Id::DrawButton, QT_TRANSLATE_NOOP("CMainFrame", "&Button"), "tool-button"},
 };
 
 // The text style toolbar's buttons, in their order there.

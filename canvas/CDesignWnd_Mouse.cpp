@@ -3,6 +3,7 @@
 #include "canvas/CDesignWnd.h"
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CTextObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/InsertObjectCommand.h"
@@ -43,7 +44,7 @@ void CDesignWnd::mousePressEvent(QMouseEvent* event)
         return;
 
     const QPoint point = event->position().toPoint();
-    if (m_tool == DesignTool::Area || m_tool == DesignTool::Text) {
+    if (m_tool != DesignTool::Select) {
         EndEditing(true);
         m_dragging = true;
         m_dragStart = point;
@@ -295,6 +296,8 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
         object = std::make_unique<CAreaObject>(nullptr, &m_document);
     else if (m_tool == DesignTool::Text)
         object = std::make_unique<CTextObject>(nullptr, &m_document);
+    else if (m_tool == DesignTool::Button)
+        object = std::make_unique<CButtonObject>(nullptr, &m_document);
     else
         return;
 
@@ -309,8 +312,8 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
                                              tr("Create %1").arg(created->GetName())));
     m_tracker.SetSelected(created);
     // A link area runs its dialog before this returns, and what it sets belongs to the creation step;
-    // a text object leaves its editor open.
-    created->Edit(*this, m_origin);
+    // a text object and a button leave the editor of their text open.
+    created->BeginCreate(*this, m_origin);
     m_editing = created;
     viewport()->update();
 

@@ -6,4 +6,5 @@ enum class DesignTool : int
     Select = 0,
     Area = 1,
     Text = 2,
+    Button = 3,
 };

@@ -1,6 +1,7 @@
 #include "model/CPopupDocument.h"
 
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CTextObject.h"
 #include "model/DocumentObserver.h"
 
@@ -108,7 +109,9 @@ QImage CPopupDocument::GetBackgroundBitmap() const
 
 void CPopupDocument::NameNewObject(CDesignObject& object)
 {
-    if (dynamic_cast<const CTextObject*>(&object))
+    if (dynamic_cast<const CButtonObject*>(&object))
+        object.SetName(NextButtonName());
+    else if (dynamic_cast<const CTextObject*>(&object))
         object.SetName(NextTextName());
     else if (dynamic_cast<const CAreaObject*>(&object))
         object.SetName(NextLinkName());

@@ -1,6 +1,7 @@
 #include "model/DesignObjectState.h"
 
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CTextObject.h"
 
 DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
@@ -8,7 +9,16 @@ DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
     DesignObjectState state;
     state.name = object.GetName();
     state.rect = object.GetRect();
-    if (const auto* text = dynamic_cast<const CTextObject*>(&object)) {
+    if (const auto* button = dynamic_cast<const CButtonObject*>(&object)) {
+        state.kind = Kind::Button;
+        state.text = button->GetText();
+        state.font = button->GetStyle().m_font.Description();
+        state.textColor = button->GetStyle().m_textColor;
+        state.look = button->GetLook();
+        state.linkKind = button->GetKind();
+        state.address = button->GetAddress();
+        state.target = button->GetTarget();
+    } else if (const auto* text = dynamic_cast<const CTextObject*>(&object)) {
         state.kind = Kind::Text;
         state.text = text->GetText();
         state.font = text->GetStyle().m_font.Description();
@@ -26,7 +36,9 @@ DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
 std::unique_ptr<CDesignObject> DesignObjectState::Create(bool keepName) const
 {
     std::unique_ptr<CDesignObject> object;
-    if (kind == Kind::Text)
+    if (kind == Kind::Button)
+        object = std::make_unique<CButtonObject>(nullptr);
+    else if (kind == Kind::Text)
         object = std::make_unique<CTextObject>(nullptr);
     else
         object = std::make_unique<CAreaObject>(nullptr);
@@ -39,6 +51,12 @@ std::unique_ptr<CDesignObject> DesignObjectState::Create(bool keepName) const
 void DesignObjectState::ApplyTo(CDesignObject& object) const
 {
     object.SetRect(rect);
+    if (auto* button = dynamic_cast<CButtonObject*>(&object)) {
+        button->SetLook(look);
+        button->SetKind(linkKind);
+        button->SetAddress(address);
+        button->SetTarget(target);
+    }
     if (auto* text = dynamic_cast<CTextObject*>(&object)) {
         text->SetText(this->text);
         CTextStyle style = text->GetStyle();

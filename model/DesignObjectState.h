@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ButtonLook.h"
 #include "model/LinkKind.h"
 #include "platform/FontDescription.h"
 
@@ -18,21 +19,23 @@ struct DesignObjectState
     enum class Kind
     {
         Area,
-        Text
+        Text,
+        Button
     };
 
     Kind kind = Kind::Area;
     QString name;
     QRect rect;
-    // Link areas
+    // Link areas and buttons
     LinkKind linkKind = LinkKind::Close;
     QString address;
     QString target;
     QString linkText; // what screen readers say for the area
-    // Text objects; line breaks are CR LF pairs.
+    // Text objects and buttons' labels; line breaks are CR LF pairs.
     QString text;
     FontDescription font;
     QColor textColor = Qt::black;
+    ButtonLook look;
 
     static DesignObjectState Capture(const CDesignObject& object);
     // A new object of this kind and state, with no listener; without keepName it has no name yet, and

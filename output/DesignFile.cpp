@@ -76,28 +76,56 @@ QString LinkKindName(LinkKind kind)
     }
 }
 
+void FontToJson(const DesignObjectState& object, QJsonObject& json)
+{
+    json[QLatin1String("text")] = object.text;
+    json[QLatin1String("face")] = object.font.faceName;
+    json[QLatin1String("height")] = object.font.height;
+    json[QLatin1String("weight")] = object.font.weight;
+    json[QLatin1String("italic")] = object.font.italic;
+    json[QLatin1String("underline")] = object.font.underline;
+    json[QLatin1String("strikeout")] = object.font.strikeOut;
+    json[QLatin1String("color")] = object.textColor.name(QColor::HexRgb);
+}
+
+void LinkToJson(const DesignObjectState& object, QJsonObject& json)
+{
+    json[QLatin1String("link")] = LinkKindName(object.linkKind);
+    json[QLatin1String("address")] = object.address;
+    json[QLatin1String("target")] = object.target;
+}
+
+void LookToJson(const ButtonLook& look, QJsonObject& json)
+{
+    json[QLatin1String("fill")] = look.fill.name(QColor::HexRgb);
+    json[QLatin1String("border")] = look.border.name(QColor::HexRgb);
+    json[QLatin1String("borderWidth")] = look.borderWidth;
+    json[QLatin1String("radius")] = look.cornerRadius;
+    json[QLatin1String("shadow")] = look.shadow;
+}
+
 QJsonObject ObjectToJson(const DesignObjectState& object)
 {
     QJsonObject json;
     json[QLatin1String("name")] = object.name;
     json[QLatin1String("rect")] =
         QJsonArray{object.rect.x(), object.rect.y(), object.rect.width(), object.rect.height()};
-    if (object.kind == DesignObjectState::Kind::Area) {
+    switch (object.kind) {
+    case DesignObjectState::Kind::Area:
         json[QLatin1String("kind")] = QStringLiteral("area");
-        json[QLatin1String("link")] = LinkKindName(object.linkKind);
-        json[QLatin1String("address")] = object.address;
-        json[QLatin1String("target")] = object.target;
+        LinkToJson(object, json);
         json[QLatin1String("linkText")] = object.linkText;
-    } else {
+        break;
+    case DesignObjectState::Kind::Button:
+        json[QLatin1String("kind")] = QStringLiteral("button");
+        FontToJson(object, json);
+        LinkToJson(object, json);
+        LookToJson(object.look, json);
+        break;
+    case DesignObjectState::Kind::Text:
         json[QLatin1String("kind")] = QStringLiteral("text");
-        json[QLatin1String("text")] = object.text;
-        json[QLatin1String("face")] = object.font.faceName;
-        json[QLatin1String("height")] = object.font.height;
-        json[QLatin1String("weight")] = object.font.weight;
-        json[QLatin1String("italic")] = object.font.italic;
-        json[QLatin1String("underline")] = object.font.underline;
-        json[QLatin1String("strikeout")] = object.font.strikeOut;
-        json[QLatin1String("color")] = object.textColor.name(QColor::HexRgb);
+        FontToJson(object, json);
+        break;
     }
     return json;
 }
@@ -144,6 +172,61 @@ bool ReadBool(const QJsonObject& json, const char* key, bool& value)
 constexpr int kMaxCoordinate = 1 << 20;
 constexpr int kMaxAddressLength = 1 << 16;
 
+bool ReadColor(const QJsonObject& json, const char* key, QColor& value)
+{
+    static const QRegularExpression hexColor(
+        QRegularExpression::anchoredPattern(QStringLiteral("#[0-9a-fA-F]{6}")));
+    QString color;
+    if (!ReadString(json, key, 7, color) || !hexColor.match(color).hasMatch())
+        return false;
+    value = QColor(color);
+    return true;
+}
+
+bool LinkFromJson(const QJsonObject& json, DesignObjectState& object)
+{
+    QString link;
+    if (!ReadString(json, "link", 8, link) ||
+        !ReadString(json, "address", kMaxAddressLength, object.address) ||
+        !ReadString(json, "target", kMaxAddressLength, object.target))
+        return false;
+    // A design or the clipboard is outside input; a target goes into the markup unquoted.
+    if (!object.target.isEmpty() && !LinkProperties::Targets().contains(object.target))
+        return false;
+    if (link == QLatin1String("close"))
+        object.linkKind = LinkKind::Close;
+    else if (link == QLatin1String("web"))
+        object.linkKind = LinkKind::Web;
+    else if (link == QLatin1String("mail"))
+        object.linkKind = LinkKind::Mail;
+    else
+        return false;
+    return true;
+}
+
+bool FontFromJson(const QJsonObject& json, DesignObjectState& object)
+{
+    QString face;
+    if (!ReadString(json, "text", DesignFile::kMaxTextLength, object.text) ||
+        !ReadString(json, "face", FontDescription::kMaxFaceNameLength, face) ||
+        !ReadInt(json, "height", -1000, 1000, object.font.height) || object.font.height == 0 ||
+        !ReadInt(json, "weight", 0, 1000, object.font.weight) ||
+        !ReadBool(json, "italic", object.font.italic) ||
+        !ReadBool(json, "underline", object.font.underline) ||
+        !ReadBool(json, "strikeout", object.font.strikeOut) || !ReadColor(json, "color", object.textColor))
+        return false;
+    object.font.SetFaceName(face);
+    return true;
+}
+
+bool LookFromJson(const QJsonObject& json, ButtonLook& look)
+{
+    return ReadColor(json, "fill", look.fill) && ReadColor(json, "border", look.border) &&
+           ReadInt(json, "borderWidth", 0, ButtonLook::kMaxBorderWidth, look.borderWidth) &&
+           ReadInt(json, "radius", 0, ButtonLook::kMaxCornerRadius, look.cornerRadius) &&
+           ReadBool(json, "shadow", look.shadow);
+}
+
 bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
 {
     QString kind;
@@ -161,48 +244,20 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
 
     if (kind == QLatin1String("area")) {
         object.kind = DesignObjectState::Kind::Area;
-        QString link;
-        if (!ReadString(json, "link", 8, link) ||
-            !ReadString(json, "address", kMaxAddressLength, object.address) ||
-            !ReadString(json, "target", kMaxAddressLength, object.target))
-            return false;
         // Designs saved before areas had a text for screen readers have none.
         if (json.contains(QLatin1String("linkText")) &&
             !ReadString(json, "linkText", kMaxAddressLength, object.linkText))
             return false;
-        // A design or the clipboard is outside input; a target goes into the markup unquoted.
-        if (!object.target.isEmpty() && !LinkProperties::Targets().contains(object.target))
-            return false;
-        if (link == QLatin1String("close"))
-            object.linkKind = LinkKind::Close;
-        else if (link == QLatin1String("web"))
-            object.linkKind = LinkKind::Web;
-        else if (link == QLatin1String("mail"))
-            object.linkKind = LinkKind::Mail;
-        else
-            return false;
-        return true;
+        return LinkFromJson(json, object);
+    }
+    if (kind == QLatin1String("button")) {
+        object.kind = DesignObjectState::Kind::Button;
+        return FontFromJson(json, object) && LinkFromJson(json, object) && LookFromJson(json, object.look);
     }
     if (kind != QLatin1String("text"))
         return false;
     object.kind = DesignObjectState::Kind::Text;
-    QString color;
-    QString face;
-    if (!ReadString(json, "text", DesignFile::kMaxTextLength, object.text) ||
-        !ReadString(json, "face", FontDescription::kMaxFaceNameLength, face) ||
-        !ReadInt(json, "height", -1000, 1000, object.font.height) || object.font.height == 0 ||
-        !ReadInt(json, "weight", 0, 1000, object.font.weight) ||
-        !ReadBool(json, "italic", object.font.italic) ||
-        !ReadBool(json, "underline", object.font.underline) ||
-        !ReadBool(json, "strikeout", object.font.strikeOut) || !ReadString(json, "color", 7, color))
-        return false;
-    object.font.SetFaceName(face);
-    static const QRegularExpression hexColor(
-        QRegularExpression::anchoredPattern(QStringLiteral("#[0-9a-fA-F]{6}")));
-    if (!hexColor.match(color).hasMatch())
-        return false;
-    object.textColor = QColor(color);
-    return true;
+    return FontFromJson(json, object);
 }
 
 QString TriggerName(ShowTrigger trigger)
@@ -542,6 +597,8 @@ void DesignFile::Restore(const DesignData& design, CPopupDocument& document)
         HighestNumber(design.objects, DesignObjectState::Kind::Area, QStringLiteral("Link #")));
     document.SetTextCounter(
         HighestNumber(design.objects, DesignObjectState::Kind::Text, QStringLiteral("Text #")));
+    document.SetButtonCounter(
+        HighestNumber(design.objects, DesignObjectState::Kind::Button, QStringLiteral("Button #")));
 }
 
 QByteArray DesignFile::ObjectsToJson(const QList<DesignObjectState>& objects)

@@ -1,6 +1,7 @@
 #include "output/ScriptTemplate.h"
 
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
@@ -173,26 +174,36 @@ static QByteArray EscapeMarkupForScriptString(const QByteArray& markup)
     return escaped;
 }
 
+// One link of the map as the script's record: a link area's, or a button's with its label as text.
+QByteArray AreaRecord(LinkKind kind, const QRect& rect, const QString& address, const QString& target,
+                      const QString& text)
+{
+    QByteArray record = QByteArrayLiteral("{kind:\"") + LinkKindName(kind) + "\",coords:[" +
+                        QByteArray::number(rect.left()) + ',' + QByteArray::number(rect.top()) + ',' +
+                        QByteArray::number(rect.left() + rect.width()) + ',' +
+                        QByteArray::number(rect.top() + rect.height()) + ']';
+    if (kind != LinkKind::Close) {
+        record += ",address:\"" + EscapeForScriptString(address) + '"';
+        if (!target.isEmpty())
+            record += ",target:\"" + EscapeForScriptString(target) + '"';
+    }
+    if (!text.isEmpty())
+        record += ",text:\"" + EscapeForScriptString(text) + '"';
+    return record + '}';
+}
+
 QByteArray BuildAreaRecords(const CPopupDocument& document)
 {
     QByteArrayList records;
     for (int i = 0; i < document.Objects().GetCount(); ++i) {
-        const auto* area = dynamic_cast<const CAreaObject*>(document.Objects().GetAt(i));
-        if (!area)
-            continue;
-        const QRect rect = area->GetRect();
-        QByteArray record = QByteArrayLiteral("{kind:\"") + LinkKindName(area->GetKind()) + "\",coords:[" +
-                            QByteArray::number(rect.left()) + ',' + QByteArray::number(rect.top()) + ',' +
-                            QByteArray::number(rect.left() + rect.width()) + ',' +
-                            QByteArray::number(rect.top() + rect.height()) + ']';
-        if (area->GetKind() != LinkKind::Close) {
-            record += ",address:\"" + EscapeForScriptString(area->GetAddress()) + '"';
-            if (!area->GetTarget().isEmpty())
-                record += ",target:\"" + EscapeForScriptString(area->GetTarget()) + '"';
-        }
-        if (!area->GetLinkText().isEmpty())
-            record += ",text:\"" + EscapeForScriptString(area->GetLinkText()) + '"';
-        records.append(record + '}');
+        const CDesignObject* object = document.Objects().GetAt(i);
+        if (const auto* area = dynamic_cast<const CAreaObject*>(object))
+            records.append(AreaRecord(area->GetKind(), area->GetRect(), area->GetAddress(), area->GetTarget(),
+                                      area->GetLinkText()));
+        else if (const auto* button = dynamic_cast<const CButtonObject*>(object))
+            records.append(AreaRecord(button->GetKind(), button->GetRect().normalized(), button->GetAddress(),
+                                      button->GetKind() == LinkKind::Web ? button->GetTarget() : QString(),
+                                      button->GetText()));
     }
     return '[' + records.join(',') + ']';
 }

@@ -23,6 +23,7 @@ constexpr int Preview = 32773;
 constexpr int DrawArrow = 32777;
 constexpr int DrawRectangle = 32778;
 constexpr int DrawText = 32779;
+constexpr int DrawButton = 32782;
 constexpr int FileSaveAsNewPopup = 32780;
 constexpr int EditDuplicate = 32781;
 constexpr int ViewZoomIn = 32800;

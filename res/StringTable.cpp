@@ -15,6 +15,7 @@ const char* Source(int id)
         {Id::DrawArrow, QT_TRANSLATE_NOOP("StringTable", "Select")},
         {Id::DrawRectangle, QT_TRANSLATE_NOOP("StringTable", "Area map object")},
         {Id::DrawText, QT_TRANSLATE_NOOP("StringTable", "Text object")},
+        {Id::DrawButton, QT_TRANSLATE_NOOP("StringTable", "Button")},
         {Id::StyleBold, QT_TRANSLATE_NOOP("StringTable", "Bold text")},
         {Id::StyleItalic, QT_TRANSLATE_NOOP("StringTable", "Italic text")},
         {Id::StyleUnderline, QT_TRANSLATE_NOOP("StringTable", "Underlined text")},

@@ -2,6 +2,7 @@
 // whole, valid design is refused with its reason.
 
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
@@ -93,6 +94,19 @@ void AddObjects(CPopupDocument& document)
     text->SetStyle(style);
     auto* plain = static_cast<CTextObject*>(add(std::make_unique<CTextObject>(), QRect(60, 5, 60, 30)));
     plain->SetText(QStringLiteral("plain"));
+
+    auto* buy = static_cast<CButtonObject*>(add(std::make_unique<CButtonObject>(), QRect(10, 60, 70, 24)));
+    buy->SetText(QStringLiteral("Jetzt kaufen \u2192"));
+    buy->SetKind(LinkKind::Web);
+    buy->SetAddress(QStringLiteral("https://example.com/kaufen?x=1&y='2'"));
+    buy->SetTarget(QStringLiteral("_top"));
+    buy->SetFontDescription(font);
+    buy->SetLook({QColor(250, 180, 20), QColor(120, 60, 0), 3, 12, true});
+    auto* write = static_cast<CButtonObject*>(add(std::make_unique<CButtonObject>(), QRect(85, 60, 30, 20)));
+    write->SetText(QStringLiteral("Mail"));
+    write->SetKind(LinkKind::Mail);
+    write->SetAddress(QStringLiteral("j\u00f6rg@example.com"));
+    write->SetLook({QColor(255, 255, 255), QColor(0, 0, 0), 0, 0, false});
 }
 
 PublishOptions SomeOptions()
@@ -234,6 +248,14 @@ void TestDesignFile::roundTripGivesSameOutput()
     // New objects are numbered after the highest in the file.
     QCOMPARE(CAreaObject(nullptr, &reopened).GetName(), QStringLiteral("Link #4"));
     QCOMPARE(CTextObject(nullptr, &reopened).GetName(), QStringLiteral("Text #3"));
+    QCOMPARE(CButtonObject(nullptr, &reopened).GetName(), QStringLiteral("Button #3"));
+
+    // Written again, the design is the file it was read from.
+    QByteArray first;
+    QByteArray second;
+    QVERIFY(DesignFile::Write(DesignFile::Capture(original, SomeOptions()), first, &error));
+    QVERIFY(DesignFile::Write(DesignFile::Capture(reopened, design.options), second, &error));
+    QVERIFY(first == second);
 }
 
 void TestDesignFile::handMadeDesignReads()
@@ -339,7 +361,7 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
                                                    {"design.json", "{\"objects\": ["},
                                                    {"picture.png", picture}})
                                        << "damaged or incomplete";
-    QTest::newRow("newer format") << DesignArchive(with("version", 3), picture)
+    QTest::newRow("newer format") << DesignArchive(with("version", 4), picture)
                                   << "newer version of Quillory";
     QTest::newRow("no picture entry") << Archive({{"mimetype", "application/x-quillory-design"},
                                                   {"design.json", QJsonDocument(DesignJson()).toJson()}})
@@ -383,6 +405,35 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     area[QLatin1String("target")] = QStringLiteral("x onClick=alert(1)");
     QTest::newRow("target that is markup")
         << DesignArchive(with("objects", QJsonArray{area}), picture) << "damaged";
+    QJsonObject button = TextObjectJson();
+    button[QLatin1String("kind")] = QStringLiteral("button");
+    button[QLatin1String("name")] = QStringLiteral("Button #1");
+    button[QLatin1String("link")] = QStringLiteral("mail");
+    button[QLatin1String("address")] = QStringLiteral("a@example.com");
+    button[QLatin1String("target")] = QString();
+    button[QLatin1String("fill")] = QStringLiteral("#ffcc00");
+    button[QLatin1String("border")] = QStringLiteral("#000000");
+    button[QLatin1String("borderWidth")] = 2;
+    button[QLatin1String("radius")] = 6;
+    button[QLatin1String("shadow")] = true;
+    QTest::newRow("a whole design with a button")
+        << DesignArchive(with("objects", QJsonArray{button}), picture) << "";
+    const auto withButton = [&](const char* key, const QJsonValue& value) {
+        QJsonObject changed = button;
+        if (value.isUndefined())
+            changed.remove(QLatin1String(key));
+        else
+            changed[QLatin1String(key)] = value;
+        return DesignArchive(with("objects", QJsonArray{changed}), picture);
+    };
+    QTest::newRow("button without its look") << withButton("fill", QJsonValue::Undefined) << "damaged";
+    QTest::newRow("button fill not a colour") << withButton("fill", "yellow") << "damaged";
+    QTest::newRow("button border too wide") << withButton("borderWidth", 21) << "damaged";
+    QTest::newRow("button border of 20") << withButton("borderWidth", 20) << "";
+    QTest::newRow("button corner radius negative") << withButton("radius", -1) << "damaged";
+    QTest::newRow("button shadow not a flag") << withButton("shadow", 1) << "damaged";
+    QTest::newRow("button without a link") << withButton("link", QJsonValue::Undefined) << "damaged";
+    QTest::newRow("button target that is markup") << withButton("target", "x onClick=alert(1)") << "damaged";
     QTest::newRow("unknown show trigger")
         << DesignArchive(with("publish", QJsonObject{{"showTrigger", "sometimes"}}), picture) << "damaged";
     QTest::newRow("unknown vertical placement")
