@@ -41,13 +41,15 @@ QString CButtonObject::OneLine(const QString& text)
 void CButtonObject::Draw(bool, DrawingSurface& surface, QPoint origin)
 {
     const QRect rect = m_rect.translated(origin).normalized();
-    const int shadow = m_look.shadow ? ButtonLook::kShadowOffset : 0;
-    if (rect.isEmpty() || !surface.Touches(rect.adjusted(0, 0, shadow, shadow)))
+    if (rect.isEmpty() || !surface.Touches(rect))
         return;
+    // The shadow stays inside the object's rectangle, so that moving it redraws all it drew.
+    const int shadow = m_look.shadow ? ButtonLook::kShadowOffset : 0;
+    const QRect bodyRect = rect.adjusted(0, 0, -shadow, -shadow);
     QPainter& painter = surface.Painter();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(rect);
+    const QRectF body(bodyRect);
     if (m_look.shadow)
         painter.fillPath(RoundedRect(body.translated(shadow, shadow), m_look.cornerRadius), kShadowColor);
     painter.fillPath(RoundedRect(body, m_look.cornerRadius), m_look.fill);
@@ -62,7 +64,7 @@ void CButtonObject::Draw(bool, DrawingSurface& surface, QPoint origin)
     }
     painter.restore();
 
-    const QRect labelRect = TextRect(rect);
+    const QRect labelRect = TextRect(bodyRect);
     if (GetText().isEmpty() || labelRect.isEmpty())
         return;
     painter.save();

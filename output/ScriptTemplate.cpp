@@ -87,7 +87,8 @@ QString DescribeDesign(const CPopupDocument& document)
     std::vector<Placed> texts;
     for (int i = 0; i < document.Objects().GetCount(); ++i) {
         const auto* object = dynamic_cast<const CTextObject*>(document.Objects().GetAt(i));
-        if (!object)
+        // A button's label names its own link, not the popup.
+        if (!object || dynamic_cast<const CButtonObject*>(object))
             continue;
         const QString text = object->GetText().simplified();
         if (!text.isEmpty())
