@@ -317,6 +317,31 @@ void CMainFrame::CreateEditMenu()
                      .run = [this] { m_canvas->DeleteDesignObject(m_canvas->GetSelectedObject()); },
                      .enabled = selected},
                 });
+    edit->addSeparator();
+    AddCommands(edit,
+                {
+                    // What a double-click does, for the keyboard, but a button's label is typed in place.
+                    {.id = Id::EditObject,
+                     .text = tr("&Edit in Place"),
+                     .keys = {QKeySequence(Qt::Key_F2)},
+                     .run = [this] { m_canvas->EditSelection(true); },
+                     .enabled = selected},
+                    {.id = Id::EditLink,
+                     .text = tr("Lin&k..."),
+                     .keys = {QKeySequence(Qt::ALT | Qt::Key_Return)},
+                     .run = [this] { m_canvas->EditSelection(); },
+                     .enabled =
+                         [this] {
+                             return m_canvas->IsLinkSelected();
+                         }},
+                    {.id = Id::EditButtonLook,
+                     .text = tr("&Button Look..."),
+                     .run = [this] { m_canvas->EditButtonLook(); },
+                     .enabled =
+                         [this] {
+                             return m_canvas->IsButtonSelected();
+                         }},
+                });
     m_actions.value(Id::EditDelete)->setShortcutContext(Qt::WidgetShortcut);
 
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);

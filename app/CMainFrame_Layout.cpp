@@ -147,7 +147,7 @@ void CMainFrame::CreateToolbars()
     m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
     for (const ToolCommand& command : kToolCommands)
         AddToToolbar(m_toolsToolbar, m_actions.value(command.id));
-    Place(m_toolsToolbar, 5, 105, 76, 128);
+    Place(m_toolsToolbar, 5, 105, 146, 128);
 
     m_styleToolbar = MakeToolbar(m_topPanel, QStringLiteral("styleToolbar"), QSize(16, 15));
     // Room for the font and size lists, which lie over the first and third entries.

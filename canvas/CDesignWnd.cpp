@@ -3,11 +3,13 @@
 #include "canvas/CTextEdit.h"
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CDesignObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
+#include "properties/ButtonLookDlg.h"
 #include "properties/CRectAreaDlg.h"
 
 #include <QCoreApplication>
@@ -251,6 +253,32 @@ void CDesignWnd::InvalidateObject(CDesignObject* object)
         return;
     m_document.RenderDesign();
     viewport()->update(ToWindow(object->GetRect()));
+}
+
+bool CDesignWnd::IsButtonSelected() const
+{
+    return dynamic_cast<const CButtonObject*>(m_tracker.GetSelected()) != nullptr;
+}
+
+bool CDesignWnd::IsLinkSelected() const
+{
+    const CDesignObject* selected = m_tracker.GetSelected();
+    return dynamic_cast<const CAreaObject*>(selected) || dynamic_cast<const CButtonObject*>(selected);
+}
+
+void CDesignWnd::EditButtonLook()
+{
+    auto* button = dynamic_cast<CButtonObject*>(m_tracker.GetSelected());
+    if (!button)
+        return;
+    EndEditing(true);
+    EditObject(button, tr("Look of %1").arg(button->GetName()), [&] {
+        ButtonLook look = button->GetLook();
+        const bool accepted =
+            m_buttonLookRunner ? m_buttonLookRunner(look) : ButtonLookDlg::Run(look, window());
+        if (accepted)
+            button->SetLook(look);
+    });
 }
 
 bool CDesignWnd::RunLinkDialog(LinkProperties& properties)

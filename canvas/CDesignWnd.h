@@ -34,6 +34,8 @@ class CDesignWnd : public QAbstractScrollArea, public ObjectEditHost, public Doc
 public:
     // Runs the link properties dialog modally; true when it ended with OK.
     using LinkDialogRunner = std::function<bool(LinkProperties&)>;
+    // Runs the button look dialog modally; true when it ended with OK.
+    using ButtonLookRunner = std::function<bool(ButtonLook&)>;
     // Makes a visible in-place editor over rect (window coordinates) with font scaled to the zoom;
     // null when none could be made.
     using TextEditorFactory =
@@ -76,11 +78,19 @@ public:
     bool CanPaste() const;
     void Paste();
     void DuplicateSelection();
+    // What a double-click on the selected object does: its link dialog, or its text edited in place;
+    // inPlace edits a button's label instead of its link.
+    void EditSelection(bool inPlace = false);
+    bool IsButtonSelected() const;
+    bool IsLinkSelected() const;
+    // The look dialog of the selected button, as one undoable step.
+    void EditButtonLook();
 
     // By default the link properties dialog runs modally and a CTextEdit opens; a runner or a factory
     // takes their place, as for tests that cannot answer a modal dialog.
     void SetLinkDialogRunner(LinkDialogRunner runner) { m_linkDialogRunner = std::move(runner); }
     void SetTextEditorFactory(TextEditorFactory factory) { m_textEditorFactory = std::move(factory); }
+    void SetButtonLookRunner(ButtonLookRunner runner) { m_buttonLookRunner = std::move(runner); }
 
     // DocumentObserver
     void ObjectInserted(CDesignObject* object, int index) override;
@@ -184,5 +194,6 @@ private:
     DesignObjectState m_trackStart;
     QUndoStack m_undoStack;
     LinkDialogRunner m_linkDialogRunner;
+    ButtonLookRunner m_buttonLookRunner;
     TextEditorFactory m_textEditorFactory;
 };

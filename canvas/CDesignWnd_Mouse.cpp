@@ -153,13 +153,19 @@ void CDesignWnd::mouseDoubleClickEvent(QMouseEvent* event)
     }
     event->accept();
     // Qt sends this instead of the second press, so the press before it has already selected.
+    EditSelection();
+}
+
+void CDesignWnd::EditSelection(bool inPlace)
+{
     CDesignObject* selected = m_tracker.GetSelected();
     if (!selected || selected == m_editing)
         return;
     // A link area's dialog ends before Edit returns and is one step; a text edit becomes one when it ends.
     bool editing = false;
-    EditObject(selected, tr("Edit %1").arg(selected->GetName()),
-               [&] { editing = selected->Edit(*this, m_origin); });
+    EditObject(selected, tr("Edit %1").arg(selected->GetName()), [&] {
+        editing = inPlace ? selected->EditInPlace(*this, m_origin) : selected->Edit(*this, m_origin);
+    });
     if (editing)
         m_editing = selected;
 }
@@ -313,7 +319,7 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     m_tracker.SetSelected(created);
     // A link area runs its dialog before this returns, and what it sets belongs to the creation step;
     // a text object and a button leave the editor of their text open.
-    created->BeginCreate(*this, m_origin);
+    created->EditInPlace(*this, m_origin);
     m_editing = created;
     viewport()->update();
 

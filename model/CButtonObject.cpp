@@ -106,7 +106,7 @@ bool CButtonObject::GetAreaMarkup(QString& markup) const
     return true;
 }
 
-bool CButtonObject::BeginCreate(ObjectEditHost& canvas, QPoint origin)
+bool CButtonObject::EditInPlace(ObjectEditHost& canvas, QPoint origin)
 {
     return CTextObject::Edit(canvas, origin);
 }

@@ -14,9 +14,9 @@ public:
 
     void Draw(bool designMode, DrawingSurface& surface, QPoint origin) override;
     bool GetAreaMarkup(QString& markup) const override;
-    // The link dialog; the label is typed in place when the button is made.
+    // The link dialog; the label is typed in place.
     bool Edit(ObjectEditHost& canvas, QPoint origin) override;
-    bool BeginCreate(ObjectEditHost& canvas, QPoint origin) override;
+    bool EditInPlace(ObjectEditHost& canvas, QPoint origin) override;
     void EndEdit(bool keep) override;
     QSize GetDefaultSize() const override { return {120, 36}; }
 

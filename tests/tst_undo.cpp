@@ -29,6 +29,7 @@ enum class Edit
 {
     CreateArea,
     CreateText,
+    CreateButton,
     Delete,
     Move,
     Resize,
@@ -44,7 +45,12 @@ enum class Edit
     LinkProperties,
     Cut,
     Paste,
-    Duplicate
+    Duplicate,
+    ButtonLabel,
+    ButtonLink,
+    ButtonLook,
+    ButtonBold,
+    EditByKey
 };
 
 // What the user sees and what Publish would write.
@@ -117,6 +123,7 @@ private:
     std::unique_ptr<DesignerWindow> m_window;
     CAreaObject* m_area = nullptr;
     CTextObject* m_text = nullptr;
+    CButtonObject* m_button = nullptr;
 };
 
 void TestUndo::initTestCase()
@@ -133,6 +140,13 @@ void TestUndo::init()
     m_text = m_window->NewText(QPoint(40, 40), QStringLiteral("Hello"));
     m_window->Canvas()->CommitEditing();
     QVERIFY(m_area && m_text);
+    // The steps of a button are tried on one of its own; the paste tests count objects.
+    if (QTest::currentTestFunction() == QByteArrayView("undoAndRedoGiveBackEachStep")) {
+        m_button = m_window->NewButton(QPoint(60, 320), QStringLiteral("Buy now"));
+        m_window->Canvas()->CommitEditing();
+        QVERIFY(m_button);
+        QCOMPARE(m_button->GetText(), QStringLiteral("Buy now"));
+    }
     QCOMPARE(m_text->GetText(), QStringLiteral("Hello"));
 }
 
@@ -151,6 +165,50 @@ void TestUndo::Perform(Edit edit)
         break;
     case Edit::CreateText:
         m_window->NewText(QPoint(450, 300), QString());
+        canvas->CommitEditing();
+        break;
+    case Edit::CreateButton:
+        m_window->NewButton(QPoint(450, 120), QString());
+        canvas->CommitEditing();
+        break;
+    case Edit::ButtonLabel: {
+        // A button has one line: Return adds no line break.
+        Select(m_button);
+        QTest::keyClick(canvas, Qt::Key_F2);
+        auto* editor = dynamic_cast<CTextEdit*>(m_button->GetEditor());
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral(" kaufen"));
+        canvas->CommitEditing();
+        QCOMPARE(m_button->GetText(), QStringLiteral("Buy now kaufen"));
+        break;
+    }
+    case Edit::ButtonLink:
+        Select(m_button);
+        m_window->link.kind = LinkKind::Mail;
+        m_window->link.mailAddress = QStringLiteral("sales@example.com");
+        m_window->link.linkText = QStringLiteral("Write to us");
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, m_button->GetRect().center());
+        QCOMPARE(m_button->GetText(), QStringLiteral("Write to us"));
+        break;
+    case Edit::ButtonLook:
+        Select(m_button);
+        canvas->SetButtonLookRunner([](ButtonLook& look) {
+            look = {QColor(250, 200, 0), QColor(90, 40, 0), 3, 0, true};
+            return true;
+        });
+        m_window->Trigger(Id::EditButtonLook);
+        break;
+    case Edit::ButtonBold:
+        Select(m_button);
+        m_window->frame.ToolbarAction(Id::StyleBold)->trigger();
+        break;
+    case Edit::EditByKey:
+        Select(m_text);
+        QTest::keyClick(canvas, Qt::Key_F2);
+        QVERIFY(m_text->IsEditing());
+        QTest::keyClicks(dynamic_cast<CTextEdit*>(m_text->GetEditor()), QStringLiteral(" there"));
         canvas->CommitEditing();
         break;
     case Edit::Delete:
@@ -251,6 +309,12 @@ void TestUndo::undoAndRedoGiveBackEachStep_data()
     QTest::newRow("cut") << Edit::Cut << "Cut Link #1";
     QTest::newRow("paste") << Edit::Paste << "Paste Text #2";
     QTest::newRow("duplicate") << Edit::Duplicate << "Duplicate Link #2";
+    QTest::newRow("create button") << Edit::CreateButton << "Create Button #2";
+    QTest::newRow("button label") << Edit::ButtonLabel << "Edit Button #1";
+    QTest::newRow("button link") << Edit::ButtonLink << "Edit Button #1";
+    QTest::newRow("button look") << Edit::ButtonLook << "Look of Button #1";
+    QTest::newRow("button bold") << Edit::ButtonBold << "Bold Button #1";
+    QTest::newRow("edit by key") << Edit::EditByKey << "Edit Text #1";
 }
 
 void TestUndo::undoAndRedoGiveBackEachStep()

@@ -13,6 +13,45 @@
     </message>
 </context>
 <context>
+    <name>ButtonLookDlg</name>
+    <message>
+        <source>Button Look</source>
+        <translation>Aussehen der Schaltfläche</translation>
+    </message>
+    <message>
+        <source>&amp;Fill colour...</source>
+        <translation>&amp;Füllfarbe…</translation>
+    </message>
+    <message>
+        <source>B&amp;order colour...</source>
+        <translation>&amp;Randfarbe…</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>&amp;Shadow</source>
+        <translation>&amp;Schatten</translation>
+    </message>
+    <message>
+        <source>Border &amp;width:</source>
+        <translation>Rand&amp;breite:</translation>
+    </message>
+    <message>
+        <source>&amp;Corner radius:</source>
+        <translation>&amp;Eckenradius:</translation>
+    </message>
+    <message>
+        <source>Fill Colour</source>
+        <translation>Füllfarbe</translation>
+    </message>
+    <message>
+        <source>Border Colour</source>
+        <translation>Randfarbe</translation>
+    </message>
+</context>
+<context>
     <name>CAboutDlg</name>
     <message>
         <source>About Quillory</source>
@@ -178,6 +217,10 @@
     <message>
         <source>Paste %1 objects</source>
         <translation>%1 Objekte einfügen</translation>
+    </message>
+    <message>
+        <source>Look of %1</source>
+        <translation>Aussehen von %1</translation>
     </message>
 </context>
 <context>
@@ -503,6 +546,22 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
     <message>
         <source>&amp;Redo %1</source>
         <translation>&amp;Wiederherstellen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Edit in Place</source>
+        <translation>Direkt &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>Lin&amp;k...</source>
+        <translation>&amp;Verknüpfung…</translation>
+    </message>
+    <message>
+        <source>&amp;Button Look...</source>
+        <translation>&amp;Schaltflächen-Aussehen…</translation>
+    </message>
+    <message>
+        <source>&amp;Button</source>
+        <translation>&amp;Schaltfläche</translation>
     </message>
 </context>
 <context>
@@ -1332,6 +1391,28 @@ Originalgröße</translation>
 Fit to Window</source>
         <translation>Das ganze Bild im Fenster anzeigen
 An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>Schaltfläche</translation>
+    </message>
+    <message>
+        <source>Type the selected object&apos;s text in place
+Edit in Place</source>
+        <translation>Den Text des gewählten Objekts direkt eingeben
+Direkt bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit the selected link area&apos;s or button&apos;s link
+Link</source>
+        <translation>Die Verknüpfung des gewählten Linkbereichs oder der Schaltfläche bearbeiten
+Verknüpfung</translation>
+    </message>
+    <message>
+        <source>Colours, border, corners and shadow of the selected button
+Button Look</source>
+        <translation>Farben, Rand, Ecken und Schatten der gewählten Schaltfläche
+Aussehen der Schaltfläche</translation>
     </message>
 </context>
 <context>
