@@ -334,12 +334,12 @@ void CMainFrame::CreateEditMenu()
                          [this] {
                              return m_canvas->IsLinkSelected();
                          }},
-                    {.id = Id::EditButtonLook,
-                     .text = tr("&Button Look..."),
-                     .run = [this] { m_canvas->EditButtonLook(); },
+                    {.id = Id::EditLook,
+                     .text = tr("L&ook..."),
+                     .run = [this] { m_canvas->EditLook(); },
                      .enabled =
                          [this] {
-                             return m_canvas->IsButtonSelected();
+                             return m_canvas->HasLookSelected();
                          }},
                 });
     m_actions.value(Id::EditDelete)->setShortcutContext(Qt::WidgetShortcut);

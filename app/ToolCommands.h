@@ -22,6 +22,7 @@ inline constexpr ToolCommand kToolCommands[] = {
     {DesignTool::Area, Id::DrawRectangle, QT_TRANSLATE_NOOP("CMainFrame", "&Rectangle"), "tool-area"},
     {DesignTool::Text, Id::DrawText, QT_TRANSLATE_NOOP("CMainFrame", "&Text"), "tool-text"},
     {DesignTool::Button, Id::DrawButton, QT_TRANSLATE_NOOP("CMainFrame", "&Button"), "tool-button"},
+    {DesignTool::Shape, Id::DrawShape, QT_TRANSLATE_NOOP("CMainFrame", "S&hape"), "tool-shape"},
 };
 
 // The text style toolbar's buttons, in their order there.

@@ -5,12 +5,14 @@
 #include "model/CAreaObject.h"
 #include "model/CButtonObject.h"
 #include "model/CDesignObject.h"
+#include "model/CShapeObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
 #include "properties/ButtonLookDlg.h"
 #include "properties/CRectAreaDlg.h"
+#include "properties/ShapeLookDlg.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -255,9 +257,10 @@ void CDesignWnd::InvalidateObject(CDesignObject* object)
     viewport()->update(ToWindow(object->GetRect()));
 }
 
-bool CDesignWnd::IsButtonSelected() const
+bool CDesignWnd::HasLookSelected() const
 {
-    return dynamic_cast<const CButtonObject*>(m_tracker.GetSelected()) != nullptr;
+    const CDesignObject* selected = m_tracker.GetSelected();
+    return dynamic_cast<const CButtonObject*>(selected) || dynamic_cast<const CShapeObject*>(selected);
 }
 
 bool CDesignWnd::IsLinkSelected() const
@@ -266,19 +269,31 @@ bool CDesignWnd::IsLinkSelected() const
     return dynamic_cast<const CAreaObject*>(selected) || dynamic_cast<const CButtonObject*>(selected);
 }
 
-void CDesignWnd::EditButtonLook()
+void CDesignWnd::EditLook()
 {
-    auto* button = dynamic_cast<CButtonObject*>(m_tracker.GetSelected());
-    if (!button)
+    CDesignObject* selected = m_tracker.GetSelected();
+    if (!HasLookSelected())
         return;
     EndEditing(true);
-    EditObject(button, tr("Look of %1").arg(button->GetName()), [&] {
+    EditObject(selected, tr("Look of %1").arg(selected->GetName()), [&] {
+        if (auto* shape = dynamic_cast<CShapeObject*>(selected)) {
+            shape->Edit(*this, m_origin);
+            return;
+        }
+        auto* button = static_cast<CButtonObject*>(selected);
         ButtonLook look = button->GetLook();
         const bool accepted =
             m_buttonLookRunner ? m_buttonLookRunner(look) : ButtonLookDlg::Run(look, window());
         if (accepted)
             button->SetLook(look);
     });
+}
+
+bool CDesignWnd::RunShapeDialog(ShapeLook& look)
+{
+    if (m_shapeLookRunner)
+        return m_shapeLookRunner(look);
+    return ShapeLookDlg::Run(look, window());
 }
 
 bool CDesignWnd::RunLinkDialog(LinkProperties& properties)

@@ -4,6 +4,7 @@
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
 #include "model/CButtonObject.h"
+#include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/InsertObjectCommand.h"
@@ -304,6 +305,8 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
         object = std::make_unique<CTextObject>(nullptr, &m_document);
     else if (m_tool == DesignTool::Button)
         object = std::make_unique<CButtonObject>(nullptr, &m_document);
+    else if (m_tool == DesignTool::Shape)
+        object = std::make_unique<CShapeObject>(nullptr, &m_document);
     else
         return;
 

@@ -7,4 +7,5 @@ enum class DesignTool : int
     Area = 1,
     Text = 2,
     Button = 3,
+    Shape = 4,
 };

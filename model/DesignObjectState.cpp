@@ -2,6 +2,7 @@
 
 #include "model/CAreaObject.h"
 #include "model/CButtonObject.h"
+#include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 
 DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
@@ -23,6 +24,9 @@ DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
         state.text = text->GetText();
         state.font = text->GetStyle().m_font.Description();
         state.textColor = text->GetStyle().m_textColor;
+    } else if (const auto* shape = dynamic_cast<const CShapeObject*>(&object)) {
+        state.kind = Kind::Shape;
+        state.shape = shape->GetLook();
     } else if (const auto* area = dynamic_cast<const CAreaObject*>(&object)) {
         state.kind = Kind::Area;
         state.linkKind = area->GetKind();
@@ -40,6 +44,8 @@ std::unique_ptr<CDesignObject> DesignObjectState::Create(bool keepName) const
         object = std::make_unique<CButtonObject>(nullptr);
     else if (kind == Kind::Text)
         object = std::make_unique<CTextObject>(nullptr);
+    else if (kind == Kind::Shape)
+        object = std::make_unique<CShapeObject>(nullptr);
     else
         object = std::make_unique<CAreaObject>(nullptr);
     ApplyTo(*object);
@@ -63,6 +69,8 @@ void DesignObjectState::ApplyTo(CDesignObject& object) const
         style.m_textColor = textColor;
         style.m_font.Recreate(font);
         text->SetStyle(style);
+    } else if (auto* shape = dynamic_cast<CShapeObject*>(&object)) {
+        shape->SetLook(this->shape);
     } else if (auto* area = dynamic_cast<CAreaObject*>(&object)) {
         area->SetKind(linkKind);
         area->SetAddress(address);

@@ -2,6 +2,7 @@
 
 #include "model/ButtonLook.h"
 #include "model/LinkKind.h"
+#include "model/ShapeLook.h"
 #include "platform/FontDescription.h"
 
 #include <QColor>
@@ -20,7 +21,8 @@ struct DesignObjectState
     {
         Area,
         Text,
-        Button
+        Button,
+        Shape
     };
 
     Kind kind = Kind::Area;
@@ -36,6 +38,7 @@ struct DesignObjectState
     FontDescription font;
     QColor textColor = Qt::black;
     ButtonLook look;
+    ShapeLook shape;
 
     static DesignObjectState Capture(const CDesignObject& object);
     // A new object of this kind and state, with no listener; without keepName it has no name yet, and

@@ -104,6 +104,24 @@ void LookToJson(const ButtonLook& look, QJsonObject& json)
     json[QLatin1String("shadow")] = look.shadow;
 }
 
+const QStringList& ShapeKindNames()
+{
+    // In the order of ShapeKind.
+    static const QStringList names = {QStringLiteral("rectangle"), QStringLiteral("rounded"),
+                                      QStringLiteral("ellipse")};
+    return names;
+}
+
+void ShapeToJson(const ShapeLook& look, QJsonObject& json)
+{
+    json[QLatin1String("shape")] = ShapeKindNames().at(int(look.kind));
+    json[QLatin1String("fill")] = look.fill.name(QColor::HexRgb);
+    json[QLatin1String("opacity")] = look.opacity;
+    json[QLatin1String("border")] = look.border.name(QColor::HexRgb);
+    json[QLatin1String("borderWidth")] = look.borderWidth;
+    json[QLatin1String("radius")] = look.cornerRadius;
+}
+
 QJsonObject ObjectToJson(const DesignObjectState& object)
 {
     QJsonObject json;
@@ -125,6 +143,10 @@ QJsonObject ObjectToJson(const DesignObjectState& object)
     case DesignObjectState::Kind::Text:
         json[QLatin1String("kind")] = QStringLiteral("text");
         FontToJson(object, json);
+        break;
+    case DesignObjectState::Kind::Shape:
+        json[QLatin1String("kind")] = QStringLiteral("shape");
+        ShapeToJson(object.shape, json);
         break;
     }
     return json;
@@ -227,6 +249,18 @@ bool LookFromJson(const QJsonObject& json, ButtonLook& look)
            ReadBool(json, "shadow", look.shadow);
 }
 
+bool ShapeFromJson(const QJsonObject& json, ShapeLook& look)
+{
+    QString shape;
+    if (!ReadString(json, "shape", 16, shape) || !ShapeKindNames().contains(shape))
+        return false;
+    look.kind = ShapeKind(ShapeKindNames().indexOf(shape));
+    return ReadColor(json, "fill", look.fill) && ReadColor(json, "border", look.border) &&
+           ReadInt(json, "opacity", 0, ShapeLook::kOpaque, look.opacity) &&
+           ReadInt(json, "borderWidth", 0, ShapeLook::kMaxBorderWidth, look.borderWidth) &&
+           ReadInt(json, "radius", 0, ShapeLook::kMaxCornerRadius, look.cornerRadius);
+}
+
 bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
 {
     QString kind;
@@ -253,6 +287,10 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
     if (kind == QLatin1String("button")) {
         object.kind = DesignObjectState::Kind::Button;
         return FontFromJson(json, object) && LinkFromJson(json, object) && LookFromJson(json, object.look);
+    }
+    if (kind == QLatin1String("shape")) {
+        object.kind = DesignObjectState::Kind::Shape;
+        return ShapeFromJson(json, object.shape);
     }
     if (kind != QLatin1String("text"))
         return false;
@@ -599,6 +637,8 @@ void DesignFile::Restore(const DesignData& design, CPopupDocument& document)
         HighestNumber(design.objects, DesignObjectState::Kind::Text, QStringLiteral("Text #")));
     document.SetButtonCounter(
         HighestNumber(design.objects, DesignObjectState::Kind::Button, QStringLiteral("Button #")));
+    document.SetShapeCounter(
+        HighestNumber(design.objects, DesignObjectState::Kind::Shape, QStringLiteral("Shape #")));
 }
 
 QByteArray DesignFile::ObjectsToJson(const QList<DesignObjectState>& objects)

@@ -4,6 +4,7 @@
 #include "model/CAreaObject.h"
 #include "model/CButtonObject.h"
 #include "model/CPopupDocument.h"
+#include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
@@ -107,6 +108,11 @@ void AddObjects(CPopupDocument& document)
     write->SetKind(LinkKind::Mail);
     write->SetAddress(QStringLiteral("j\u00f6rg@example.com"));
     write->SetLook({QColor(255, 255, 255), QColor(0, 0, 0), 0, 0, false});
+
+    auto* behind = static_cast<CShapeObject*>(add(std::make_unique<CShapeObject>(), QRect(0, 0, 60, 40)));
+    behind->SetLook({ShapeKind::Ellipse, QColor(20, 200, 120), 40, QColor(0, 0, 90), 2, 0});
+    auto* badge = static_cast<CShapeObject*>(add(std::make_unique<CShapeObject>(), QRect(90, 10, 25, 25)));
+    badge->SetLook({ShapeKind::RoundedRectangle, QColor(240, 40, 40), 100, QColor(0, 0, 0), 0, 7});
 }
 
 PublishOptions SomeOptions()
@@ -249,6 +255,7 @@ void TestDesignFile::roundTripGivesSameOutput()
     QCOMPARE(CAreaObject(nullptr, &reopened).GetName(), QStringLiteral("Link #4"));
     QCOMPARE(CTextObject(nullptr, &reopened).GetName(), QStringLiteral("Text #3"));
     QCOMPARE(CButtonObject(nullptr, &reopened).GetName(), QStringLiteral("Button #3"));
+    QCOMPARE(CShapeObject(nullptr, &reopened).GetName(), QStringLiteral("Shape #3"));
 
     // Written again, the design is the file it was read from.
     QByteArray first;
@@ -434,6 +441,19 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     QTest::newRow("button shadow not a flag") << withButton("shadow", 1) << "damaged";
     QTest::newRow("button without a link") << withButton("link", QJsonValue::Undefined) << "damaged";
     QTest::newRow("button target that is markup") << withButton("target", "x onClick=alert(1)") << "damaged";
+    QJsonObject shape{{"kind", "shape"},     {"name", "Shape #1"}, {"rect", QJsonArray{1, 2, 30, 20}},
+                      {"shape", "ellipse"},  {"fill", "#ffcc00"},  {"opacity", 60},
+                      {"border", "#000000"}, {"borderWidth", 1},   {"radius", 0}};
+    QTest::newRow("a whole design with a shape")
+        << DesignArchive(with("objects", QJsonArray{shape}), picture) << "";
+    const auto withShape = [&](const char* key, const QJsonValue& value) {
+        QJsonObject changed = shape;
+        changed[QLatin1String(key)] = value;
+        return DesignArchive(with("objects", QJsonArray{changed}), picture);
+    };
+    QTest::newRow("shape of an unknown outline") << withShape("shape", "star") << "damaged";
+    QTest::newRow("shape over 100 % opaque") << withShape("opacity", 101) << "damaged";
+    QTest::newRow("shape wholly clear") << withShape("opacity", 0) << "";
     QTest::newRow("unknown show trigger")
         << DesignArchive(with("publish", QJsonObject{{"showTrigger", "sometimes"}}), picture) << "damaged";
     QTest::newRow("unknown vertical placement")

@@ -142,10 +142,10 @@ void TestTranslations::germanTexts_data()
         {"Edit menu",
          QStringLiteral(
              "&Rückgängig|&Wiederherstellen||&Ausschneiden|&Kopieren|E&infügen|&Duplizieren|&Löschen||"
-             "Direkt &bearbeiten|&Verknüpfung…|&Schaltflächen-Aussehen…")},
+             "Direkt &bearbeiten|&Verknüpfung…|A&ussehen…")},
         {"View menu",
          QStringLiteral("Zoom: 100 %||Ver&größern|Ver&kleinern|&Originalgröße|An &Fenster anpassen")},
-        {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Text|&Schaltfläche")},
+        {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Text|&Schaltfläche|&Form")},
         {"Help menu", QStringLiteral("Quillory-&Hilfe|Ü&ber Quillory…")},
     };
     int position = 0;

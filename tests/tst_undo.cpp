@@ -1,6 +1,7 @@
 // Every change of a design is one step: undone, the canvas and the output are exactly as before it;
 // redone, exactly as after it.
 
+#include "model/CShapeObject.h"
 #include "platform/ScreenDpi.h"
 #include "properties/CFontCombo.h"
 #include "properties/CSizeCombo.h"
@@ -50,6 +51,9 @@ enum class Edit
     ButtonLink,
     ButtonLook,
     ButtonBold,
+    CreateShape,
+    ShapeByDoubleClick,
+    ShapeLookCommand,
     EditByKey
 };
 
@@ -124,6 +128,7 @@ private:
     CAreaObject* m_area = nullptr;
     CTextObject* m_text = nullptr;
     CButtonObject* m_button = nullptr;
+    CShapeObject* m_shape = nullptr;
 };
 
 void TestUndo::initTestCase()
@@ -146,6 +151,10 @@ void TestUndo::init()
         m_window->Canvas()->CommitEditing();
         QVERIFY(m_button);
         QCOMPARE(m_button->GetText(), QStringLiteral("Buy now"));
+        m_window->Canvas()->SetTool(DesignTool::Shape);
+        QTest::mouseClick(m_window->Viewport(), Qt::LeftButton, {}, QPoint(250, 300));
+        m_shape = dynamic_cast<CShapeObject*>(m_window->Canvas()->GetSelectedObject());
+        QVERIFY(m_shape);
     }
     QCOMPARE(m_text->GetText(), QStringLiteral("Hello"));
 }
@@ -198,7 +207,24 @@ void TestUndo::Perform(Edit edit)
             look = {QColor(250, 200, 0), QColor(90, 40, 0), 3, 0, true};
             return true;
         });
-        m_window->Trigger(Id::EditButtonLook);
+        m_window->Trigger(Id::EditLook);
+        break;
+    case Edit::CreateShape:
+        m_window->Canvas()->SetTool(DesignTool::Shape);
+        m_window->Drag(QPoint(420, 40), QPoint(520, 90));
+        QVERIFY(dynamic_cast<CShapeObject*>(canvas->GetSelectedObject()));
+        break;
+    case Edit::ShapeByDoubleClick:
+    case Edit::ShapeLookCommand:
+        Select(m_shape);
+        canvas->SetShapeLookRunner([](ShapeLook& look) {
+            look = {ShapeKind::Ellipse, QColor(20, 160, 90), 70, QColor(0, 0, 0), 2, 0};
+            return true;
+        });
+        if (edit == Edit::ShapeLookCommand)
+            m_window->Trigger(Id::EditLook);
+        else
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, m_shape->GetRect().center());
         break;
     case Edit::ButtonBold:
         Select(m_button);
@@ -314,6 +340,9 @@ void TestUndo::undoAndRedoGiveBackEachStep_data()
     QTest::newRow("button link") << Edit::ButtonLink << "Edit Button #1";
     QTest::newRow("button look") << Edit::ButtonLook << "Look of Button #1";
     QTest::newRow("button bold") << Edit::ButtonBold << "Bold Button #1";
+    QTest::newRow("create shape") << Edit::CreateShape << "Create Shape #2";
+    QTest::newRow("shape by double-click") << Edit::ShapeByDoubleClick << "Edit Shape #1";
+    QTest::newRow("shape look") << Edit::ShapeLookCommand << "Look of Shape #1";
     QTest::newRow("edit by key") << Edit::EditByKey << "Edit Text #1";
 }
 

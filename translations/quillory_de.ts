@@ -556,12 +556,16 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <translation>&amp;Verknüpfung…</translation>
     </message>
     <message>
-        <source>&amp;Button Look...</source>
-        <translation>&amp;Schaltflächen-Aussehen…</translation>
-    </message>
-    <message>
         <source>&amp;Button</source>
         <translation>&amp;Schaltfläche</translation>
+    </message>
+    <message>
+        <source>L&amp;ook...</source>
+        <translation>A&amp;ussehen…</translation>
+    </message>
+    <message>
+        <source>S&amp;hape</source>
+        <translation>&amp;Form</translation>
     </message>
 </context>
 <context>
@@ -1202,6 +1206,65 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
 </context>
 <context>
+    <name>ShapeLookDlg</name>
+    <message>
+        <source>Shape Look</source>
+        <translation>Aussehen der Form</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <source>Rounded rectangle</source>
+        <translation>Abgerundetes Rechteck</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>&amp;Fill colour...</source>
+        <translation>&amp;Füllfarbe…</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>B&amp;order colour...</source>
+        <translation>&amp;Randfarbe…</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>&amp;Shape:</source>
+        <translation>F&amp;orm:</translation>
+    </message>
+    <message>
+        <source>O&amp;pacity:</source>
+        <translation>&amp;Deckkraft:</translation>
+    </message>
+    <message>
+        <source>Border &amp;width:</source>
+        <translation>Rand&amp;breite:</translation>
+    </message>
+    <message>
+        <source>&amp;Corner radius:</source>
+        <translation>&amp;Eckenradius:</translation>
+    </message>
+    <message>
+        <source>Fill Colour</source>
+        <translation>Füllfarbe</translation>
+    </message>
+    <message>
+        <source>Border Colour</source>
+        <translation>Randfarbe</translation>
+    </message>
+</context>
+<context>
     <name>SshKnownHosts</name>
     <message>
         <source>The server&apos;s host key is malformed.</source>
@@ -1409,10 +1472,14 @@ Link</source>
 Verknüpfung</translation>
     </message>
     <message>
-        <source>Colours, border, corners and shadow of the selected button
-Button Look</source>
-        <translation>Farben, Rand, Ecken und Schatten der gewählten Schaltfläche
-Aussehen der Schaltfläche</translation>
+        <source>Shape</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Colours, border, corners and shadow of the selected button or shape
+Look</source>
+        <translation>Farben, Rand, Ecken und Schatten der gewählten Schaltfläche oder Form
+Aussehen</translation>
     </message>
 </context>
 <context>
