@@ -5,6 +5,7 @@
 #include "canvas/CObjectTracker.h"
 #include "model/CButtonObject.h"
 #include "model/CPopupDocument.h"
+#include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 #include "platform/ScreenDpi.h"
 
@@ -26,6 +27,8 @@ constexpr QSize kTextSize(240, 80);
 constexpr int kTextCount = 50;
 constexpr QSize kButtonSize(180, 48);
 constexpr int kButtonCount = 50;
+constexpr QSize kShapeSize(200, 120);
+constexpr int kShapeCount = 50;
 
 // Rounded, bordered, shadowed buttons with labels, spread over the picture.
 void FillWithButtons(CPopupDocument& document, int count, QSize buttonSize)
@@ -41,6 +44,22 @@ void FillWithButtons(CPopupDocument& document, int count, QSize buttonSize)
         button->SetPointSize(14);
         button->SetLook({QColor(30, 110, 220), QColor(10, 50, 120), 2, 12, true});
         document.AddObject(std::move(button));
+    }
+}
+
+// Half-clear rounded rectangles and ellipses with borders, spread over the picture.
+void FillWithShapes(CPopupDocument& document, int count, QSize shapeSize)
+{
+    QRandomGenerator random(13);
+    const QSize size = document.GetPictureSize();
+    for (int i = 0; i < count; ++i) {
+        auto shape = std::make_unique<CShapeObject>();
+        const QPoint at(random.bounded(size.width() - shapeSize.width()),
+                        random.bounded(size.height() - shapeSize.height()));
+        shape->SetRect(QRect(at, shapeSize));
+        const ShapeKind kind = i % 2 ? ShapeKind::Ellipse : ShapeKind::RoundedRectangle;
+        shape->SetLook({kind, QColor(240, 180, 40), 60, QColor(60, 30, 0), 3, 16});
+        document.AddObject(std::move(shape));
     }
 }
 
@@ -66,8 +85,10 @@ struct Design
         if (!document.SetBackgroundPicture(MakeBackgroundPicture(folder, kPictureSize)))
             qFatal("no picture");
         FillWithTexts(document, kTextCount, kTextSize);
-        if (crowd == Crowd::EveryKind)
+        if (crowd == Crowd::EveryKind) {
             FillWithButtons(document, kButtonCount, kButtonSize);
+            FillWithShapes(document, kShapeCount, kShapeSize);
+        }
         count = document.Objects().GetCount();
         document.RenderDesign();
     }
