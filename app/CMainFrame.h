@@ -50,7 +50,8 @@ public:
     {
         OpenPicture,
         OpenDesign,
-        SaveDesign
+        SaveDesign,
+        PlacePicture
     };
     using FileChooser = std::function<QString(FileChoice choice)>;
     using SaveQuestion = std::function<QMessageBox::StandardButton()>;
@@ -161,6 +162,7 @@ private:
     void OnStyleCommand(TextStyle style);
     void OnNewFromPicture();
     void OnOpenDesign();
+    void OnInsertPicture();
     void OnFontChosen();
     void OnSizeChosen();
     void OnObjectListSelChange(CDesignObject* object);

@@ -163,6 +163,14 @@ void CMainFrame::CreateMenu()
     QMenu* draw = menuBar()->addMenu(tr("&Draw"));
     for (const ToolCommand& command : kToolCommands)
         draw->addAction(m_actions.value(command.id));
+    draw->addSeparator();
+    AddCommands(draw, {{.id = Id::InsertPicture,
+                        .text = tr("&Picture..."),
+                        .run = [this] { OnInsertPicture(); },
+                        .enabled =
+                            [this] {
+                                return m_canvas->HasPicture();
+                            }}});
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     AddCommands(help, {

@@ -5,8 +5,10 @@
 #include "model/CAreaObject.h"
 #include "model/CButtonObject.h"
 #include "model/CDesignObject.h"
+#include "model/CPictureObject.h"
 #include "model/CShapeObject.h"
 #include "model/ChangeObjectCommand.h"
+#include "model/InsertObjectCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
 #include "platform/PictureLoader.h"
@@ -16,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -287,6 +290,32 @@ void CDesignWnd::EditLook()
         if (accepted)
             button->SetLook(look);
     });
+}
+
+bool CDesignWnd::InsertPicture(const QString& path, QString* error)
+{
+    if (!HasPicture())
+        return false;
+    QByteArray data;
+    if (!PictureLoader::ReadFile(path, data, error))
+        return false;
+    auto picture = std::make_unique<CPictureObject>(nullptr, &m_document);
+    if (!picture->SetPicture(data, QFileInfo(path).fileName(), error))
+        return false;
+    EndEditing(true);
+    const QSize room = m_document.GetPictureSize();
+    QSize size = picture->GetImage().size();
+    if (size.width() > room.width() || size.height() > room.height())
+        size.scale(room, Qt::KeepAspectRatio);
+    size = size.expandedTo(QSize(1, 1));
+    picture->SetRect(
+        QRect(QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2), size));
+    CDesignObject* placed = picture.get();
+    m_undoStack.push(new InsertObjectCommand(m_document, std::move(picture), m_document.Objects().GetCount(),
+                                             tr("Create %1").arg(placed->GetName())));
+    m_tracker.SetSelected(placed);
+    viewport()->update();
+    return true;
 }
 
 bool CDesignWnd::RunShapeDialog(ShapeLook& look)

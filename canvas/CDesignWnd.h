@@ -79,6 +79,9 @@ public:
     bool CanPaste() const;
     void Paste();
     void DuplicateSelection();
+    // Places the picture file at path in the middle of the background, at its own size or shrunk to fit,
+    // as one undoable step; false with the loader's reason when it refuses the file.
+    [[nodiscard]] bool InsertPicture(const QString& path, QString* error = nullptr);
     // What a double-click on the selected object does: its link dialog, or its text edited in place;
     // inPlace edits a button's label instead of its link.
     void EditSelection(bool inPlace = false);

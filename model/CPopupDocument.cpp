@@ -2,6 +2,7 @@
 
 #include "model/CAreaObject.h"
 #include "model/CButtonObject.h"
+#include "model/CPictureObject.h"
 #include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 #include "model/DocumentObserver.h"
@@ -114,6 +115,8 @@ void CPopupDocument::NameNewObject(CDesignObject& object)
         object.SetName(NextButtonName());
     else if (dynamic_cast<const CShapeObject*>(&object))
         object.SetName(NextShapeName());
+    else if (dynamic_cast<const CPictureObject*>(&object))
+        object.SetName(NextPictureName());
     else if (dynamic_cast<const CTextObject*>(&object))
         object.SetName(NextTextName());
     else if (dynamic_cast<const CAreaObject*>(&object))

@@ -2,6 +2,7 @@
 
 #include "model/CAreaObject.h"
 #include "model/CButtonObject.h"
+#include "model/CPictureObject.h"
 #include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 
@@ -24,6 +25,10 @@ DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
         state.text = text->GetText();
         state.font = text->GetStyle().m_font.Description();
         state.textColor = text->GetStyle().m_textColor;
+    } else if (const auto* picture = dynamic_cast<const CPictureObject*>(&object)) {
+        state.kind = Kind::Picture;
+        state.pictureData = picture->GetData();
+        state.pictureFileName = picture->GetFileName();
     } else if (const auto* shape = dynamic_cast<const CShapeObject*>(&object)) {
         state.kind = Kind::Shape;
         state.shape = shape->GetLook();
@@ -46,6 +51,8 @@ std::unique_ptr<CDesignObject> DesignObjectState::Create(bool keepName) const
         object = std::make_unique<CTextObject>(nullptr);
     else if (kind == Kind::Shape)
         object = std::make_unique<CShapeObject>(nullptr);
+    else if (kind == Kind::Picture)
+        object = std::make_unique<CPictureObject>(nullptr);
     else
         object = std::make_unique<CAreaObject>(nullptr);
     ApplyTo(*object);
@@ -69,6 +76,11 @@ void DesignObjectState::ApplyTo(CDesignObject& object) const
         style.m_textColor = textColor;
         style.m_font.Recreate(font);
         text->SetStyle(style);
+    } else if (auto* picture = dynamic_cast<CPictureObject*>(&object)) {
+        // Only bytes the loader accepted ever become a state, so the picture takes them again; the
+        // same bytes are not decoded twice.
+        if (picture->GetData() != pictureData || picture->GetFileName() != pictureFileName)
+            (void)picture->SetPicture(pictureData, pictureFileName);
     } else if (auto* shape = dynamic_cast<CShapeObject*>(&object)) {
         shape->SetLook(this->shape);
     } else if (auto* area = dynamic_cast<CAreaObject*>(&object)) {

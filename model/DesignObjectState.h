@@ -22,7 +22,8 @@ struct DesignObjectState
         Area,
         Text,
         Button,
-        Shape
+        Shape,
+        Picture
     };
 
     Kind kind = Kind::Area;
@@ -39,6 +40,9 @@ struct DesignObjectState
     QColor textColor = Qt::black;
     ButtonLook look;
     ShapeLook shape;
+    // Pictures: the file's own bytes and its name (no folder), which gives the format.
+    QByteArray pictureData;
+    QString pictureFileName;
 
     static DesignObjectState Capture(const CDesignObject& object);
     // A new object of this kind and state, with no listener; without keepName it has no name yet, and

@@ -122,7 +122,9 @@ void ShapeToJson(const ShapeLook& look, QJsonObject& json)
     json[QLatin1String("radius")] = look.cornerRadius;
 }
 
-QJsonObject ObjectToJson(const DesignObjectState& object)
+// A picture object's file lies in the archive entry given; without one (the clipboard) its bytes
+// are carried in the JSON itself.
+QJsonObject ObjectToJson(const DesignObjectState& object, const QString& pictureEntry = {})
 {
     QJsonObject json;
     json[QLatin1String("name")] = object.name;
@@ -147,6 +149,14 @@ QJsonObject ObjectToJson(const DesignObjectState& object)
     case DesignObjectState::Kind::Shape:
         json[QLatin1String("kind")] = QStringLiteral("shape");
         ShapeToJson(object.shape, json);
+        break;
+    case DesignObjectState::Kind::Picture:
+        json[QLatin1String("kind")] = QStringLiteral("picture");
+        json[QLatin1String("fileName")] = object.pictureFileName;
+        if (pictureEntry.isEmpty())
+            json[QLatin1String("data")] = QString::fromLatin1(object.pictureData.toBase64());
+        else
+            json[QLatin1String("entry")] = pictureEntry;
         break;
     }
     return json;
@@ -261,7 +271,29 @@ bool ShapeFromJson(const QJsonObject& json, ShapeLook& look)
            ReadInt(json, "radius", 0, ShapeLook::kMaxCornerRadius, look.cornerRadius);
 }
 
-bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
+// The archive entry of a picture object goes to pictureEntry, which only an archive's reader gives;
+// bytes carried in the JSON are checked by the picture loader here.
+bool PictureFromJson(const QJsonObject& json, DesignObjectState& object, QString* pictureEntry)
+{
+    if (!ReadString(json, "fileName", 255, object.pictureFileName) ||
+        object.pictureFileName.contains(QLatin1Char('/')) ||
+        PictureLoader::FormatForName(object.pictureFileName).isEmpty())
+        return false;
+    if (json.contains(QLatin1String("entry")))
+        return pictureEntry && ReadString(json, "entry", 255, *pictureEntry) && !pictureEntry->isEmpty();
+    QString data;
+    if (!ReadString(json, "data", int(PictureLoader::kMaxFileBytes / 3 * 4 + 4), data))
+        return false;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    object.pictureData = *decoded;
+    QImage picture;
+    return PictureLoader::LoadFromData(object.pictureData, object.pictureFileName, picture);
+}
+
+bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object, QString* pictureEntry = nullptr)
 {
     QString kind;
     if (!ReadString(json, "kind", 8, kind) || !ReadString(json, "name", 256, object.name))
@@ -287,6 +319,10 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
     if (kind == QLatin1String("button")) {
         object.kind = DesignObjectState::Kind::Button;
         return FontFromJson(json, object) && LinkFromJson(json, object) && LookFromJson(json, object.look);
+    }
+    if (kind == QLatin1String("picture")) {
+        object.kind = DesignObjectState::Kind::Picture;
+        return PictureFromJson(json, object, pictureEntry);
     }
     if (kind == QLatin1String("shape")) {
         object.kind = DesignObjectState::Kind::Shape;
@@ -492,8 +528,18 @@ bool WriteArchive(const DesignData& design, zip_source_t* target, QString* error
     root[QLatin1String("picture")] = QJsonObject{{QLatin1String("entry"), pictureEntry},
                                                  {QLatin1String("fileName"), design.pictureFileName}};
     QJsonArray objects;
-    for (const DesignObjectState& object : design.objects)
-        objects.append(ObjectToJson(object));
+    // Each placed picture in an entry of its own, numbered by its place in the list.
+    QList<std::pair<QByteArray, const QByteArray*>> placed;
+    for (qsizetype i = 0; i < design.objects.size(); ++i) {
+        const DesignObjectState& object = design.objects[i];
+        QString entry;
+        if (object.kind == DesignObjectState::Kind::Picture) {
+            entry =
+                QStringLiteral("objects/%1.%2").arg(i + 1).arg(QFileInfo(object.pictureFileName).suffix());
+            placed.append({entry.toUtf8(), &object.pictureData});
+        }
+        objects.append(ObjectToJson(object, entry));
+    }
     root[QLatin1String("objects")] = objects;
     root[QLatin1String("publish")] = OptionsToJson(design.options);
     const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -527,6 +573,9 @@ bool WriteArchive(const DesignData& design, zip_source_t* target, QString* error
     if (!add(kMimeEntry, DesignFile::kMimeType, false) || !add(kDocumentEntry, json, true) ||
         !add(pictureName.constData(), design.pictureData, false))
         return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
+    for (const auto& [name, data] : placed)
+        if (!add(name.constData(), *data, false))
+            return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
     if (zip_close(archive.get()) != 0)
         return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
     archive.release();
@@ -639,6 +688,8 @@ void DesignFile::Restore(const DesignData& design, CPopupDocument& document)
         HighestNumber(design.objects, DesignObjectState::Kind::Button, QStringLiteral("Button #")));
     document.SetShapeCounter(
         HighestNumber(design.objects, DesignObjectState::Kind::Shape, QStringLiteral("Shape #")));
+    document.SetPictureCounter(
+        HighestNumber(design.objects, DesignObjectState::Kind::Picture, QStringLiteral("Picture #")));
 }
 
 QByteArray DesignFile::ObjectsToJson(const QList<DesignObjectState>& objects)
@@ -693,6 +744,21 @@ bool DesignFile::Write(const DesignData& design, QByteArray& bytes, QString* err
 namespace {
 
 // Everything after the archive opened: each entry read whole and checked before the design is handed out.
+// A placed picture's file from its entry, checked as a background is.
+bool ReadPlacedPicture(zip_t* archive, const QString& entry, DesignObjectState& object, QString* error)
+{
+    const zip_int64_t index = zip_name_locate(archive, entry.toUtf8().constData(), 0);
+    if (index < 0 || !ReadEntry(archive, index, PictureLoader::kMaxFileBytes, object.pictureData))
+        return Fail(error, DamagedText());
+    QImage picture;
+    QString reason;
+    if (!PictureLoader::LoadFromData(object.pictureData, object.pictureFileName, picture, &reason))
+        return Fail(error,
+                    QCoreApplication::translate("DesignFile", "The picture of \"%1\" could not be opened: %2")
+                        .arg(object.name, reason));
+    return true;
+}
+
 bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
 {
     const zip_int64_t mimeIndex = zip_name_locate(archive, kMimeEntry, 0);
@@ -765,8 +831,11 @@ bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
     const QRect pictureRect = read.picture.rect();
     for (const QJsonValue& value : objects.toArray()) {
         DesignObjectState object;
-        if (!value.isObject() || !ObjectFromJson(value.toObject(), object))
+        QString entry;
+        if (!value.isObject() || !ObjectFromJson(value.toObject(), object, &entry))
             return Fail(error, DamagedText());
+        if (!entry.isEmpty() && !ReadPlacedPicture(archive, entry, object, error))
+            return false;
         // A drag along one edge makes an object of no width or height; it still lies on the picture.
         if (!object.rect.intersects(pictureRect) && !pictureRect.contains(object.rect.topLeft()))
             return Fail(error, QCoreApplication::translate("DesignFile",

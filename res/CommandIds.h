@@ -28,6 +28,7 @@ constexpr int EditObject = 32783;
 constexpr int EditLook = 32784;
 constexpr int EditLink = 32785;
 constexpr int DrawShape = 32786;
+constexpr int InsertPicture = 32787;
 constexpr int FileSaveAsNewPopup = 32780;
 constexpr int EditDuplicate = 32781;
 constexpr int ViewZoomIn = 32800;

@@ -17,6 +17,8 @@ const char* Source(int id)
         {Id::DrawText, QT_TRANSLATE_NOOP("StringTable", "Text object")},
         {Id::DrawButton, QT_TRANSLATE_NOOP("StringTable", "Button")},
         {Id::DrawShape, QT_TRANSLATE_NOOP("StringTable", "Shape")},
+        {Id::InsertPicture,
+         QT_TRANSLATE_NOOP("StringTable", "Place a picture file on the background\nPicture")},
         {Id::EditObject,
          QT_TRANSLATE_NOOP("StringTable", "Type the selected object's text in place\nEdit in Place")},
         {Id::EditLink,
