@@ -3,6 +3,7 @@
 
 #include "model/CAreaObject.h"
 #include "model/CButtonObject.h"
+#include "model/CPictureObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CShapeObject.h"
 #include "model/CTextObject.h"
@@ -113,6 +114,13 @@ void AddObjects(CPopupDocument& document)
     behind->SetLook({ShapeKind::Ellipse, QColor(20, 200, 120), 40, QColor(0, 0, 90), 2, 0});
     auto* badge = static_cast<CShapeObject*>(add(std::make_unique<CShapeObject>(), QRect(90, 10, 25, 25)));
     badge->SetLook({ShapeKind::RoundedRectangle, QColor(240, 40, 40), 100, QColor(0, 0, 0), 0, 7});
+
+    for (const auto& [name, format, rect] : {std::tuple{"logo.png", "png", QRect(70, 40, 30, 24)},
+                                             std::tuple{"Photo.JPG", "jpeg", QRect(5, 5, 16, 48)}}) {
+        auto* placed = static_cast<CPictureObject*>(add(std::make_unique<CPictureObject>(), rect));
+        if (!placed->SetPicture(Encoded(Picture(QSize(12, 9), QByteArray(format) == "png"), format), name))
+            qFatal("a placed picture was refused");
+    }
 }
 
 PublishOptions SomeOptions()
@@ -256,6 +264,7 @@ void TestDesignFile::roundTripGivesSameOutput()
     QCOMPARE(CTextObject(nullptr, &reopened).GetName(), QStringLiteral("Text #3"));
     QCOMPARE(CButtonObject(nullptr, &reopened).GetName(), QStringLiteral("Button #3"));
     QCOMPARE(CShapeObject(nullptr, &reopened).GetName(), QStringLiteral("Shape #3"));
+    QCOMPARE(CPictureObject(nullptr, &reopened).GetName(), QStringLiteral("Picture #3"));
 
     // Written again, the design is the file it was read from.
     QByteArray first;
@@ -454,6 +463,23 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     QTest::newRow("shape of an unknown outline") << withShape("shape", "star") << "damaged";
     QTest::newRow("shape over 100 % opaque") << withShape("opacity", 101) << "damaged";
     QTest::newRow("shape wholly clear") << withShape("opacity", 0) << "";
+    const QJsonObject placed{{"kind", "picture"},
+                             {"name", "Picture #1"},
+                             {"rect", QJsonArray{1, 2, 30, 20}},
+                             {"fileName", "logo.png"},
+                             {"entry", "objects/1.png"}};
+    const auto withPlaced = [&](const QByteArray& bytes) {
+        return Archive({{"mimetype", "application/x-quillory-design"},
+                        {"design.json", QJsonDocument(with("objects", QJsonArray{placed})).toJson()},
+                        {"picture.png", picture},
+                        {"objects/1.png", bytes}});
+    };
+    QTest::newRow("a whole design with a placed picture") << withPlaced(picture) << "";
+    QTest::newRow("placed picture refused by the loader")
+        << withPlaced(Encoded(Picture(QSize(4, 4), false), "bmp"))
+        << "The picture of \"Picture #1\" could not be opened: The file is not a PNG picture.";
+    QTest::newRow("placed picture missing")
+        << DesignArchive(with("objects", QJsonArray{placed}), picture) << "damaged";
     QTest::newRow("unknown show trigger")
         << DesignArchive(with("publish", QJsonObject{{"showTrigger", "sometimes"}}), picture) << "damaged";
     QTest::newRow("unknown vertical placement")

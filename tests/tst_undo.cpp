@@ -1,6 +1,7 @@
 // Every change of a design is one step: undone, the canvas and the output are exactly as before it;
 // redone, exactly as after it.
 
+#include "model/CPictureObject.h"
 #include "model/CShapeObject.h"
 #include "platform/ScreenDpi.h"
 #include "properties/CFontCombo.h"
@@ -52,6 +53,7 @@ enum class Edit
     ButtonLook,
     ButtonBold,
     CreateShape,
+    InsertPicture,
     ShapeByDoubleClick,
     ShapeLookCommand,
     EditByKey
@@ -214,6 +216,12 @@ void TestUndo::Perform(Edit edit)
         m_window->Drag(QPoint(420, 40), QPoint(520, 90));
         QVERIFY(dynamic_cast<CShapeObject*>(canvas->GetSelectedObject()));
         break;
+    case Edit::InsertPicture:
+        m_window->files[CMainFrame::FileChoice::PlacePicture] =
+            m_window->PicturePath(QStringLiteral("Orange.JPG"));
+        m_window->Trigger(Id::InsertPicture);
+        QVERIFY(dynamic_cast<CPictureObject*>(canvas->GetSelectedObject()));
+        break;
     case Edit::ShapeByDoubleClick:
     case Edit::ShapeLookCommand:
         Select(m_shape);
@@ -341,6 +349,7 @@ void TestUndo::undoAndRedoGiveBackEachStep_data()
     QTest::newRow("button look") << Edit::ButtonLook << "Look of Button #1";
     QTest::newRow("button bold") << Edit::ButtonBold << "Bold Button #1";
     QTest::newRow("create shape") << Edit::CreateShape << "Create Shape #2";
+    QTest::newRow("insert picture") << Edit::InsertPicture << "Create Picture #1";
     QTest::newRow("shape by double-click") << Edit::ShapeByDoubleClick << "Edit Shape #1";
     QTest::newRow("shape look") << Edit::ShapeLookCommand << "Look of Shape #1";
     QTest::newRow("edit by key") << Edit::EditByKey << "Edit Text #1";
