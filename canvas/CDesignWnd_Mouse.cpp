@@ -116,7 +116,7 @@ void CDesignWnd::mouseMoveEvent(QMouseEvent* event)
         const QRect before = m_tracker.GetSelected()->GetRect().adjusted(-margin, -margin, margin, margin);
         QRect beforeFrame, afterFrame;
         m_tracker.GetFrameRect(beforeFrame);
-        m_tracker.Track(point - m_origin);
+        m_tracker.Track(point - m_origin, event->modifiers().testFlag(Qt::ShiftModifier));
         m_tracker.GetFrameRect(afterFrame);
         const QRect after = m_tracker.GetSelected()->GetRect().adjusted(-margin, -margin, margin, margin);
         if (before != after) {
