@@ -4,11 +4,13 @@
 
 #include "canvas/CObjectTracker.h"
 #include "model/CButtonObject.h"
+#include "model/CPictureObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 #include "platform/ScreenDpi.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -29,6 +31,7 @@ constexpr QSize kButtonSize(180, 48);
 constexpr int kButtonCount = 50;
 constexpr QSize kShapeSize(200, 120);
 constexpr int kShapeCount = 50;
+constexpr int kPictureCount = 50;
 
 // Rounded, bordered, shadowed buttons with labels, spread over the picture.
 void FillWithButtons(CPopupDocument& document, int count, QSize buttonSize)
@@ -63,6 +66,34 @@ void FillWithShapes(CPopupDocument& document, int count, QSize shapeSize)
     }
 }
 
+// A 256 x 256 logo with a clear border, placed over and over at another size each time.
+void FillWithPictures(CPopupDocument& document, int count)
+{
+    QImage logo(256, 256, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(200, 40, 90));
+    painter.drawEllipse(QRect(16, 16, 224, 224));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    QRandomGenerator random(17);
+    const QSize size = document.GetPictureSize();
+    for (int i = 0; i < count; ++i) {
+        auto picture = std::make_unique<CPictureObject>();
+        if (!picture->SetPicture(bytes, QStringLiteral("logo.png")))
+            qFatal("the logo was refused");
+        const int side = 80 + random.bounded(120);
+        picture->SetRect(
+            QRect(QPoint(random.bounded(size.width() - side), random.bounded(size.height() - side)),
+                  QSize(side, side)));
+        document.AddObject(std::move(picture));
+    }
+}
+
 // Which kinds of object crowd the design.
 enum class Crowd
 {
@@ -88,6 +119,7 @@ struct Design
         if (crowd == Crowd::EveryKind) {
             FillWithButtons(document, kButtonCount, kButtonSize);
             FillWithShapes(document, kShapeCount, kShapeSize);
+            FillWithPictures(document, kPictureCount);
         }
         count = document.Objects().GetCount();
         document.RenderDesign();

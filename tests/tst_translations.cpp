@@ -145,7 +145,7 @@ void TestTranslations::germanTexts_data()
              "Direkt &bearbeiten|&Verknüpfung…|A&ussehen…")},
         {"View menu",
          QStringLiteral("Zoom: 100 %||Ver&größern|Ver&kleinern|&Originalgröße|An &Fenster anpassen")},
-        {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Text|&Schaltfläche|&Form")},
+        {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Text|&Schaltfläche|&Form||&Bild…")},
         {"Help menu", QStringLiteral("Quillory-&Hilfe|Ü&ber Quillory…")},
     };
     int position = 0;

@@ -567,6 +567,22 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <source>S&amp;hape</source>
         <translation>&amp;Form</translation>
     </message>
+    <message>
+        <source>Insert Picture</source>
+        <translation>Bild einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Picture...</source>
+        <translation>&amp;Bild…</translation>
+    </message>
+    <message>
+        <source>The picture could not be placed:
+%1
+%2</source>
+        <translation>Das Bild konnte nicht eingefügt werden:
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>CPictureFolders</name>
@@ -966,6 +982,10 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>The design&apos;s name is not KV_ followed by 1 to 10 digits.</source>
         <translation>Der Name des Entwurfs ist nicht KV_ mit 1 bis 10 Ziffern.</translation>
+    </message>
+    <message>
+        <source>The picture of &quot;%1&quot; could not be opened: %2</source>
+        <translation>Das Bild von „%1“ konnte nicht geöffnet werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1480,6 +1500,12 @@ Verknüpfung</translation>
 Look</source>
         <translation>Farben, Rand, Ecken und Schatten der gewählten Schaltfläche oder Form
 Aussehen</translation>
+    </message>
+    <message>
+        <source>Place a picture file on the background
+Picture</source>
+        <translation>Eine Bilddatei auf den Hintergrund setzen
+Bild</translation>
     </message>
 </context>
 <context>
