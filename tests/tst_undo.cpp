@@ -54,6 +54,8 @@ enum class Edit
     ButtonBold,
     CreateShape,
     InsertPicture,
+    PasteButton,
+    DuplicateShape,
     ShapeByDoubleClick,
     ShapeLookCommand,
     EditByKey
@@ -222,6 +224,15 @@ void TestUndo::Perform(Edit edit)
         m_window->Trigger(Id::InsertPicture);
         QVERIFY(dynamic_cast<CPictureObject*>(canvas->GetSelectedObject()));
         break;
+    case Edit::PasteButton:
+        Select(m_button);
+        m_window->Trigger(Id::EditCopy);
+        m_window->Trigger(Id::EditPaste);
+        break;
+    case Edit::DuplicateShape:
+        Select(m_shape);
+        m_window->Trigger(Id::EditDuplicate);
+        break;
     case Edit::ShapeByDoubleClick:
     case Edit::ShapeLookCommand:
         Select(m_shape);
@@ -350,6 +361,8 @@ void TestUndo::undoAndRedoGiveBackEachStep_data()
     QTest::newRow("button bold") << Edit::ButtonBold << "Bold Button #1";
     QTest::newRow("create shape") << Edit::CreateShape << "Create Shape #2";
     QTest::newRow("insert picture") << Edit::InsertPicture << "Create Picture #1";
+    QTest::newRow("paste button") << Edit::PasteButton << "Paste Button #2";
+    QTest::newRow("duplicate shape") << Edit::DuplicateShape << "Duplicate Shape #2";
     QTest::newRow("shape by double-click") << Edit::ShapeByDoubleClick << "Edit Shape #1";
     QTest::newRow("shape look") << Edit::ShapeLookCommand << "Look of Shape #1";
     QTest::newRow("edit by key") << Edit::EditByKey << "Edit Text #1";
