@@ -81,6 +81,9 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
         case FileChoice::OpenDesign:
             return QFileDialog::getOpenFileName(this, tr("Open Design"), QString(),
                                                 tr("Quillory designs (*.quillory)"));
+        case FileChoice::PlacePicture:
+            return QFileDialog::getOpenFileName(this, tr("Insert Picture"), QString(),
+                                                CPictureFolders::DialogFilter());
         case FileChoice::SaveDesign:
         default:
             return QFileDialog::getSaveFileName(this, tr("Save Design"), m_currentFile,

@@ -56,7 +56,8 @@ public:
     {
         OpenPicture,
         OpenDesign,
-        SaveDesign
+        SaveDesign,
+        PlacePicture
     };
     using FileChooser = std::function<QString(FileChoice choice)>;
     using SaveQuestion = std::function<QMessageBox::StandardButton()>;
@@ -184,6 +185,7 @@ private:
     void OnStyleCommand(TextStyle style);
     void OnNewFromPicture();
     void OnOpenDesign();
+    void OnInsertPicture();
     void OnFontChosen();
     void OnSizeChosen();
     void OnObjectListSelChange(CDesignObject* object);

@@ -179,6 +179,14 @@ void CMainFrame::CreateMenu()
             for (const AreaShapeCommand& shape : kAreaShapeCommands)
                 draw->addAction(m_actions.value(shape.id));
     }
+    draw->addSeparator();
+    AddCommands(draw, {{.id = Id::InsertPicture,
+                        .text = tr("P&icture..."),
+                        .run = [this] { OnInsertPicture(); },
+                        .enabled =
+                            [this] {
+                                return m_canvas->HasPicture();
+                            }}});
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     AddCommands(help, {
@@ -332,6 +340,31 @@ void CMainFrame::CreateEditMenu()
                      .keys = QKeySequence::keyBindings(QKeySequence::Delete),
                      .run = [this] { m_canvas->DeleteDesignObject(m_canvas->GetSelectedObject()); },
                      .enabled = selected},
+                });
+    edit->addSeparator();
+    AddCommands(edit,
+                {
+                    // What a double-click does, for the keyboard, but a button's label is typed in place.
+                    {.id = Id::EditObject,
+                     .text = tr("&Edit in Place"),
+                     .keys = {QKeySequence(Qt::Key_F2)},
+                     .run = [this] { m_canvas->EditSelection(true); },
+                     .enabled = selected},
+                    {.id = Id::EditLink,
+                     .text = tr("Lin&k..."),
+                     .keys = {QKeySequence(Qt::ALT | Qt::Key_Return)},
+                     .run = [this] { m_canvas->EditSelection(); },
+                     .enabled =
+                         [this] {
+                             return m_canvas->IsLinkSelected();
+                         }},
+                    {.id = Id::EditLook,
+                     .text = tr("L&ook..."),
+                     .run = [this] { m_canvas->EditLook(); },
+                     .enabled =
+                         [this] {
+                             return m_canvas->HasLookSelected();
+                         }},
                 });
     m_actions.value(Id::EditDelete)->setShortcutContext(Qt::WidgetShortcut);
 

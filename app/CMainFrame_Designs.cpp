@@ -113,6 +113,9 @@ bool CMainFrame::StartDesignOnPicture(const QString& path)
     }
     m_canvas->GetDocument().ResetTextCounter();
     m_canvas->GetDocument().ResetLinkCounter();
+    m_canvas->GetDocument().ResetButtonCounter();
+    m_canvas->GetDocument().ResetShapeCounter();
+    m_canvas->GetDocument().ResetPictureCounter();
     m_publishOptions = PublishOptions();
     m_optionsChanged = false;
     m_republishing = false;

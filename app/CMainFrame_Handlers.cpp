@@ -13,6 +13,7 @@
 #include "publish/BackgroundTask.h"
 #include "publish/CPublishDlg.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -44,6 +45,17 @@ void CMainFrame::OnNewFromPicture()
     const QString path = m_chooseFile(FileChoice::OpenPicture);
     if (!path.isEmpty())
         static_cast<void>(StartDesignOnPicture(path));
+}
+
+void CMainFrame::OnInsertPicture()
+{
+    const QString path = m_chooseFile(FileChoice::PlacePicture);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!m_canvas->InsertPicture(path, &error))
+        ReportMessage(
+            tr("The picture could not be placed:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
 }
 
 void CMainFrame::OnOpenDesign()

@@ -153,7 +153,7 @@ void CMainFrame::CreateToolbars()
     for (const ToolCommand& command : kToolCommands)
         AddToToolbar(m_toolsToolbar, m_actions.value(command.id));
     AddAreaShapeMenu();
-    Place(m_toolsToolbar, 5, 105, 76, 128);
+    Place(m_toolsToolbar, 5, 105, 146, 128);
 
     m_styleToolbar = MakeToolbar(m_topPanel, QStringLiteral("styleToolbar"), QSize(16, 15));
     // Room for the font and size lists, which lie over the first and third entries.
@@ -273,7 +273,7 @@ void CMainFrame::RecalcLayout()
     Place(m_previewButton, previewLeft, buttonTop, previewLeft + button.width(), buttonTop + button.height());
     Place(m_gallery, kMargin, 6, width - kMargin, 100);
 
-    Place(m_toolsToolbar, 5, kToolbarTop, 76, kToolbarTop + toolbar);
+    Place(m_toolsToolbar, 5, kToolbarTop, 146, kToolbarTop + toolbar);
     Place(m_styleToolbar, 151, kToolbarTop, 550, kToolbarTop + toolbar);
     PlaceList(m_fontCombo, 0, 178, field);
     PlaceList(m_sizeCombo, 189, 257, field);

@@ -23,6 +23,8 @@ inline constexpr ToolCommand kToolCommands[] = {
     {DesignTool::Select, Id::DrawArrow, QT_TRANSLATE_NOOP("CMainFrame", "&Arrow"), "tool-select"},
     {DesignTool::Area, Id::DrawRectangle, QT_TRANSLATE_NOOP("CMainFrame", "&Rectangle"), "tool-area"},
     {DesignTool::Text, Id::DrawText, QT_TRANSLATE_NOOP("CMainFrame", "&Text"), "tool-text"},
+    {DesignTool::Button, Id::DrawButton, QT_TRANSLATE_NOOP("CMainFrame", "&Button"), "tool-button"},
+    {DesignTool::Shape, Id::DrawShape, QT_TRANSLATE_NOOP("CMainFrame", "S&hape"), "tool-shape"},
 };
 
 // The area tool's other outlines, after its rectangle in the Draw menu and on its button's drop-down.

@@ -5,16 +5,23 @@
 #include "canvas/CanvasAccessible.h"
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CDesignObject.h"
+#include "model/CPictureObject.h"
+#include "model/CShapeObject.h"
 #include "model/ChangeObjectCommand.h"
+#include "model/InsertObjectCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
 #include "platform/DrawingSurface.h"
 #include "platform/PictureLoader.h"
+#include "properties/ButtonLookDlg.h"
 #include "properties/CRectAreaDlg.h"
+#include "properties/ShapeLookDlg.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -262,6 +269,71 @@ void CDesignWnd::InvalidateObject(CDesignObject* object)
         return;
     m_document.RenderDesign();
     viewport()->update(ToWindow(object->GetRect()));
+}
+
+bool CDesignWnd::HasLookSelected() const
+{
+    const CDesignObject* selected = m_tracker.GetSelected();
+    return dynamic_cast<const CButtonObject*>(selected) || dynamic_cast<const CShapeObject*>(selected);
+}
+
+bool CDesignWnd::IsLinkSelected() const
+{
+    const CDesignObject* selected = m_tracker.GetSelected();
+    return dynamic_cast<const CAreaObject*>(selected) || dynamic_cast<const CButtonObject*>(selected);
+}
+
+void CDesignWnd::EditLook()
+{
+    CDesignObject* selected = m_tracker.GetSelected();
+    if (!HasLookSelected())
+        return;
+    EndEditing(true);
+    EditObject(selected, tr("Look of %1").arg(selected->GetName()), [&] {
+        if (auto* shape = dynamic_cast<CShapeObject*>(selected)) {
+            shape->Edit(*this, m_origin);
+            return;
+        }
+        auto* button = static_cast<CButtonObject*>(selected);
+        ButtonLook look = button->GetLook();
+        const bool accepted =
+            m_buttonLookRunner ? m_buttonLookRunner(look) : ButtonLookDlg::Run(look, window());
+        if (accepted)
+            button->SetLook(look);
+    });
+}
+
+bool CDesignWnd::InsertPicture(const QString& path, QString* error)
+{
+    if (!HasPicture())
+        return false;
+    QByteArray data;
+    if (!PictureLoader::ReadFile(path, data, error))
+        return false;
+    auto picture = std::make_unique<CPictureObject>(nullptr, &m_document);
+    if (!picture->SetPicture(data, QFileInfo(path).fileName(), error))
+        return false;
+    EndEditing(true);
+    const QSize room = m_document.GetPictureSize();
+    QSize size = picture->GetImage().size();
+    if (size.width() > room.width() || size.height() > room.height())
+        size.scale(room, Qt::KeepAspectRatio);
+    size = size.expandedTo(QSize(1, 1));
+    picture->SetRect(
+        QRect(QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2), size));
+    CDesignObject* placed = picture.get();
+    m_undoStack.push(new InsertObjectCommand(m_document, std::move(picture), m_document.Objects().GetCount(),
+                                             tr("Create %1").arg(placed->GetName())));
+    m_tracker.SetSelected(placed);
+    viewport()->update();
+    return true;
+}
+
+bool CDesignWnd::RunShapeDialog(ShapeLook& look)
+{
+    if (m_shapeLookRunner)
+        return m_shapeLookRunner(look);
+    return ShapeLookDlg::Run(look, window());
 }
 
 bool CDesignWnd::RunLinkDialog(LinkProperties& properties)

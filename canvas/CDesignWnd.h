@@ -37,6 +37,9 @@ class CDesignWnd : public QAbstractScrollArea, public ObjectEditHost, public Doc
 public:
     // Runs the link properties dialog modally; true when it ended with OK.
     using LinkDialogRunner = std::function<bool(LinkProperties&)>;
+    // Runs the button look dialog modally; true when it ended with OK.
+    using ButtonLookRunner = std::function<bool(ButtonLook&)>;
+    using ShapeLookRunner = std::function<bool(ShapeLook&)>;
     // Makes a visible in-place editor over rect (window coordinates) with font scaled to the zoom;
     // null when none could be made.
     using TextEditorFactory =
@@ -86,11 +89,24 @@ public:
     bool CanPaste() const;
     void Paste();
     void DuplicateSelection();
+    // Places the picture file at path in the middle of the background, at its own size or shrunk to fit,
+    // as one undoable step; false with the loader's reason when it refuses the file.
+    [[nodiscard]] bool InsertPicture(const QString& path, QString* error = nullptr);
+    // What a double-click on the selected object does: its link dialog, or its text edited in place;
+    // inPlace edits a button's label instead of its link.
+    void EditSelection(bool inPlace = false);
+    // A button or a shape, which have a look of their own.
+    bool HasLookSelected() const;
+    bool IsLinkSelected() const;
+    // The look dialog of the selected button or shape, as one undoable step.
+    void EditLook();
 
     // By default the link properties dialog runs modally and a CTextEdit opens; a runner or a factory
     // takes their place, as for tests that cannot answer a modal dialog.
     void SetLinkDialogRunner(LinkDialogRunner runner) { m_linkDialogRunner = std::move(runner); }
     void SetTextEditorFactory(TextEditorFactory factory) { m_textEditorFactory = std::move(factory); }
+    void SetButtonLookRunner(ButtonLookRunner runner) { m_buttonLookRunner = std::move(runner); }
+    void SetShapeLookRunner(ShapeLookRunner runner) { m_shapeLookRunner = std::move(runner); }
 
     // DocumentObserver
     void ObjectInserted(CDesignObject* object, int index) override;
@@ -100,6 +116,7 @@ public:
 
     // ObjectEditHost
     bool RunLinkDialog(LinkProperties& properties) override;
+    bool RunShapeDialog(ShapeLook& look) override;
     std::unique_ptr<InPlaceEditor> OpenTextEditor(CTextObject& owner, const QRect& rect,
                                                   const QFont& font) override;
 
@@ -208,5 +225,7 @@ private:
     DesignObjectState m_trackStart;
     QUndoStack m_undoStack;
     LinkDialogRunner m_linkDialogRunner;
+    ButtonLookRunner m_buttonLookRunner;
+    ShapeLookRunner m_shapeLookRunner;
     TextEditorFactory m_textEditorFactory;
 };

@@ -6,6 +6,8 @@
 #include "canvas/CanvasAccessible.h"
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
+#include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/InsertObjectCommand.h"
@@ -50,7 +52,7 @@ void CDesignWnd::mousePressEvent(QMouseEvent* event)
         AddPolygonPoint(point);
         return;
     }
-    if (m_tool == DesignTool::Area || m_tool == DesignTool::Text) {
+    if (m_tool != DesignTool::Select) {
         EndEditing(true);
         m_dragging = true;
         m_dragStart = point;
@@ -137,7 +139,7 @@ void CDesignWnd::mouseMoveEvent(QMouseEvent* event)
         const QRect before = m_tracker.GetSelected()->GetRect().adjusted(-margin, -margin, margin, margin);
         QRect beforeFrame, afterFrame;
         m_tracker.GetFrameRect(beforeFrame);
-        m_tracker.Track(point - m_origin);
+        m_tracker.Track(point - m_origin, event->modifiers().testFlag(Qt::ShiftModifier));
         m_tracker.GetFrameRect(afterFrame);
         const QRect after = m_tracker.GetSelected()->GetRect().adjusted(-margin, -margin, margin, margin);
         if (before != after) {
@@ -180,13 +182,19 @@ void CDesignWnd::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     // Qt sends this instead of the second press, so the press before it has already selected.
+    EditSelection();
+}
+
+void CDesignWnd::EditSelection(bool inPlace)
+{
     CDesignObject* selected = m_tracker.GetSelected();
     if (!selected || selected == m_editing)
         return;
     // A link area's dialog ends before Edit returns and is one step; a text edit becomes one when it ends.
     bool editing = false;
-    EditObject(selected, tr("Edit %1").arg(selected->GetName()),
-               [&] { editing = selected->Edit(*this, m_origin); });
+    EditObject(selected, tr("Edit %1").arg(selected->GetName()), [&] {
+        editing = inPlace ? selected->EditInPlace(*this, m_origin) : selected->Edit(*this, m_origin);
+    });
     if (editing)
         m_editing = selected;
 }
@@ -332,6 +340,10 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
         object = std::make_unique<CAreaObject>(nullptr, &m_document);
     else if (m_tool == DesignTool::Text)
         object = std::make_unique<CTextObject>(nullptr, &m_document);
+    else if (m_tool == DesignTool::Button)
+        object = std::make_unique<CButtonObject>(nullptr, &m_document);
+    else if (m_tool == DesignTool::Shape)
+        object = std::make_unique<CShapeObject>(nullptr, &m_document);
     else
         return;
 
@@ -356,8 +368,8 @@ void CDesignWnd::InsertDrawnObject(std::unique_ptr<CDesignObject> object)
                                              tr("Create %1").arg(created->GetName())));
     m_tracker.SetSelected(created);
     // A link area runs its dialog before this returns, and what it sets belongs to the creation step;
-    // a text object leaves its editor open.
-    created->Edit(*this, m_origin);
+    // a text object and a button leave the editor of their text open.
+    created->EditInPlace(*this, m_origin);
     m_editing = created;
     viewport()->update();
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -174,10 +175,38 @@ bool CObjectTracker::BeginTrack(QPoint point)
     m_pointIndex = m_hit == TrackerHit::Point ? PointAt(point) : -1;
     m_tracking = true;
     m_grabOffset = m_zoom.ToPicture(point) - m_selected->GetRect().topLeft();
+    m_startSize = m_selected->GetRect().size();
     return true;
 }
 
-void CObjectTracker::Track(QPoint inView)
+namespace {
+
+// edges made to the proportions of start, the edges that the handle hit does not move staying put.
+void KeepProportions(Edges& edges, TrackerHit hit, QSize start)
+{
+    if (start.width() <= 0 || start.height() <= 0)
+        return;
+    const bool across = MovesLeft(hit) || MovesRight(hit);
+    const bool down = MovesTop(hit) || MovesBottom(hit);
+    const double sx = double(edges.right - edges.left) / start.width();
+    const double sy = double(edges.bottom - edges.top) / start.height();
+    // A side handle sets the scale; a corner the larger of its two.
+    const double scale = across && down ? std::max(sx, sy) : (across ? sx : sy);
+    const int width = std::max(1, int(std::lround(start.width() * scale)));
+    const int height = std::max(1, int(std::lround(start.height() * scale)));
+    if (MovesLeft(hit))
+        edges.left = edges.right - width;
+    else
+        edges.right = edges.left + width;
+    if (MovesTop(hit))
+        edges.top = edges.bottom - height;
+    else
+        edges.bottom = edges.top + height;
+}
+
+} // namespace
+
+void CObjectTracker::Track(QPoint inView, bool keepProportions)
 {
     if (!m_tracking || !m_selected)
         return;
@@ -204,6 +233,8 @@ void CObjectTracker::Track(QPoint inView)
             edges.top = point.y();
         if (MovesBottom(m_hit))
             edges.bottom = point.y();
+        if (keepProportions)
+            KeepProportions(edges, m_hit, m_startSize);
         rect = edges.ToRect();
     }
     Constrain(rect);

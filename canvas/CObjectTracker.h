@@ -55,7 +55,9 @@ public:
     int GetPointIndex() const { return m_pointIndex; }
 
     bool BeginTrack(QPoint point);
-    void Track(QPoint point);
+    // keepProportions (Shift held) resizes to the width and height in the proportions the object had
+    // when the drag began.
+    void Track(QPoint point, bool keepProportions = false);
     void EndTrack() { m_tracking = false; }
     // The mouse was taken away: the object keeps the rectangle it has reached.
     void CancelTrack() { m_tracking = false; }
@@ -90,6 +92,7 @@ private:
     bool m_tracking = false;
     // In picture pixels.
     QPoint m_grabOffset;
+    QSize m_startSize;
     ViewZoom m_zoom;
     CPopupDocument* m_document;
     CDesignObject* m_selected = nullptr;

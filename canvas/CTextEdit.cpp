@@ -2,6 +2,7 @@
 #include "canvas/CTextEdit.h"
 
 #include "canvas/CObjectTracker.h"
+#include "model/CButtonObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 
@@ -181,6 +182,9 @@ void CTextEdit::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         event->accept();
+        // A button's label is one line.
+        if (dynamic_cast<const CButtonObject*>(m_object))
+            return;
         if (!GrowForNewLine())
             return;
         // Every line break starts a new paragraph, as the drawn text has them; none stays inside one.

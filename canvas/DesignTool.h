@@ -7,4 +7,6 @@ enum class DesignTool : int
     Select = 0,
     Area = 1,
     Text = 2,
+    Button = 3,
+    Shape = 4,
 };

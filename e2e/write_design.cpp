@@ -11,6 +11,8 @@
 //               "address": "...", "target": "_blank", "linkText": "...",
 //               "shape": "rect" | "circle" | "poly", "points": [[x, y], ...]}],
 //    "texts": [{"rect": [x, y, width, height], "text": "...", "points": 10, "bold": false}],
+//    "buttons": [{"rect": [x, y, width, height], "label": "...", "kind": "close" | "web" | "mail",
+//                 "address": "...", "target": "_blank", "points": 10}],
 //    "options": {"closeAfterEnabled": true, "closeAfterMs": 1500, "repeatEnabled": false,
 //                "repeatIntervalMs": 0, "horizontalAlign": "center", "horizontalOffset": 0,
 //                "topOffset": 0, "closeButton": true, "backdrop": false,
@@ -32,6 +34,7 @@
 
 #include "bench/BenchPhoto.h"
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
@@ -165,6 +168,40 @@ void SetShape(CAreaObject& area, const QJsonObject& description, const QString& 
     }
 }
 
+LinkKind LinkKindOf(const QJsonObject& description, const QString& where)
+{
+    const QString kind = description.value("kind").toString(QStringLiteral("close"));
+    if (kind == QLatin1String("close"))
+        return LinkKind::Close;
+    if (kind == QLatin1String("web"))
+        return LinkKind::Web;
+    if (kind == QLatin1String("mail"))
+        return LinkKind::Mail;
+    throw DesignError(
+        QStringLiteral("%1.kind \"%2\" is not close, web or mail").arg(where, kind).toStdString());
+}
+
+void AddButtons(CPopupDocument& document, const QJsonArray& buttons)
+{
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QString where = QStringLiteral("buttons[%1]").arg(i);
+        const QJsonObject description = buttons[i].toObject();
+        CheckKeys(description, {"rect", "label", "kind", "address", "target", "points"}, where);
+        auto button = std::make_unique<CButtonObject>();
+        button->SetRect(RectOf(description.value("rect"), where + QStringLiteral(".rect")));
+        button->SetText(description.value("label").toString());
+        button->SetKind(LinkKindOf(description, where));
+        button->SetAddress(description.value("address").toString());
+        button->SetTarget(description.value("target").toString());
+        if (description.contains("points"))
+            button->SetPointSize(IntegerOf(description.value("points"), where + QStringLiteral(".points")));
+        CTextStyle style = button->GetStyle();
+        style.m_textColor = Qt::white;
+        button->SetStyle(style);
+        document.AddObject(std::move(button));
+    }
+}
+
 void AddAreas(CPopupDocument& document, const QJsonArray& areas)
 {
     for (qsizetype i = 0; i < areas.size(); ++i) {
@@ -174,16 +211,7 @@ void AddAreas(CPopupDocument& document, const QJsonArray& areas)
         auto area = std::make_unique<CAreaObject>();
         area->SetRect(RectOf(description.value("rect"), where + QStringLiteral(".rect")));
         SetShape(*area, description, where);
-        const QString kind = description.value("kind").toString(QStringLiteral("close"));
-        if (kind == QLatin1String("close"))
-            area->SetKind(LinkKind::Close);
-        else if (kind == QLatin1String("web"))
-            area->SetKind(LinkKind::Web);
-        else if (kind == QLatin1String("mail"))
-            area->SetKind(LinkKind::Mail);
-        else
-            throw DesignError(
-                QStringLiteral("%1.kind \"%2\" is not close, web or mail").arg(where, kind).toStdString());
+        area->SetKind(LinkKindOf(description, where));
         area->SetAddress(description.value("address").toString());
         area->SetTarget(description.value("target").toString());
         area->SetLinkText(description.value("linkText").toString());
@@ -365,7 +393,7 @@ QJsonObject WritePublished(CPopupDocument& document, const QString& folder, cons
 QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const QByteArray& templateText,
                         const QString& transparentPicture)
 {
-    CheckKeys(design, {"picture", "areas", "texts", "options", "copies", "published"},
+    CheckKeys(design, {"picture", "areas", "texts", "buttons", "options", "copies", "published"},
               QStringLiteral("the design"));
     QTemporaryDir scratch;
     if (!scratch.isValid())
@@ -376,6 +404,7 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
         throw DesignError("the background picture does not load");
     AddAreas(document, design.value("areas").toArray());
     AddTexts(document, design.value("texts").toArray());
+    AddButtons(document, design.value("buttons").toArray());
     const PublishOptions options = OptionsOf(design.value("options").toObject());
     if (design.value("published").toBool())
         return WritePublished(document, folder, templateText, transparentPicture, options);

@@ -40,6 +40,9 @@ public:
     virtual bool GetAreaMarkup(QString& markup) const;
     // origin is the canvas position of the picture's top-left corner. True when an edit stays open.
     virtual bool Edit(ObjectEditHost& canvas, QPoint origin);
+    // The edit that follows the object's creation on the canvas and the keyboard's edit: its text typed
+    // in place where it has one; Edit unless the kind differs.
+    virtual bool EditInPlace(ObjectEditHost& canvas, QPoint origin) { return Edit(canvas, origin); }
     virtual void EndEdit(bool keep);
     virtual void ApplyStyle(TextStyle style);
     virtual bool SupportsStyle(TextStyle style) const;

@@ -2,6 +2,9 @@
 #include "model/CPopupDocument.h"
 
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
+#include "model/CPictureObject.h"
+#include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 #include "model/DocumentObserver.h"
 
@@ -109,7 +112,13 @@ QImage CPopupDocument::GetBackgroundBitmap() const
 
 void CPopupDocument::NameNewObject(CDesignObject& object)
 {
-    if (dynamic_cast<const CTextObject*>(&object))
+    if (dynamic_cast<const CButtonObject*>(&object))
+        object.SetName(NextButtonName());
+    else if (dynamic_cast<const CShapeObject*>(&object))
+        object.SetName(NextShapeName());
+    else if (dynamic_cast<const CPictureObject*>(&object))
+        object.SetName(NextPictureName());
+    else if (dynamic_cast<const CTextObject*>(&object))
         object.SetName(NextTextName());
     else if (dynamic_cast<const CAreaObject*>(&object))
         object.SetName(NextLinkName());

@@ -57,13 +57,22 @@ public:
     // New objects are numbered per kind ("Link #3", "Text #2"), numbers never given twice in a design.
     QString NextLinkName() { return QStringLiteral("Link #%1").arg(++m_linkCounter); }
     QString NextTextName() { return QStringLiteral("Text #%1").arg(++m_textCounter); }
+    QString NextButtonName() { return QStringLiteral("Button #%1").arg(++m_buttonCounter); }
+    QString NextShapeName() { return QStringLiteral("Shape #%1").arg(++m_shapeCounter); }
+    QString NextPictureName() { return QStringLiteral("Picture #%1").arg(++m_pictureCounter); }
     // Gives a new object the next name of its kind.
     void NameNewObject(CDesignObject& object);
     void ResetLinkCounter() { m_linkCounter = 0; }
     void ResetTextCounter() { m_textCounter = 0; }
+    void ResetButtonCounter() { m_buttonCounter = 0; }
+    void ResetShapeCounter() { m_shapeCounter = 0; }
+    void ResetPictureCounter() { m_pictureCounter = 0; }
     // The next new object of the kind is numbered after number.
     void SetLinkCounter(int number) { m_linkCounter = number; }
     void SetTextCounter(int number) { m_textCounter = number; }
+    void SetButtonCounter(int number) { m_buttonCounter = number; }
+    void SetShapeCounter(int number) { m_shapeCounter = number; }
+    void SetPictureCounter(int number) { m_pictureCounter = number; }
     // Appends object, named as a new one when it has no name yet; its index.
     int AddObject(std::unique_ptr<CDesignObject> object);
     void InsertObject(std::unique_ptr<CDesignObject> object, int index);
@@ -121,6 +130,9 @@ private:
     CObjectList m_objects;
     int m_linkCounter = 0;
     int m_textCounter = 0;
+    int m_buttonCounter = 0;
+    int m_shapeCounter = 0;
+    int m_pictureCounter = 0;
     QImage m_canvasBitmap;
     QSize m_pictureSize{0, 0};
     QBrush m_backgroundBrush;

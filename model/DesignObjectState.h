@@ -2,7 +2,9 @@
 #pragma once
 
 #include "model/AreaShape.h"
+#include "model/ButtonLook.h"
 #include "model/LinkKind.h"
+#include "model/ShapeLook.h"
 #include "platform/FontDescription.h"
 
 #include <QColor>
@@ -22,23 +24,31 @@ struct DesignObjectState
     enum class Kind
     {
         Area,
-        Text
+        Text,
+        Button,
+        Shape,
+        Picture
     };
 
     Kind kind = Kind::Area;
     QString name;
     QRect rect;
-    // Link areas
+    // Link areas and buttons
     LinkKind linkKind = LinkKind::Close;
     QString address;
     QString target;
     QString linkText; // what screen readers say for the area
-    AreaShape shape = AreaShape::Rect;
+    AreaShape areaShape = AreaShape::Rect;
     QList<QPoint> points; // a polygon's, in picture pixels
-    // Text objects; line breaks are CR LF pairs.
+    // Text objects and buttons' labels; line breaks are CR LF pairs.
     QString text;
     FontDescription font;
     QColor textColor = Qt::black;
+    ButtonLook look;
+    ShapeLook shape;
+    // Pictures: the file's own bytes and its name (no folder), which gives the format.
+    QByteArray pictureData;
+    QString pictureFileName;
 
     static DesignObjectState Capture(const CDesignObject& object);
     // A new object of this kind and state, with no listener; without keepName it has no name yet, and

@@ -80,38 +80,98 @@ QString LinkKindName(LinkKind kind)
     }
 }
 
-QJsonObject ObjectToJson(const DesignObjectState& object)
+void FontToJson(const DesignObjectState& object, QJsonObject& json)
+{
+    json[QLatin1String("text")] = object.text;
+    json[QLatin1String("face")] = object.font.faceName;
+    json[QLatin1String("height")] = object.font.height;
+    json[QLatin1String("weight")] = object.font.weight;
+    json[QLatin1String("italic")] = object.font.italic;
+    json[QLatin1String("underline")] = object.font.underline;
+    json[QLatin1String("strikeout")] = object.font.strikeOut;
+    json[QLatin1String("color")] = object.textColor.name(QColor::HexRgb);
+}
+
+void LinkToJson(const DesignObjectState& object, QJsonObject& json)
+{
+    json[QLatin1String("link")] = LinkKindName(object.linkKind);
+    json[QLatin1String("address")] = object.address;
+    json[QLatin1String("target")] = object.target;
+}
+
+void LookToJson(const ButtonLook& look, QJsonObject& json)
+{
+    json[QLatin1String("fill")] = look.fill.name(QColor::HexRgb);
+    json[QLatin1String("border")] = look.border.name(QColor::HexRgb);
+    json[QLatin1String("borderWidth")] = look.borderWidth;
+    json[QLatin1String("radius")] = look.cornerRadius;
+    json[QLatin1String("shadow")] = look.shadow;
+}
+
+const QStringList& ShapeKindNames()
+{
+    // In the order of ShapeKind.
+    static const QStringList names = {QStringLiteral("rectangle"), QStringLiteral("rounded"),
+                                      QStringLiteral("ellipse")};
+    return names;
+}
+
+void ShapeToJson(const ShapeLook& look, QJsonObject& json)
+{
+    json[QLatin1String("shape")] = ShapeKindNames().at(int(look.kind));
+    json[QLatin1String("fill")] = look.fill.name(QColor::HexRgb);
+    json[QLatin1String("opacity")] = look.opacity;
+    json[QLatin1String("border")] = look.border.name(QColor::HexRgb);
+    json[QLatin1String("borderWidth")] = look.borderWidth;
+    json[QLatin1String("radius")] = look.cornerRadius;
+}
+
+// A picture object's file lies in the archive entry given; without one (the clipboard) its bytes
+// are carried in the JSON itself.
+QJsonObject ObjectToJson(const DesignObjectState& object, const QString& pictureEntry = {})
 {
     QJsonObject json;
     json[QLatin1String("name")] = object.name;
     json[QLatin1String("rect")] =
         QJsonArray{object.rect.x(), object.rect.y(), object.rect.width(), object.rect.height()};
-    if (object.kind == DesignObjectState::Kind::Area) {
+    switch (object.kind) {
+    case DesignObjectState::Kind::Area:
         json[QLatin1String("kind")] = QStringLiteral("area");
-        json[QLatin1String("link")] = LinkKindName(object.linkKind);
-        json[QLatin1String("address")] = object.address;
-        json[QLatin1String("target")] = object.target;
+        LinkToJson(object, json);
         json[QLatin1String("linkText")] = object.linkText;
         // A rectangle's area is stored as it was before areas had other shapes.
-        if (object.shape == AreaShape::Circle)
+        if (object.areaShape == AreaShape::Circle)
             json[QLatin1String("shape")] = QStringLiteral("circle");
-        if (object.shape == AreaShape::Poly) {
+        if (object.areaShape == AreaShape::Poly) {
             json[QLatin1String("shape")] = QStringLiteral("poly");
             QJsonArray points;
             for (const QPoint& point : object.points)
                 points.append(QJsonArray{point.x(), point.y()});
             json[QLatin1String("points")] = points;
         }
-    } else {
+        break;
+    case DesignObjectState::Kind::Button:
+        json[QLatin1String("kind")] = QStringLiteral("button");
+        FontToJson(object, json);
+        LinkToJson(object, json);
+        LookToJson(object.look, json);
+        break;
+    case DesignObjectState::Kind::Text:
         json[QLatin1String("kind")] = QStringLiteral("text");
-        json[QLatin1String("text")] = object.text;
-        json[QLatin1String("face")] = object.font.faceName;
-        json[QLatin1String("height")] = object.font.height;
-        json[QLatin1String("weight")] = object.font.weight;
-        json[QLatin1String("italic")] = object.font.italic;
-        json[QLatin1String("underline")] = object.font.underline;
-        json[QLatin1String("strikeout")] = object.font.strikeOut;
-        json[QLatin1String("color")] = object.textColor.name(QColor::HexRgb);
+        FontToJson(object, json);
+        break;
+    case DesignObjectState::Kind::Shape:
+        json[QLatin1String("kind")] = QStringLiteral("shape");
+        ShapeToJson(object.shape, json);
+        break;
+    case DesignObjectState::Kind::Picture:
+        json[QLatin1String("kind")] = QStringLiteral("picture");
+        json[QLatin1String("fileName")] = object.pictureFileName;
+        if (pictureEntry.isEmpty())
+            json[QLatin1String("data")] = QString::fromLatin1(object.pictureData.toBase64());
+        else
+            json[QLatin1String("entry")] = pictureEntry;
+        break;
     }
     return json;
 }
@@ -173,12 +233,12 @@ bool ReadAreaShape(const QJsonObject& json, DesignObjectState& object)
     if (shape == QLatin1String("rect"))
         return true;
     if (shape == QLatin1String("circle")) {
-        object.shape = AreaShape::Circle;
+        object.areaShape = AreaShape::Circle;
         return true;
     }
     if (shape != QLatin1String("poly"))
         return false;
-    object.shape = AreaShape::Poly;
+    object.areaShape = AreaShape::Poly;
     const QJsonValue field = json.value(QLatin1String("points"));
     const QJsonArray points = field.toArray();
     if (!field.isArray() || points.size() < kMinPolygonPoints || points.size() > kMaxPolygonPoints)
@@ -195,7 +255,96 @@ bool ReadAreaShape(const QJsonObject& json, DesignObjectState& object)
     return CAreaObject::SpannedBy(object.points) == object.rect;
 }
 
-bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
+bool ReadColor(const QJsonObject& json, const char* key, QColor& value)
+{
+    static const QRegularExpression hexColor(
+        QRegularExpression::anchoredPattern(QStringLiteral("#[0-9a-fA-F]{6}")));
+    QString color;
+    if (!ReadString(json, key, 7, color) || !hexColor.match(color).hasMatch())
+        return false;
+    value = QColor(color);
+    return true;
+}
+
+bool LinkFromJson(const QJsonObject& json, DesignObjectState& object)
+{
+    QString link;
+    if (!ReadString(json, "link", 8, link) ||
+        !ReadString(json, "address", kMaxAddressLength, object.address) ||
+        !ReadString(json, "target", kMaxAddressLength, object.target))
+        return false;
+    // A design or the clipboard is outside input; a target goes into the markup unquoted.
+    if (!object.target.isEmpty() && !LinkProperties::Targets().contains(object.target))
+        return false;
+    if (link == QLatin1String("close"))
+        object.linkKind = LinkKind::Close;
+    else if (link == QLatin1String("web"))
+        object.linkKind = LinkKind::Web;
+    else if (link == QLatin1String("mail"))
+        object.linkKind = LinkKind::Mail;
+    else
+        return false;
+    return true;
+}
+
+bool FontFromJson(const QJsonObject& json, DesignObjectState& object)
+{
+    QString face;
+    if (!ReadString(json, "text", DesignFile::kMaxTextLength, object.text) ||
+        !ReadString(json, "face", FontDescription::kMaxFaceNameLength, face) ||
+        !ReadInt(json, "height", -1000, 1000, object.font.height) || object.font.height == 0 ||
+        !ReadInt(json, "weight", 0, 1000, object.font.weight) ||
+        !ReadBool(json, "italic", object.font.italic) ||
+        !ReadBool(json, "underline", object.font.underline) ||
+        !ReadBool(json, "strikeout", object.font.strikeOut) || !ReadColor(json, "color", object.textColor))
+        return false;
+    object.font.SetFaceName(face);
+    return true;
+}
+
+bool LookFromJson(const QJsonObject& json, ButtonLook& look)
+{
+    return ReadColor(json, "fill", look.fill) && ReadColor(json, "border", look.border) &&
+           ReadInt(json, "borderWidth", 0, ButtonLook::kMaxBorderWidth, look.borderWidth) &&
+           ReadInt(json, "radius", 0, ButtonLook::kMaxCornerRadius, look.cornerRadius) &&
+           ReadBool(json, "shadow", look.shadow);
+}
+
+bool ShapeFromJson(const QJsonObject& json, ShapeLook& look)
+{
+    QString shape;
+    if (!ReadString(json, "shape", 16, shape) || !ShapeKindNames().contains(shape))
+        return false;
+    look.kind = ShapeKind(ShapeKindNames().indexOf(shape));
+    return ReadColor(json, "fill", look.fill) && ReadColor(json, "border", look.border) &&
+           ReadInt(json, "opacity", 0, ShapeLook::kOpaque, look.opacity) &&
+           ReadInt(json, "borderWidth", 0, ShapeLook::kMaxBorderWidth, look.borderWidth) &&
+           ReadInt(json, "radius", 0, ShapeLook::kMaxCornerRadius, look.cornerRadius);
+}
+
+// The archive entry of a picture object goes to pictureEntry, which only an archive's reader gives;
+// bytes carried in the JSON are checked by the picture loader here.
+bool PictureFromJson(const QJsonObject& json, DesignObjectState& object, QString* pictureEntry)
+{
+    if (!ReadString(json, "fileName", 255, object.pictureFileName) ||
+        object.pictureFileName.contains(QLatin1Char('/')) ||
+        PictureLoader::FormatForName(object.pictureFileName).isEmpty())
+        return false;
+    if (json.contains(QLatin1String("entry")))
+        return pictureEntry && ReadString(json, "entry", 255, *pictureEntry) && !pictureEntry->isEmpty();
+    QString data;
+    if (!ReadString(json, "data", int(PictureLoader::kMaxFileBytes / 3 * 4 + 4), data))
+        return false;
+    const auto decoded =
+        QByteArray::fromBase64Encoding(data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    object.pictureData = *decoded;
+    QImage picture;
+    return PictureLoader::LoadFromData(object.pictureData, object.pictureFileName, picture);
+}
+
+bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object, QString* pictureEntry = nullptr)
 {
     QString kind;
     if (!ReadString(json, "kind", 8, kind) || !ReadString(json, "name", 256, object.name))
@@ -212,50 +361,30 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
 
     if (kind == QLatin1String("area")) {
         object.kind = DesignObjectState::Kind::Area;
-        QString link;
-        if (!ReadString(json, "link", 8, link) ||
-            !ReadString(json, "address", kMaxAddressLength, object.address) ||
-            !ReadString(json, "target", kMaxAddressLength, object.target))
-            return false;
         // Designs saved before areas had a text for screen readers have none.
         if (json.contains(QLatin1String("linkText")) &&
             !ReadString(json, "linkText", kMaxAddressLength, object.linkText))
             return false;
         if (!ReadAreaShape(json, object))
             return false;
-        // A design or the clipboard is outside input; a target goes into the markup unquoted.
-        if (!object.target.isEmpty() && !LinkProperties::Targets().contains(object.target))
-            return false;
-        if (link == QLatin1String("close"))
-            object.linkKind = LinkKind::Close;
-        else if (link == QLatin1String("web"))
-            object.linkKind = LinkKind::Web;
-        else if (link == QLatin1String("mail"))
-            object.linkKind = LinkKind::Mail;
-        else
-            return false;
-        return true;
+        return LinkFromJson(json, object);
+    }
+    if (kind == QLatin1String("button")) {
+        object.kind = DesignObjectState::Kind::Button;
+        return FontFromJson(json, object) && LinkFromJson(json, object) && LookFromJson(json, object.look);
+    }
+    if (kind == QLatin1String("picture")) {
+        object.kind = DesignObjectState::Kind::Picture;
+        return PictureFromJson(json, object, pictureEntry);
+    }
+    if (kind == QLatin1String("shape")) {
+        object.kind = DesignObjectState::Kind::Shape;
+        return ShapeFromJson(json, object.shape);
     }
     if (kind != QLatin1String("text"))
         return false;
     object.kind = DesignObjectState::Kind::Text;
-    QString color;
-    QString face;
-    if (!ReadString(json, "text", DesignFile::kMaxTextLength, object.text) ||
-        !ReadString(json, "face", FontDescription::kMaxFaceNameLength, face) ||
-        !ReadInt(json, "height", -1000, 1000, object.font.height) || object.font.height == 0 ||
-        !ReadInt(json, "weight", 0, 1000, object.font.weight) ||
-        !ReadBool(json, "italic", object.font.italic) ||
-        !ReadBool(json, "underline", object.font.underline) ||
-        !ReadBool(json, "strikeout", object.font.strikeOut) || !ReadString(json, "color", 7, color))
-        return false;
-    object.font.SetFaceName(face);
-    static const QRegularExpression hexColor(
-        QRegularExpression::anchoredPattern(QStringLiteral("#[0-9a-fA-F]{6}")));
-    if (!hexColor.match(color).hasMatch())
-        return false;
-    object.textColor = QColor(color);
-    return true;
+    return FontFromJson(json, object);
 }
 
 QString TriggerName(ShowTrigger trigger)
@@ -561,8 +690,18 @@ bool WriteArchive(const DesignData& design, zip_source_t* target, QString* error
     root[QLatin1String("picture")] = QJsonObject{{QLatin1String("entry"), pictureEntry},
                                                  {QLatin1String("fileName"), design.pictureFileName}};
     QJsonArray objects;
-    for (const DesignObjectState& object : design.objects)
-        objects.append(ObjectToJson(object));
+    // Each placed picture in an entry of its own, numbered by its place in the list.
+    QList<std::pair<QByteArray, const QByteArray*>> placed;
+    for (qsizetype i = 0; i < design.objects.size(); ++i) {
+        const DesignObjectState& object = design.objects[i];
+        QString entry;
+        if (object.kind == DesignObjectState::Kind::Picture) {
+            entry =
+                QStringLiteral("objects/%1.%2").arg(i + 1).arg(QFileInfo(object.pictureFileName).suffix());
+            placed.append({entry.toUtf8(), &object.pictureData});
+        }
+        objects.append(ObjectToJson(object, entry));
+    }
     root[QLatin1String("objects")] = objects;
     root[QLatin1String("publish")] = OptionsToJson(design.options);
     const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -596,6 +735,9 @@ bool WriteArchive(const DesignData& design, zip_source_t* target, QString* error
     if (!add(kMimeEntry, DesignFile::kMimeType, false) || !add(kDocumentEntry, json, true) ||
         !add(pictureName.constData(), design.pictureData, false))
         return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
+    for (const auto& [name, data] : placed)
+        if (!add(name.constData(), *data, false))
+            return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
     if (zip_close(archive.get()) != 0)
         return Fail(error, QString::fromUtf8(zip_strerror(archive.get())));
     archive.release();
@@ -704,6 +846,12 @@ void DesignFile::Restore(const DesignData& design, CPopupDocument& document)
         HighestNumber(design.objects, DesignObjectState::Kind::Area, QStringLiteral("Link #")));
     document.SetTextCounter(
         HighestNumber(design.objects, DesignObjectState::Kind::Text, QStringLiteral("Text #")));
+    document.SetButtonCounter(
+        HighestNumber(design.objects, DesignObjectState::Kind::Button, QStringLiteral("Button #")));
+    document.SetShapeCounter(
+        HighestNumber(design.objects, DesignObjectState::Kind::Shape, QStringLiteral("Shape #")));
+    document.SetPictureCounter(
+        HighestNumber(design.objects, DesignObjectState::Kind::Picture, QStringLiteral("Picture #")));
 }
 
 QByteArray DesignFile::ObjectsToJson(const QList<DesignObjectState>& objects)
@@ -758,6 +906,21 @@ bool DesignFile::Write(const DesignData& design, QByteArray& bytes, QString* err
 namespace {
 
 // Everything after the archive opened: each entry read whole and checked before the design is handed out.
+// A placed picture's file from its entry, checked as a background is.
+bool ReadPlacedPicture(zip_t* archive, const QString& entry, DesignObjectState& object, QString* error)
+{
+    const zip_int64_t index = zip_name_locate(archive, entry.toUtf8().constData(), 0);
+    if (index < 0 || !ReadEntry(archive, index, PictureLoader::kMaxFileBytes, object.pictureData))
+        return Fail(error, DamagedText());
+    QImage picture;
+    QString reason;
+    if (!PictureLoader::LoadFromData(object.pictureData, object.pictureFileName, picture, &reason))
+        return Fail(error,
+                    QCoreApplication::translate("DesignFile", "The picture of \"%1\" could not be opened: %2")
+                        .arg(object.name, reason));
+    return true;
+}
+
 bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
 {
     const zip_int64_t mimeIndex = zip_name_locate(archive, kMimeEntry, 0);
@@ -830,8 +993,11 @@ bool ReadArchive(zip_t* archive, DesignData& design, QString* error)
     const QRect pictureRect = read.picture.rect();
     for (const QJsonValue& value : objects.toArray()) {
         DesignObjectState object;
-        if (!value.isObject() || !ObjectFromJson(value.toObject(), object))
+        QString entry;
+        if (!value.isObject() || !ObjectFromJson(value.toObject(), object, &entry))
             return Fail(error, DamagedText());
+        if (!entry.isEmpty() && !ReadPlacedPicture(archive, entry, object, error))
+            return false;
         // A drag along one edge makes an object of no width or height; it still lies on the picture.
         if (!object.rect.intersects(pictureRect) && !pictureRect.contains(object.rect.topLeft()))
             return Fail(error, QCoreApplication::translate("DesignFile",

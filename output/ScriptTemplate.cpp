@@ -2,6 +2,7 @@
 #include "output/ScriptTemplate.h"
 
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
@@ -89,7 +90,8 @@ QString DescribeDesign(const CPopupDocument& document)
     std::vector<Placed> texts;
     for (int i = 0; i < document.Objects().GetCount(); ++i) {
         const auto* object = dynamic_cast<const CTextObject*>(document.Objects().GetAt(i));
-        if (!object)
+        // A button's label names its own link, not the popup.
+        if (!object || dynamic_cast<const CButtonObject*>(object))
             continue;
         const QString text = object->GetText().simplified();
         if (!text.isEmpty())
@@ -228,35 +230,50 @@ static QByteArray EscapeMarkupForScriptString(const QByteArray& markup)
     return escaped;
 }
 
+// One link of the map as the script's record: a link area's, or a button's with its label as text.
+// A circle's or a polygon's shape and points; nothing for a rectangle, whose record is as it always was.
+QByteArray ShapeFields(const CAreaObject& area)
+{
+    if (area.GetShape() == AreaShape::Rect)
+        return {};
+    QByteArrayList points;
+    for (const int value : area.GetCoords())
+        points.append(QByteArray::number(value));
+    return QByteArray(area.GetShape() == AreaShape::Circle ? ",shape:\"circle\"" : ",shape:\"poly\"") +
+           ",points:[" + points.join(',') + ']';
+}
+
+// coords stay the bounding rectangle, which the focus ring is drawn round; shape adds a circle's or a
+// polygon's own fields.
+QByteArray AreaRecord(LinkKind kind, const QRect& rect, const QString& address, const QString& target,
+                      const QString& text, const QByteArray& shape = {})
+{
+    QByteArray record = QByteArrayLiteral("{kind:\"") + LinkKindName(kind) + "\",coords:[" +
+                        QByteArray::number(rect.left()) + ',' + QByteArray::number(rect.top()) + ',' +
+                        QByteArray::number(rect.left() + rect.width()) + ',' +
+                        QByteArray::number(rect.top() + rect.height()) + ']' + shape;
+    if (kind != LinkKind::Close) {
+        record += ",address:\"" + EscapeForScriptString(address) + '"';
+        if (!target.isEmpty())
+            record += ",target:\"" + EscapeForScriptString(target) + '"';
+    }
+    if (!text.isEmpty())
+        record += ",text:\"" + EscapeForScriptString(text) + '"';
+    return record + '}';
+}
+
 QByteArray BuildAreaRecords(const CPopupDocument& document)
 {
     QByteArrayList records;
     for (int i = 0; i < document.Objects().GetCount(); ++i) {
-        const auto* area = dynamic_cast<const CAreaObject*>(document.Objects().GetAt(i));
-        if (!area)
-            continue;
-        const QRect rect = area->GetRect();
-        QByteArray record = QByteArrayLiteral("{kind:\"") + LinkKindName(area->GetKind()) + "\",coords:[" +
-                            QByteArray::number(rect.left()) + ',' + QByteArray::number(rect.top()) + ',' +
-                            QByteArray::number(rect.left() + rect.width()) + ',' +
-                            QByteArray::number(rect.top() + rect.height()) + ']';
-        // coords stay the bounding rectangle, which the focus ring is drawn round.
-        if (area->GetShape() != AreaShape::Rect) {
-            QByteArrayList points;
-            for (const int value : area->GetCoords())
-                points.append(QByteArray::number(value));
-            record +=
-                QByteArray(area->GetShape() == AreaShape::Circle ? ",shape:\"circle\"" : ",shape:\"poly\"") +
-                ",points:[" + points.join(',') + ']';
-        }
-        if (area->GetKind() != LinkKind::Close) {
-            record += ",address:\"" + EscapeForScriptString(area->GetAddress()) + '"';
-            if (!area->GetTarget().isEmpty())
-                record += ",target:\"" + EscapeForScriptString(area->GetTarget()) + '"';
-        }
-        if (!area->GetLinkText().isEmpty())
-            record += ",text:\"" + EscapeForScriptString(area->GetLinkText()) + '"';
-        records.append(record + '}');
+        const CDesignObject* object = document.Objects().GetAt(i);
+        if (const auto* area = dynamic_cast<const CAreaObject*>(object))
+            records.append(AreaRecord(area->GetKind(), area->GetRect(), area->GetAddress(), area->GetTarget(),
+                                      area->GetLinkText(), ShapeFields(*area)));
+        else if (const auto* button = dynamic_cast<const CButtonObject*>(object))
+            records.append(AreaRecord(button->GetKind(), button->GetRect().normalized(), button->GetAddress(),
+                                      button->GetKind() == LinkKind::Web ? button->GetTarget() : QString(),
+                                      button->GetText()));
     }
     return '[' + records.join(',') + ']';
 }

@@ -9,6 +9,7 @@
 #include "canvas/CDesignWnd.h"
 #include "canvas/CTextEdit.h"
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
 #include "model/CTextObject.h"
 #include "model/LinkProperties.h"
 #include "properties/CFontCombo.h"
@@ -89,9 +90,17 @@ struct DesignerWindow
     }
 
     // A text object with its editor still open after typing.
-    CTextObject* NewText(QPoint at, const QString& typed)
+    CTextObject* NewText(QPoint at, const QString& typed) { return NewTyped(DesignTool::Text, at, typed); }
+
+    // A button with the editor of its label still open after typing.
+    CButtonObject* NewButton(QPoint at, const QString& typed)
     {
-        Canvas()->SetTool(DesignTool::Text);
+        return dynamic_cast<CButtonObject*>(NewTyped(DesignTool::Button, at, typed));
+    }
+
+    CTextObject* NewTyped(DesignTool tool, QPoint at, const QString& typed)
+    {
+        Canvas()->SetTool(tool);
         QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
         auto* text = dynamic_cast<CTextObject*>(Canvas()->GetSelectedObject());
         if (auto* editor = text ? dynamic_cast<CTextEdit*>(text->GetEditor()) : nullptr)

@@ -279,7 +279,7 @@ void TestAreaShapes::clipboardShapes()
     if (!accepted)
         return;
     QCOMPARE(objects.size(), 1);
-    QCOMPARE(objects[0].shape, shape);
+    QCOMPARE(objects[0].areaShape, shape);
     QCOMPARE(objects[0].points, points);
     // And back: what is written reads as the same state.
     QList<DesignObjectState> again;

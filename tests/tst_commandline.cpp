@@ -12,6 +12,7 @@
 #include "tests/UserActions.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,7 +117,28 @@ void Furnish(CPopupDocument& document)
     text.font.underline = true;
     text.font.strikeOut = true;
     text.textColor = QColor(200, 30, 60);
-    for (const DesignObjectState& object : {web, close, text})
+    DesignObjectState button = text;
+    button.kind = DesignObjectState::Kind::Button;
+    button.rect = QRect(20, 10, 36, 24);
+    button.text = QStringLiteral("Jetzt kaufen");
+    button.textColor = Qt::white;
+    button.linkKind = LinkKind::Mail;
+    button.address = QStringLiteral("shop@example.com");
+    button.look = {QColor(20, 110, 220), QColor(10, 50, 120), 2, 10, true};
+    DesignObjectState shape;
+    shape.kind = DesignObjectState::Kind::Shape;
+    shape.rect = QRect(2, 2, 30, 20);
+    shape.shape = {ShapeKind::Ellipse, QColor(250, 200, 40), 70, QColor(0, 0, 0), 2, 0};
+    DesignObjectState picture;
+    picture.kind = DesignObjectState::Kind::Picture;
+    picture.rect = QRect(30, 20, 24, 18);
+    QImage logo(12, 9, QImage::Format_ARGB32);
+    logo.fill(QColor(200, 20, 90, 128));
+    QBuffer buffer(&picture.pictureData);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    picture.pictureFileName = QStringLiteral("logo.png");
+    for (const DesignObjectState& object : {web, close, shape, text, button, picture})
         document.AddObject(object.Create(false));
 }
 

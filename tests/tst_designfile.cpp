@@ -3,7 +3,10 @@
 // whole, valid design is refused with its reason.
 
 #include "model/CAreaObject.h"
+#include "model/CButtonObject.h"
+#include "model/CPictureObject.h"
 #include "model/CPopupDocument.h"
+#include "model/CShapeObject.h"
 #include "model/CTextObject.h"
 #include "output/AtomicFile.h"
 #include "output/DesignFile.h"
@@ -101,6 +104,31 @@ void AddObjects(CPopupDocument& document)
     text->SetStyle(style);
     auto* plain = static_cast<CTextObject*>(add(std::make_unique<CTextObject>(), QRect(60, 5, 60, 30)));
     plain->SetText(QStringLiteral("plain"));
+
+    auto* buy = static_cast<CButtonObject*>(add(std::make_unique<CButtonObject>(), QRect(10, 60, 70, 24)));
+    buy->SetText(QStringLiteral("Jetzt kaufen \u2192"));
+    buy->SetKind(LinkKind::Web);
+    buy->SetAddress(QStringLiteral("https://example.com/kaufen?x=1&y='2'"));
+    buy->SetTarget(QStringLiteral("_top"));
+    buy->SetFontDescription(font);
+    buy->SetLook({QColor(250, 180, 20), QColor(120, 60, 0), 3, 12, true});
+    auto* write = static_cast<CButtonObject*>(add(std::make_unique<CButtonObject>(), QRect(85, 60, 30, 20)));
+    write->SetText(QStringLiteral("Mail"));
+    write->SetKind(LinkKind::Mail);
+    write->SetAddress(QStringLiteral("j\u00f6rg@example.com"));
+    write->SetLook({QColor(255, 255, 255), QColor(0, 0, 0), 0, 0, false});
+
+    auto* behind = static_cast<CShapeObject*>(add(std::make_unique<CShapeObject>(), QRect(0, 0, 60, 40)));
+    behind->SetLook({ShapeKind::Ellipse, QColor(20, 200, 120), 40, QColor(0, 0, 90), 2, 0});
+    auto* badge = static_cast<CShapeObject*>(add(std::make_unique<CShapeObject>(), QRect(90, 10, 25, 25)));
+    badge->SetLook({ShapeKind::RoundedRectangle, QColor(240, 40, 40), 100, QColor(0, 0, 0), 0, 7});
+
+    for (const auto& [name, format, rect] : {std::tuple{"logo.png", "png", QRect(70, 40, 30, 24)},
+                                             std::tuple{"Photo.JPG", "jpeg", QRect(5, 5, 16, 48)}}) {
+        auto* placed = static_cast<CPictureObject*>(add(std::make_unique<CPictureObject>(), rect));
+        if (!placed->SetPicture(Encoded(Picture(QSize(12, 9), QByteArray(format) == "png"), format), name))
+            qFatal("a placed picture was refused");
+    }
 }
 
 PublishOptions SomeOptions()
@@ -257,6 +285,16 @@ void TestDesignFile::roundTripGivesSameOutput()
     // New objects are numbered after the highest in the file.
     QCOMPARE(CAreaObject(nullptr, &reopened).GetName(), QStringLiteral("Link #6"));
     QCOMPARE(CTextObject(nullptr, &reopened).GetName(), QStringLiteral("Text #3"));
+    QCOMPARE(CButtonObject(nullptr, &reopened).GetName(), QStringLiteral("Button #3"));
+    QCOMPARE(CShapeObject(nullptr, &reopened).GetName(), QStringLiteral("Shape #3"));
+    QCOMPARE(CPictureObject(nullptr, &reopened).GetName(), QStringLiteral("Picture #3"));
+
+    // Written again, the design is the file it was read from.
+    QByteArray first;
+    QByteArray second;
+    QVERIFY(DesignFile::Write(DesignFile::Capture(original, SomeOptions()), first, &error));
+    QVERIFY(DesignFile::Write(DesignFile::Capture(reopened, design.options), second, &error));
+    QVERIFY(first == second);
 }
 
 void TestDesignFile::handMadeDesignReads()
@@ -406,6 +444,65 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     area[QLatin1String("target")] = QStringLiteral("x onClick=alert(1)");
     QTest::newRow("target that is markup")
         << DesignArchive(with("objects", QJsonArray{area}), picture) << "damaged";
+    QJsonObject button = TextObjectJson();
+    button[QLatin1String("kind")] = QStringLiteral("button");
+    button[QLatin1String("name")] = QStringLiteral("Button #1");
+    button[QLatin1String("link")] = QStringLiteral("mail");
+    button[QLatin1String("address")] = QStringLiteral("a@example.com");
+    button[QLatin1String("target")] = QString();
+    button[QLatin1String("fill")] = QStringLiteral("#ffcc00");
+    button[QLatin1String("border")] = QStringLiteral("#000000");
+    button[QLatin1String("borderWidth")] = 2;
+    button[QLatin1String("radius")] = 6;
+    button[QLatin1String("shadow")] = true;
+    QTest::newRow("a whole design with a button")
+        << DesignArchive(with("objects", QJsonArray{button}), picture) << "";
+    const auto withButton = [&](const char* key, const QJsonValue& value) {
+        QJsonObject changed = button;
+        if (value.isUndefined())
+            changed.remove(QLatin1String(key));
+        else
+            changed[QLatin1String(key)] = value;
+        return DesignArchive(with("objects", QJsonArray{changed}), picture);
+    };
+    QTest::newRow("button without its look") << withButton("fill", QJsonValue::Undefined) << "damaged";
+    QTest::newRow("button fill not a colour") << withButton("fill", "yellow") << "damaged";
+    QTest::newRow("button border too wide") << withButton("borderWidth", 21) << "damaged";
+    QTest::newRow("button border of 20") << withButton("borderWidth", 20) << "";
+    QTest::newRow("button corner radius negative") << withButton("radius", -1) << "damaged";
+    QTest::newRow("button shadow not a flag") << withButton("shadow", 1) << "damaged";
+    QTest::newRow("button without a link") << withButton("link", QJsonValue::Undefined) << "damaged";
+    QTest::newRow("button target that is markup") << withButton("target", "x onClick=alert(1)") << "damaged";
+    QJsonObject shape{{"kind", "shape"},     {"name", "Shape #1"}, {"rect", QJsonArray{1, 2, 30, 20}},
+                      {"shape", "ellipse"},  {"fill", "#ffcc00"},  {"opacity", 60},
+                      {"border", "#000000"}, {"borderWidth", 1},   {"radius", 0}};
+    QTest::newRow("a whole design with a shape")
+        << DesignArchive(with("objects", QJsonArray{shape}), picture) << "";
+    const auto withShape = [&](const char* key, const QJsonValue& value) {
+        QJsonObject changed = shape;
+        changed[QLatin1String(key)] = value;
+        return DesignArchive(with("objects", QJsonArray{changed}), picture);
+    };
+    QTest::newRow("shape of an unknown outline") << withShape("shape", "star") << "damaged";
+    QTest::newRow("shape over 100 % opaque") << withShape("opacity", 101) << "damaged";
+    QTest::newRow("shape wholly clear") << withShape("opacity", 0) << "";
+    const QJsonObject placed{{"kind", "picture"},
+                             {"name", "Picture #1"},
+                             {"rect", QJsonArray{1, 2, 30, 20}},
+                             {"fileName", "logo.png"},
+                             {"entry", "objects/1.png"}};
+    const auto withPlaced = [&](const QByteArray& bytes) {
+        return Archive({{"mimetype", "application/x-quillory-design"},
+                        {"design.json", QJsonDocument(with("objects", QJsonArray{placed})).toJson()},
+                        {"picture.png", picture},
+                        {"objects/1.png", bytes}});
+    };
+    QTest::newRow("a whole design with a placed picture") << withPlaced(picture) << "";
+    QTest::newRow("placed picture refused by the loader")
+        << withPlaced(Encoded(Picture(QSize(4, 4), false), "bmp"))
+        << "The picture of \"Picture #1\" could not be opened: The file is not a PNG picture.";
+    QTest::newRow("placed picture missing")
+        << DesignArchive(with("objects", QJsonArray{placed}), picture) << "damaged";
     QTest::newRow("unknown show trigger")
         << DesignArchive(with("publish", QJsonObject{{"showTrigger", "sometimes"}}), picture) << "damaged";
     QTest::newRow("unknown vertical placement")

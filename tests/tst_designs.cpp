@@ -200,7 +200,7 @@ void TestDesigns::shapedAreasAreSavedAndReopened()
     for (int i = 0; i < m_window->Document().Objects().GetCount(); ++i)
         drawn.append(DesignObjectState::Capture(*m_window->Document().Objects().GetAt(i)));
     QCOMPARE(drawn.value(0).points, (QList<QPoint>{{40, 40}, {200, 60}, {120, 180}}));
-    QCOMPARE(drawn.value(1).shape, AreaShape::Circle);
+    QCOMPARE(drawn.value(1).areaShape, AreaShape::Circle);
     QCOMPARE(drawn.value(1).rect, QRect(300, 100, 80, 80));
     const QImage canvas = m_window->Document().GetCanvasBitmap();
 

@@ -18,7 +18,8 @@
 namespace {
 
 const QStringList kTools = {QStringLiteral("tool-select"), QStringLiteral("tool-area"),
-                            QStringLiteral("tool-text")};
+                            QStringLiteral("tool-text"), QStringLiteral("tool-button"),
+                            QStringLiteral("tool-shape")};
 const QStringList kStyle = {QStringLiteral("style-bold"), QStringLiteral("style-italic"),
                             QStringLiteral("style-underline"), QStringLiteral("style-strikeout"),
                             QStringLiteral("style-textcolour")};
@@ -189,8 +190,9 @@ void TestIcons::toolbarsShowTheDrawingsInOrder_data()
     QTest::addColumn<QList<int>>("commandIds");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("tools") << QList<int>{Id::DrawArrow, Id::DrawRectangle, Id::DrawText} << kTools
-                           << QSize(16, 15);
+    QTest::newRow("tools") << QList<int>{Id::DrawArrow, Id::DrawRectangle, Id::DrawText, Id::DrawButton,
+                                         Id::DrawShape}
+                           << kTools << QSize(16, 15);
     QTest::newRow("text style") << QList<int>{Id::StyleBold, Id::StyleItalic, Id::StyleUnderline,
                                               Id::StyleStrikeOut, Id::StyleTextColor}
                                 << kStyle << QSize(16, 15);

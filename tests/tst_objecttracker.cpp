@@ -74,6 +74,8 @@ private slots:
     void hitTest();
     void dragsAreConstrained_data();
     void dragsAreConstrained();
+    void shiftKeepsProportions_data();
+    void shiftKeepsProportions();
     void selectingNoneReportsNone();
     void cursors_data();
     void cursors();
@@ -181,6 +183,38 @@ void TestObjectTracker::dragsAreConstrained()
 
     // After the drag the pointer no longer moves anything.
     design.tracker.Track(QPoint(250, 200));
+    QCOMPARE(design.object->GetRect(), expected);
+}
+
+void TestObjectTracker::shiftKeepsProportions_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("moveTo");
+    QTest::addColumn<QRect>("expected");
+    // A 100 x 50 object from (100, 100) on a 500 x 400 picture, dragged with Shift held.
+    QTest::newRow("bottom-right corner, wider")
+        << QPoint(200, 150) << QPoint(300, 160) << Edges(100, 100, 300, 200);
+    QTest::newRow("bottom-right corner, taller")
+        << QPoint(200, 150) << QPoint(210, 200) << Edges(100, 100, 300, 200);
+    QTest::newRow("top-left corner keeps the bottom-right")
+        << QPoint(100, 100) << QPoint(150, 130) << Edges(150, 125, 200, 150);
+    QTest::newRow("right side sets the height too")
+        << QPoint(200, 125) << QPoint(260, 125) << Edges(100, 100, 260, 180);
+    QTest::newRow("bottom side sets the width too")
+        << QPoint(150, 150) << QPoint(150, 125) << Edges(100, 100, 150, 125);
+}
+
+void TestObjectTracker::shiftKeepsProportions()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, moveTo);
+    QFETCH(QRect, expected);
+    Design design(QSize(500, 400), Edges(100, 100, 200, 150));
+    QVERIFY(design.tracker.BeginTrack(press));
+    // Each move scales the rectangle the drag began with, not the one the last move left.
+    design.tracker.Track(moveTo + QPoint(7, 3), true);
+    design.tracker.Track(moveTo, true);
+    design.tracker.EndTrack();
     QCOMPARE(design.object->GetRect(), expected);
 }
 

@@ -153,10 +153,11 @@ void TestTranslations::germanTexts_data()
              "Speichern &unter…|Als neues &Popup speichern…||&Vorschau…|V&eröffentlichen…||&Beenden")},
         {"Edit menu",
          QStringLiteral(
-             "&Rückgängig|&Wiederherstellen||&Ausschneiden|&Kopieren|E&infügen|&Duplizieren|&Löschen")},
+             "&Rückgängig|&Wiederherstellen||&Ausschneiden|&Kopieren|E&infügen|&Duplizieren|&Löschen||"
+             "Direkt &bearbeiten|&Verknüpfung…|A&ussehen…")},
         {"View menu",
          QStringLiteral("Zoom: 100 %||Ver&größern|Ver&kleinern|&Originalgröße|An &Fenster anpassen")},
-        {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Kreis|&Vieleck|&Text")},
+        {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Kreis|&Vieleck|&Text|&Schaltfläche|&Form||&Bild…")},
         {"Help menu", QStringLiteral("Quillory-&Hilfe|Ü&ber Quillory…")},
     };
     int position = 0;

@@ -2,6 +2,8 @@
 // Every change of a design is one step: undone, the canvas and the output are exactly as before it;
 // redone, exactly as after it.
 
+#include "model/CPictureObject.h"
+#include "model/CShapeObject.h"
 #include "platform/ScreenDpi.h"
 #include "properties/CFontCombo.h"
 #include "properties/CSizeCombo.h"
@@ -30,6 +32,7 @@ enum class Edit
 {
     CreateArea,
     CreateText,
+    CreateButton,
     Delete,
     Move,
     Resize,
@@ -45,7 +48,18 @@ enum class Edit
     LinkProperties,
     Cut,
     Paste,
-    Duplicate
+    Duplicate,
+    ButtonLabel,
+    ButtonLink,
+    ButtonLook,
+    ButtonBold,
+    CreateShape,
+    InsertPicture,
+    PasteButton,
+    DuplicateShape,
+    ShapeByDoubleClick,
+    ShapeLookCommand,
+    EditByKey
 };
 
 // What the user sees and what Publish would write.
@@ -118,6 +132,8 @@ private:
     std::unique_ptr<DesignerWindow> m_window;
     CAreaObject* m_area = nullptr;
     CTextObject* m_text = nullptr;
+    CButtonObject* m_button = nullptr;
+    CShapeObject* m_shape = nullptr;
 };
 
 void TestUndo::initTestCase()
@@ -134,6 +150,17 @@ void TestUndo::init()
     m_text = m_window->NewText(QPoint(40, 40), QStringLiteral("Hello"));
     m_window->Canvas()->CommitEditing();
     QVERIFY(m_area && m_text);
+    // The steps of a button are tried on one of its own; the paste tests count objects.
+    if (QTest::currentTestFunction() == QByteArrayView("undoAndRedoGiveBackEachStep")) {
+        m_button = m_window->NewButton(QPoint(60, 320), QStringLiteral("Buy now"));
+        m_window->Canvas()->CommitEditing();
+        QVERIFY(m_button);
+        QCOMPARE(m_button->GetText(), QStringLiteral("Buy now"));
+        m_window->Canvas()->SetTool(DesignTool::Shape);
+        QTest::mouseClick(m_window->Viewport(), Qt::LeftButton, {}, QPoint(250, 300));
+        m_shape = dynamic_cast<CShapeObject*>(m_window->Canvas()->GetSelectedObject());
+        QVERIFY(m_shape);
+    }
     QCOMPARE(m_text->GetText(), QStringLiteral("Hello"));
 }
 
@@ -152,6 +179,82 @@ void TestUndo::Perform(Edit edit)
         break;
     case Edit::CreateText:
         m_window->NewText(QPoint(450, 300), QString());
+        canvas->CommitEditing();
+        break;
+    case Edit::CreateButton:
+        m_window->NewButton(QPoint(450, 120), QString());
+        canvas->CommitEditing();
+        break;
+    case Edit::ButtonLabel: {
+        // A button has one line: Return adds no line break.
+        Select(m_button);
+        QTest::keyClick(canvas, Qt::Key_F2);
+        auto* editor = dynamic_cast<CTextEdit*>(m_button->GetEditor());
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral(" kaufen"));
+        canvas->CommitEditing();
+        QCOMPARE(m_button->GetText(), QStringLiteral("Buy now kaufen"));
+        break;
+    }
+    case Edit::ButtonLink:
+        Select(m_button);
+        m_window->link.kind = LinkKind::Mail;
+        m_window->link.mailAddress = QStringLiteral("sales@example.com");
+        m_window->link.linkText = QStringLiteral("Write to us");
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, m_button->GetRect().center());
+        QCOMPARE(m_button->GetText(), QStringLiteral("Write to us"));
+        break;
+    case Edit::ButtonLook:
+        Select(m_button);
+        canvas->SetButtonLookRunner([](ButtonLook& look) {
+            look = {QColor(250, 200, 0), QColor(90, 40, 0), 3, 0, true};
+            return true;
+        });
+        m_window->Trigger(Id::EditLook);
+        break;
+    case Edit::CreateShape:
+        m_window->Canvas()->SetTool(DesignTool::Shape);
+        m_window->Drag(QPoint(420, 40), QPoint(520, 90));
+        QVERIFY(dynamic_cast<CShapeObject*>(canvas->GetSelectedObject()));
+        break;
+    case Edit::InsertPicture:
+        m_window->files[CMainFrame::FileChoice::PlacePicture] =
+            m_window->PicturePath(QStringLiteral("Orange.JPG"));
+        m_window->Trigger(Id::InsertPicture);
+        QVERIFY(dynamic_cast<CPictureObject*>(canvas->GetSelectedObject()));
+        break;
+    case Edit::PasteButton:
+        Select(m_button);
+        m_window->Trigger(Id::EditCopy);
+        m_window->Trigger(Id::EditPaste);
+        break;
+    case Edit::DuplicateShape:
+        Select(m_shape);
+        m_window->Trigger(Id::EditDuplicate);
+        break;
+    case Edit::ShapeByDoubleClick:
+    case Edit::ShapeLookCommand:
+        Select(m_shape);
+        canvas->SetShapeLookRunner([](ShapeLook& look) {
+            look = {ShapeKind::Ellipse, QColor(20, 160, 90), 70, QColor(0, 0, 0), 2, 0};
+            return true;
+        });
+        if (edit == Edit::ShapeLookCommand)
+            m_window->Trigger(Id::EditLook);
+        else
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, m_shape->GetRect().center());
+        break;
+    case Edit::ButtonBold:
+        Select(m_button);
+        m_window->frame.ToolbarAction(Id::StyleBold)->trigger();
+        break;
+    case Edit::EditByKey:
+        Select(m_text);
+        QTest::keyClick(canvas, Qt::Key_F2);
+        QVERIFY(m_text->IsEditing());
+        QTest::keyClicks(dynamic_cast<CTextEdit*>(m_text->GetEditor()), QStringLiteral(" there"));
         canvas->CommitEditing();
         break;
     case Edit::Delete:
@@ -252,6 +355,18 @@ void TestUndo::undoAndRedoGiveBackEachStep_data()
     QTest::newRow("cut") << Edit::Cut << "Cut Link #1";
     QTest::newRow("paste") << Edit::Paste << "Paste Text #2";
     QTest::newRow("duplicate") << Edit::Duplicate << "Duplicate Link #2";
+    QTest::newRow("create button") << Edit::CreateButton << "Create Button #2";
+    QTest::newRow("button label") << Edit::ButtonLabel << "Edit Button #1";
+    QTest::newRow("button link") << Edit::ButtonLink << "Edit Button #1";
+    QTest::newRow("button look") << Edit::ButtonLook << "Look of Button #1";
+    QTest::newRow("button bold") << Edit::ButtonBold << "Bold Button #1";
+    QTest::newRow("create shape") << Edit::CreateShape << "Create Shape #2";
+    QTest::newRow("insert picture") << Edit::InsertPicture << "Create Picture #1";
+    QTest::newRow("paste button") << Edit::PasteButton << "Paste Button #2";
+    QTest::newRow("duplicate shape") << Edit::DuplicateShape << "Duplicate Shape #2";
+    QTest::newRow("shape by double-click") << Edit::ShapeByDoubleClick << "Edit Shape #1";
+    QTest::newRow("shape look") << Edit::ShapeLookCommand << "Look of Shape #1";
+    QTest::newRow("edit by key") << Edit::EditByKey << "Edit Text #1";
 }
 
 void TestUndo::undoAndRedoGiveBackEachStep()

@@ -13,6 +13,45 @@
     </message>
 </context>
 <context>
+    <name>ButtonLookDlg</name>
+    <message>
+        <source>Button Look</source>
+        <translation>Aussehen der Schaltfläche</translation>
+    </message>
+    <message>
+        <source>&amp;Fill colour...</source>
+        <translation>&amp;Füllfarbe…</translation>
+    </message>
+    <message>
+        <source>B&amp;order colour...</source>
+        <translation>&amp;Randfarbe…</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>&amp;Shadow</source>
+        <translation>&amp;Schatten</translation>
+    </message>
+    <message>
+        <source>Border &amp;width:</source>
+        <translation>Rand&amp;breite:</translation>
+    </message>
+    <message>
+        <source>&amp;Corner radius:</source>
+        <translation>&amp;Eckenradius:</translation>
+    </message>
+    <message>
+        <source>Fill Colour</source>
+        <translation>Füllfarbe</translation>
+    </message>
+    <message>
+        <source>Border Colour</source>
+        <translation>Randfarbe</translation>
+    </message>
+</context>
+<context>
     <name>CAboutDlg</name>
     <message>
         <source>About Quillory</source>
@@ -192,6 +231,10 @@
     <message>
         <source>A polygon needs at least three points.</source>
         <translation>Ein Vieleck braucht mindestens drei Punkte.</translation>
+    </message>
+    <message>
+        <source>Look of %1</source>
+        <translation>Aussehen von %1</translation>
     </message>
 </context>
 <context>
@@ -574,6 +617,42 @@ Er ist in einem anderen Quillory geöffnet (%2).</translation>
     <message>
         <source>&amp;Polygon</source>
         <translation>&amp;Vieleck</translation>
+    </message>
+    <message>
+        <source>Insert Picture</source>
+        <translation>Bild einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit in Place</source>
+        <translation>Direkt &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>Lin&amp;k...</source>
+        <translation>&amp;Verknüpfung…</translation>
+    </message>
+    <message>
+        <source>L&amp;ook...</source>
+        <translation>A&amp;ussehen…</translation>
+    </message>
+    <message>
+        <source>The picture could not be placed:
+%1
+%2</source>
+        <translation>Das Bild konnte nicht eingefügt werden:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>&amp;Button</source>
+        <translation>&amp;Schaltfläche</translation>
+    </message>
+    <message>
+        <source>S&amp;hape</source>
+        <translation>&amp;Form</translation>
+    </message>
+    <message>
+        <source>P&amp;icture...</source>
+        <translation>&amp;Bild…</translation>
     </message>
 </context>
 <context>
@@ -1183,6 +1262,10 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <source>The design&apos;s name is not KV_ followed by 1 to 10 digits.</source>
         <translation>Der Name des Entwurfs ist nicht KV_ mit 1 bis 10 Ziffern.</translation>
     </message>
+    <message>
+        <source>The picture of &quot;%1&quot; could not be opened: %2</source>
+        <translation>Das Bild von „%1“ konnte nicht geöffnet werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>DesignLock</name>
@@ -1440,6 +1523,65 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
 </context>
 <context>
+    <name>ShapeLookDlg</name>
+    <message>
+        <source>Shape Look</source>
+        <translation>Aussehen der Form</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <source>Rounded rectangle</source>
+        <translation>Abgerundetes Rechteck</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>&amp;Fill colour...</source>
+        <translation>&amp;Füllfarbe…</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>B&amp;order colour...</source>
+        <translation>&amp;Randfarbe…</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>&amp;Shape:</source>
+        <translation>F&amp;orm:</translation>
+    </message>
+    <message>
+        <source>O&amp;pacity:</source>
+        <translation>&amp;Deckkraft:</translation>
+    </message>
+    <message>
+        <source>Border &amp;width:</source>
+        <translation>Rand&amp;breite:</translation>
+    </message>
+    <message>
+        <source>&amp;Corner radius:</source>
+        <translation>&amp;Eckenradius:</translation>
+    </message>
+    <message>
+        <source>Fill Colour</source>
+        <translation>Füllfarbe</translation>
+    </message>
+    <message>
+        <source>Border Colour</source>
+        <translation>Randfarbe</translation>
+    </message>
+</context>
+<context>
     <name>SshKnownHosts</name>
     <message>
         <source>The server&apos;s host key is malformed.</source>
@@ -1637,6 +1779,38 @@ An Fenster anpassen</translation>
     <message>
         <source>Polygon area map object: click each point, double-click or Enter to close</source>
         <translation>Linkbereich als Vieleck: jeden Punkt anklicken, mit Doppelklick oder Eingabetaste schließen</translation>
+    </message>
+    <message>
+        <source>Button</source>
+        <translation>Schaltfläche</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Place a picture file on the background
+Picture</source>
+        <translation>Eine Bilddatei auf den Hintergrund setzen
+Bild</translation>
+    </message>
+    <message>
+        <source>Type the selected object&apos;s text in place
+Edit in Place</source>
+        <translation>Den Text des gewählten Objekts direkt eingeben
+Direkt bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit the selected link area&apos;s or button&apos;s link
+Link</source>
+        <translation>Die Verknüpfung des gewählten Linkbereichs oder der Schaltfläche bearbeiten
+Verknüpfung</translation>
+    </message>
+    <message>
+        <source>Colours, border, corners and shadow of the selected button or shape
+Look</source>
+        <translation>Farben, Rand, Ecken und Schatten der gewählten Schaltfläche oder Form
+Aussehen</translation>
     </message>
 </context>
 <context>
