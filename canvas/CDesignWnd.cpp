@@ -88,8 +88,12 @@ void CDesignWnd::EndEditing(bool keep)
         return;
     CDesignObject* editing = m_editing;
     m_editing = nullptr;
-    const DesignObjectState before = DesignObjectState::Capture(*editing);
+    DesignObjectState before = DesignObjectState::Capture(*editing);
+    // The box grew with the text; undo takes both back.
+    before.rect = m_editingRect;
     editing->EndEdit(keep);
+    if (!keep)
+        editing->SetRect(m_editingRect);
     const DesignObjectState after = DesignObjectState::Capture(*editing);
     if (keep && !(before == after))
         m_undoStack.push(new ChangeObjectCommand(m_document, editing, before, after,
@@ -180,6 +184,9 @@ void CDesignWnd::EditObject(CDesignObject* object, const QString& label, const s
     const DesignObjectState before = DesignObjectState::Capture(*object);
     change();
     const DesignObjectState after = DesignObjectState::Capture(*object);
+    // A box that a restyle grew while it is typed in goes back with that step, not with the typing.
+    if (object == m_editing)
+        m_editingRect = after.rect;
     if (!(before == after))
         m_undoStack.push(new ChangeObjectCommand(m_document, object, before, after, label));
 }
@@ -268,7 +275,9 @@ std::unique_ptr<InPlaceEditor> CDesignWnd::OpenTextEditor(CTextObject& owner, co
     if (m_textEditorFactory)
         return m_textEditorFactory(owner, window, m_zoom.ScaledFont(font));
     // The editor lies on the viewport, whose coordinates are the canvas's window coordinates.
-    return std::make_unique<CTextEdit>(&owner, window, font, viewport(), m_zoom);
+    auto editor = std::make_unique<CTextEdit>(&owner, window, font, viewport(), m_zoom);
+    connect(editor.get(), &CTextEdit::Refused, this, &CDesignWnd::ShowStatusMessage);
+    return editor;
 }
 
 QRect CDesignWnd::ToWindow(const QRect& pictureRect) const

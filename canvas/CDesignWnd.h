@@ -180,6 +180,8 @@ private:
     CObjectTracker m_tracker;
     CPopupDocument m_document;
     CDesignObject* m_editing = nullptr;
+    // The object's rectangle before the typing that grows it.
+    QRect m_editingRect;
     bool m_dragging = false;
     DesignObjectState m_trackStart;
     QUndoStack m_undoStack;

@@ -159,8 +159,10 @@ void CDesignWnd::mouseDoubleClickEvent(QMouseEvent* event)
     bool editing = false;
     EditObject(selected, tr("Edit %1").arg(selected->GetName()),
                [&] { editing = selected->Edit(*this, m_origin); });
-    if (editing)
+    if (editing) {
         m_editing = selected;
+        m_editingRect = selected->GetRect();
+    }
 }
 
 void CDesignWnd::keyPressEvent(QKeyEvent* event)
@@ -312,6 +314,7 @@ void CDesignWnd::FinishCreate(QPoint from, QPoint to)
     // a text object leaves its editor open.
     created->Edit(*this, m_origin);
     m_editing = created;
+    m_editingRect = created->GetRect();
     viewport()->update();
 
     m_tool = DesignTool::Select;

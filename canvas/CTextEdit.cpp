@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,8 @@ namespace {
 
 // What Enter adds to the object's height besides its point size, as a number of pixels.
 constexpr int kLineStepExtra = 6;
+// The width of the outline that flashes when a change is refused.
+constexpr int kFlashPen = 2;
 
 } // namespace
 
@@ -93,6 +96,10 @@ void CTextEdit::ApplyFont(const QFont& font)
 {
     setFont(m_zoom.ScaledFont(font));
     setViewportMargins(0, 0, 0, 0);
+    // The object may have grown to fit the new font.
+    const int shown = m_zoom.ToView(CTextObject::TextRect(m_object->GetRect())).height();
+    if (shown > height())
+        resize(width(), shown);
     // A larger font may leave the text taller than the editor; it stays, but may not grow further.
     m_goodHeight = TextHeight();
     viewport()->update();
@@ -125,11 +132,12 @@ void CTextEdit::OnContentsChanged()
     if (m_reverting)
         return;
     const int height = TextHeight();
-    if (height <= viewport()->height() || height <= m_goodHeight) {
+    if (height <= viewport()->height() || height <= m_goodHeight || GrowToText(height)) {
         m_goodText = document()->toRawText();
         m_goodHeight = height;
         return;
     }
+    Refuse();
 
     // The change made the text taller than the editor: put back what it replaced. Only the changed
     // middle is replaced, so the caret comes back to where the change was made.
@@ -163,15 +171,47 @@ bool CTextEdit::GrowForNewLine()
     const int bottom = rect.y() + rect.height() + step;
     if (!picture || bottom > picture->GetPictureSize().height())
         return false;
+    SetObjectRect(QRect(rect.topLeft(), QSize(rect.width(), rect.height() + step)));
+    return true;
+}
 
-    const QRect grown(rect.topLeft(), QSize(rect.width(), rect.height() + step));
+bool CTextEdit::GrowToText(int textHeight)
+{
+    const CPopupDocument* picture = m_object->GetDocument();
+    const QRect rect = m_object->GetRect();
+    // The picture's own layout decides; the editor's, at another zoom, may need a pixel more.
+    const int shown = int(std::ceil(textHeight / m_zoom.Factor())) + 2 * CTextObject::kTextInset;
+    const int needed = std::max(m_object->FittingHeight(Text()), shown);
+    if (!picture || rect.y() + needed > picture->GetPictureSize().height())
+        return false;
+    SetObjectRect(QRect(rect.topLeft(), QSize(rect.width(), std::max(needed, rect.height()))));
+    if (viewport()->height() < textHeight)
+        resize(width(), height() + textHeight - viewport()->height());
+    return true;
+}
+
+void CTextEdit::SetObjectRect(const QRect& grown)
+{
+    const QRect before = m_object->GetRect();
     m_object->SetRect(grown);
-    resize(width(), height() + m_zoom.ToView(bottom) - m_zoom.ToView(bottom - step));
+    resize(width(), m_zoom.ToView(CTextObject::TextRect(grown)).height());
     // Where the selection frame and its handles are drawn around the grown object.
     constexpr int margin = CObjectTracker::kFrameMargin;
     if (QWidget* canvas = parentWidget())
-        canvas->update(m_zoom.ToView(grown).adjusted(-margin, -margin, margin, margin).translated(m_origin));
-    return true;
+        canvas->update(m_zoom.ToView(grown.united(before))
+                           .adjusted(-margin, -margin, margin, margin)
+                           .translated(m_origin));
+}
+
+void CTextEdit::Refuse()
+{
+    emit Refused(tr("The text does not fit: its box has reached the bottom of the picture."));
+    m_flashing = true;
+    viewport()->update();
+    QTimer::singleShot(kFlashMilliseconds, this, [this] {
+        m_flashing = false;
+        viewport()->update();
+    });
 }
 
 void CTextEdit::keyPressEvent(QKeyEvent* event)
@@ -180,8 +220,10 @@ void CTextEdit::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         event->accept();
-        if (!GrowForNewLine())
+        if (!GrowForNewLine()) {
+            Refuse();
             return;
+        }
         // Every line break starts a new paragraph, as the drawn text has them; none stays inside one.
         QKeyEvent lineBreak(QEvent::KeyPress, Qt::Key_Return, event->modifiers() & Qt::KeypadModifier,
                             QStringLiteral("\r"), event->isAutoRepeat(), event->count());
@@ -235,6 +277,12 @@ void CTextEdit::paintEvent(QPaintEvent* event)
         }
     }
     QPlainTextEdit::paintEvent(event);
+    if (m_flashing) {
+        QPainter outline(viewport());
+        outline.setPen(QPen(palette().color(QPalette::Highlight), kFlashPen));
+        outline.setBrush(Qt::NoBrush);
+        outline.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void CTextEdit::resizeEvent(QResizeEvent* event)

@@ -8,6 +8,9 @@
 #include "platform/ScreenDpi.h"
 #include "platform/TextRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 CTextObject::CTextObject(ObjectListener* listener, CPopupDocument* numbering) : CDesignObject(listener)
 {
     if (numbering)
@@ -79,6 +82,35 @@ void CTextObject::ChangeFont(const FontDescription& description)
         Listener()->OnObjectChanged(this);
 }
 
+void CTextObject::Restyle(const FontDescription& description)
+{
+    m_style.m_font.Recreate(description);
+    // What does not fit above the picture's bottom stays, as typed text that became too tall does.
+    static_cast<void>(GrowToFit());
+    ChangeFont(description);
+}
+
+int CTextObject::FittingHeight(const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const int width = TextRect(m_rect).width();
+    if (width <= 0)
+        return 0;
+    const TextRenderer layout(text, m_style.m_font.Font(), width);
+    return int(std::ceil(layout.Height())) + 2 * kTextInset;
+}
+
+bool CTextObject::GrowToFit()
+{
+    const int needed = FittingHeight(m_edit ? m_edit->Text() : m_text);
+    if (needed <= m_rect.height())
+        return true;
+    const int limit = m_document ? m_document->GetPictureSize().height() - m_rect.top() : m_rect.height();
+    m_rect.setHeight(std::max(m_rect.height(), std::min(needed, limit)));
+    return needed <= m_rect.height();
+}
+
 void CTextObject::ApplyStyle(TextStyle style)
 {
     FontDescription description = m_style.m_font.Description();
@@ -105,7 +137,7 @@ void CTextObject::ApplyStyle(TextStyle style)
         }
         return;
     }
-    ChangeFont(description);
+    Restyle(description);
 }
 
 bool CTextObject::SupportsStyle(TextStyle) const
@@ -140,7 +172,7 @@ void CTextObject::SetFaceName(const QString& name)
 {
     FontDescription description = m_style.m_font.Description();
     description.SetFaceName(name);
-    ChangeFont(description);
+    Restyle(description);
 }
 
 int CTextObject::GetPointSize() const
@@ -153,5 +185,5 @@ void CTextObject::SetPointSize(int points)
 {
     FontDescription description = m_style.m_font.Description();
     description.height = -MulDiv(points, ScreenDpi(), 72);
-    ChangeFont(description);
+    Restyle(description);
 }

@@ -785,6 +785,13 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
 </context>
 <context>
+    <name>CTextEdit</name>
+    <message>
+        <source>The text does not fit: its box has reached the bottom of the picture.</source>
+        <translation>Der Text passt nicht: Sein Kasten hat den unteren Rand des Bildes erreicht.</translation>
+    </message>
+</context>
+<context>
     <name>CancellableDevice</name>
     <message>
         <source>Cancelled.</source>
