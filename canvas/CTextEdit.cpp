@@ -55,6 +55,7 @@ CTextEdit::CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, 
 
     setFont(m_zoom.ScaledFont(font));
     setGeometry(rect);
+    ApplyLook();
     connect(document(), &QTextDocument::contentsChanged, this, &CTextEdit::OnContentsChanged);
     // Glyphs are drawn without a background of their own: every change repaints the picture under them.
     connect(this, &QPlainTextEdit::textChanged, viewport(), qOverload<>(&QWidget::update));
@@ -100,8 +101,9 @@ void CTextEdit::ApplyFont(const QFont& font)
     const int shown = m_zoom.ToView(CTextObject::TextRect(m_object->GetRect())).height();
     if (shown > height())
         resize(width(), shown);
+    ApplyLook();
     // A larger font may leave the text taller than the editor; it stays, but may not grow further.
-    m_goodHeight = TextHeight();
+    m_goodHeight = NeededHeight();
     viewport()->update();
 }
 
@@ -110,6 +112,31 @@ void CTextEdit::SelectAllAndFocus()
     selectAll();
     ensureCursorVisible();
     setFocus(Qt::OtherFocusReason);
+}
+
+int CTextEdit::NeededHeight() const
+{
+    // The editor stacks its lines at single spacing; the picture's spacing may need more.
+    const int fitting = m_object->FittingHeight(Text());
+    const int picture = fitting > 0 ? m_zoom.ToView(fitting - 2 * CTextObject::kTextInset) : 0;
+    return std::max(TextHeight(), picture);
+}
+
+void CTextEdit::ApplyLook()
+{
+    QTextOption option = document()->defaultTextOption();
+    switch (m_object->GetStyle().m_look.align) {
+    case TextAlign::Centre:
+        option.setAlignment(Qt::AlignHCenter);
+        break;
+    case TextAlign::Right:
+        option.setAlignment(Qt::AlignRight);
+        break;
+    case TextAlign::Left:
+        option.setAlignment(Qt::AlignLeft);
+        break;
+    }
+    document()->setDefaultTextOption(option);
 }
 
 int CTextEdit::TextHeight() const
@@ -124,14 +151,14 @@ int CTextEdit::TextHeight() const
 void CTextEdit::RememberText()
 {
     m_goodText = document()->toRawText();
-    m_goodHeight = TextHeight();
+    m_goodHeight = NeededHeight();
 }
 
 void CTextEdit::OnContentsChanged()
 {
     if (m_reverting)
         return;
-    const int height = TextHeight();
+    const int height = NeededHeight();
     if (height <= viewport()->height() || height <= m_goodHeight || GrowToText(height)) {
         m_goodText = document()->toRawText();
         m_goodHeight = height;
@@ -289,5 +316,5 @@ void CTextEdit::resizeEvent(QResizeEvent* event)
 {
     QPlainTextEdit::resizeEvent(event);
     // Another width lays the text out anew.
-    m_goodHeight = TextHeight();
+    m_goodHeight = NeededHeight();
 }

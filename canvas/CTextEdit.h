@@ -32,6 +32,8 @@ public:
 
     // The height of the laid-out text.
     int TextHeight() const;
+    // The height the text needs here: the laid-out text's, or the picture's with its line spacing.
+    int NeededHeight() const;
     // While the outline shows that a change was refused.
     bool IsFlashing() const { return m_flashing; }
 
@@ -55,6 +57,7 @@ private:
     [[nodiscard]] bool GrowToText(int textHeight);
     void SetObjectRect(const QRect& rect);
     void Refuse();
+    void ApplyLook();
     void OnContentsChanged();
     void RememberText();
 

@@ -33,13 +33,16 @@ void CTextObject::Draw(bool, DrawingSurface& surface, QPoint origin)
         return;
     const FontDescription& font = m_style.m_font.Description();
     if (!m_layout.renderer || m_layout.text != m_text || m_layout.width != textRect.width() ||
-        !(m_layout.font == font)) {
-        m_layout.renderer = std::make_unique<TextRenderer>(m_text, m_style.m_font.Font(), textRect.width());
+        !(m_layout.font == font) || !(m_layout.look == m_style.m_look)) {
+        m_layout.renderer =
+            std::make_unique<TextRenderer>(m_text, m_style.m_font.Font(), textRect.width(), m_style.m_look);
         m_layout.text = m_text;
         m_layout.font = font;
+        m_layout.look = m_style.m_look;
         m_layout.width = textRect.width();
     }
-    m_layout.renderer->Draw(surface.Painter(), textRect, m_style.m_textColor);
+    // The outline and the shadow may reach past the text into the object's margins.
+    m_layout.renderer->Draw(surface.Painter(), textRect, m_style.m_textColor, rect.normalized());
 }
 
 bool CTextObject::Edit(ObjectEditHost& canvas, QPoint origin)
@@ -70,6 +73,7 @@ void CTextObject::SetStyle(const CTextStyle& style)
     m_style.m_filled = style.m_filled;
     m_style.m_backColor = style.m_backColor;
     m_style.m_textColor = style.m_textColor;
+    m_style.m_look = style.m_look;
     ChangeFont(style.m_font.Description());
 }
 
@@ -90,6 +94,16 @@ void CTextObject::Restyle(const FontDescription& description)
     ChangeFont(description);
 }
 
+void CTextObject::SetLook(const TextLook& look)
+{
+    m_style.m_look = look;
+    static_cast<void>(GrowToFit());
+    if (m_edit)
+        m_edit->ApplyFont(m_style.m_font.Font());
+    if (Listener())
+        Listener()->OnObjectChanged(this);
+}
+
 int CTextObject::FittingHeight(const QString& text) const
 {
     if (text.isEmpty())
@@ -97,7 +111,7 @@ int CTextObject::FittingHeight(const QString& text) const
     const int width = TextRect(m_rect).width();
     if (width <= 0)
         return 0;
-    const TextRenderer layout(text, m_style.m_font.Font(), width);
+    const TextRenderer layout(text, m_style.m_font.Font(), width, m_style.m_look);
     return int(std::ceil(layout.Height())) + 2 * kTextInset;
 }
 

@@ -35,6 +35,9 @@ public:
     const CTextStyle& GetStyle() const { return m_style; }
     // Font and colours at once, as undo and a reopened design restore them.
     void SetStyle(const CTextStyle& style);
+    // Alignment, line spacing, outline and shadow, as the style bar sets them: the box grows with the
+    // text they make taller.
+    void SetLook(const TextLook& look);
     // Takes a whole font at once, as a font chooser returns it.
     void SetFontDescription(const FontDescription& description) { ChangeFont(description); }
     InPlaceEditor* GetEditor() const { return m_edit.get(); }
@@ -65,6 +68,7 @@ private:
         std::unique_ptr<TextRenderer> renderer;
         QString text;
         FontDescription font;
+        TextLook look;
         int width = -1;
     };
     Layout m_layout;

@@ -13,6 +13,7 @@ DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
         state.text = text->GetText();
         state.font = text->GetStyle().m_font.Description();
         state.textColor = text->GetStyle().m_textColor;
+        state.look = text->GetStyle().m_look;
     } else if (const auto* area = dynamic_cast<const CAreaObject*>(&object)) {
         state.kind = Kind::Area;
         state.linkKind = area->GetKind();
@@ -43,6 +44,7 @@ void DesignObjectState::ApplyTo(CDesignObject& object) const
         text->SetText(this->text);
         CTextStyle style = text->GetStyle();
         style.m_textColor = textColor;
+        style.m_look = look;
         style.m_font.Recreate(font);
         text->SetStyle(style);
     } else if (auto* area = dynamic_cast<CAreaObject*>(&object)) {

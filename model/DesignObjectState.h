@@ -2,6 +2,7 @@
 
 #include "model/LinkKind.h"
 #include "platform/FontDescription.h"
+#include "platform/TextLook.h"
 
 #include <QColor>
 #include <QRect>
@@ -33,6 +34,7 @@ struct DesignObjectState
     QString text;
     FontDescription font;
     QColor textColor = Qt::black;
+    TextLook look;
 
     static DesignObjectState Capture(const CDesignObject& object);
     // A new object of this kind and state, with no listener; without keepName it has no name yet, and

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/TextLook.h"
+
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QTextLayout>
@@ -15,7 +18,9 @@ class QRect;
 // Word-wrapped text as the canvas, the popup picture and the in-place editor all show it: each
 // paragraph (text between line breaks) is laid out on its own, lines break at word boundaries or
 // inside a word that does not fit, there are no margins, "&" is an ordinary character, and the
-// leading is part of every line's height. A last line that would not be wholly visible is not drawn.
+// leading is part of every line's height, times the look's line spacing. Lines sit left, centred or
+// right; an outline is stroked around the glyphs and a shadow drawn under them. A last line that would
+// not be wholly visible is not drawn.
 class TextRenderer
 {
 public:
@@ -26,7 +31,7 @@ public:
         qreal height = 0;
     };
 
-    TextRenderer(const QString& text, const QFont& font, qreal width);
+    TextRenderer(const QString& text, const QFont& font, qreal width, const TextLook& look = {});
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -34,8 +39,9 @@ public:
     QList<Line> Lines() const;
     qreal Height() const { return m_height; }
 
-    // Draws the lines that fit wholly into rect, clipped to it, in the painter's current clip.
-    void Draw(QPainter& painter, const QRect& rect, const QColor& color) const;
+    // Draws the lines that fit wholly into rect, clipped to it, in the painter's current clip; the
+    // outline and the shadow may reach out to bounds (rect without one).
+    void Draw(QPainter& painter, const QRect& rect, const QColor& color, const QRect& bounds = {}) const;
 
     static void DrawText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                          const QColor& color);
@@ -44,6 +50,18 @@ public:
     static QStringList SplitParagraphs(const QString& text);
 
 private:
+    // The lines that fit wholly into a height, in order.
+    QList<QTextLine> VisibleLines(int height) const;
+    void DrawLines(QPainter& painter, const QList<QTextLine>& lines, QPointF origin, const QColor& color,
+                   const QColor& outlineColor, const QRect& textClip) const;
+    void DrawShadow(QPainter& painter, const QList<QTextLine>& lines, const QRect& rect,
+                    const QRect& bounds) const;
+
     std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
     qreal m_height = 0;
+    TextLook m_look;
+    // The blurred shadow of the last drawing: a drag draws the same text many times.
+    mutable QImage m_shadow;
+    mutable QRect m_shadowRect;
+    mutable QRect m_shadowBounds;
 };
