@@ -1,6 +1,7 @@
 #include "output/DesignFile.h"
 
 #include "output/Logging.h"
+#include "output/TextLookJson.h"
 
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
@@ -98,6 +99,7 @@ QJsonObject ObjectToJson(const DesignObjectState& object)
         json[QLatin1String("underline")] = object.font.underline;
         json[QLatin1String("strikeout")] = object.font.strikeOut;
         json[QLatin1String("color")] = object.textColor.name(QColor::HexRgb);
+        TextLookJson::Write(object.look, json);
     }
     return json;
 }
@@ -202,7 +204,7 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object)
     if (!hexColor.match(color).hasMatch())
         return false;
     object.textColor = QColor(color);
-    return true;
+    return TextLookJson::Read(json, object.look);
 }
 
 QString TriggerName(ShowTrigger trigger)

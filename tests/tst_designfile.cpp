@@ -339,7 +339,7 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
                                                    {"design.json", "{\"objects\": ["},
                                                    {"picture.png", picture}})
                                        << "damaged or incomplete";
-    QTest::newRow("newer format") << DesignArchive(with("version", 3), picture)
+    QTest::newRow("newer format") << DesignArchive(with("version", 4), picture)
                                   << "newer version of Quillory";
     QTest::newRow("no picture entry") << Archive({{"mimetype", "application/x-quillory-design"},
                                                   {"design.json", QJsonDocument(DesignJson()).toJson()}})
