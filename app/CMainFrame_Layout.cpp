@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -166,7 +167,17 @@ void CMainFrame::CreateToolbars()
             m_styleToolbar->addSeparator();
         AddToToolbar(m_styleToolbar, m_actions.value(command.id));
     }
-    Place(m_styleToolbar, 151, 105, 550, 128);
+    m_styleToolbar->addSeparator();
+    // Alignment, spacing, outline and shadow open from one button, as the Text menu shows them.
+    auto* look = new QToolButton(m_styleToolbar);
+    look->setObjectName(QStringLiteral("lookButton"));
+    look->setText(tr("Look"));
+    look->setToolTip(tr("Alignment, line spacing, outline and shadow of the text"));
+    look->setMenu(m_lookMenu);
+    look->setPopupMode(QToolButton::InstantPopup);
+    look->setFocusPolicy(Qt::TabFocus);
+    m_styleToolbar->addWidget(look);
+    Place(m_styleToolbar, 151, 105, 640, 128);
 
     // The two lists lie over their room on the toolbar, at fixed places; activated is the user's
     // confirmed choice.
