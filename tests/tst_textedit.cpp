@@ -276,15 +276,21 @@ void TestTextEdit::showsWhatThePictureWillShow_data()
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<bool>("transparent");
+    QTest::addColumn<int>("align");
 
     const QString defaultFace = CTextStyle::DefaultFont().faceName;
-    QTest::newRow("default") << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << false;
+    QTest::newRow("default") << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << false
+                             << int(TextAlign::Left);
     QTest::newRow("bold 24 pt, red") << defaultFace << 32 << 700 << false << false << QColor(200, 0, 0)
-                                     << false;
+                                     << false << int(TextAlign::Left);
     QTest::newRow("scrolled canvas") << "Liberation Serif" << 19 << 400 << true << true << QColor(0, 0, 160)
-                                     << false;
+                                     << false << int(TextAlign::Left);
     QTest::newRow("transparent picture")
-        << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << true;
+        << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << true << int(TextAlign::Left);
+    QTest::newRow("centred") << defaultFace << 19 << 400 << false << false << QColor(Qt::black) << false
+                             << int(TextAlign::Centre);
+    QTest::newRow("right, scrolled") << "Liberation Serif" << 19 << 700 << false << true << QColor(0, 90, 0)
+                                     << false << int(TextAlign::Right);
 }
 
 // The typed text lies where the picture will draw it, over the same background, in the same colour.
@@ -297,6 +303,7 @@ void TestTextEdit::showsWhatThePictureWillShow()
     QFETCH(bool, scrolled);
     QFETCH(QColor, colour);
     QFETCH(bool, transparent);
+    QFETCH(int, align);
 
     Canvas canvas(QSize(900, 700), QSize(600, 500), transparent);
     if (scrolled) {
@@ -312,6 +319,9 @@ void TestTextEdit::showsWhatThePictureWillShow()
     object->SetFontDescription(Font(face, pixels, weight, italic));
     canvas.host.chosenColour = colour;
     object->ApplyStyle(TextStyle::Colour);
+    TextLook look;
+    look.align = TextAlign(align);
+    object->SetLook(look);
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
     QCOMPARE(editor->geometry(), CTextObject::TextRect(object->GetRect()).translated(canvas.wnd.Origin()));
