@@ -1,6 +1,7 @@
 // One step of dragging a text object on a crowded design, as the canvas does it on a mouse move:
 // the tracker moves the object, and the document re-composes only the frames before and after.
-// The baseline is a full design rendering of the same design, measured in the same run.
+// The baseline is a full design rendering of the same design, measured in the same run; the same
+// again with every text outlined and shadowed.
 
 #include "canvas/CObjectTracker.h"
 #include "model/CPopupDocument.h"
@@ -32,12 +33,21 @@ struct Design
     CObjectTracker tracker{&document, nullptr};
     QPoint grab;
 
-    Design()
+    explicit Design(bool shadows = false)
     {
         SetScreenDpi(96);
         if (!document.SetBackgroundPicture(MakeBackgroundPicture(folder, kPictureSize)))
             qFatal("no picture");
         FillWithTexts(document, kTextCount, kTextSize);
+        if (shadows) {
+            TextLook look;
+            look.align = TextAlign::Centre;
+            look.outlineWidth = 1;
+            look.shadow = true;
+            look.shadowBlur = 4;
+            for (int i = 0; i < document.Objects().GetCount(); ++i)
+                static_cast<CTextObject*>(document.Objects().GetAt(i))->SetLook(look);
+        }
         document.RenderDesign();
     }
 
@@ -75,17 +85,18 @@ double SecondsPerFullRender(Design& design, int repeats)
 
 void FullDesignRender1080p(benchmark::State& state)
 {
-    Design design;
+    Design design(state.range(0) != 0);
     for (auto _ : state) {
         design.document.RenderDesign();
         benchmark::DoNotOptimize(design.document.GetCanvasBitmap().constBits());
     }
 }
-BENCHMARK(FullDesignRender1080p)->Unit(benchmark::kMillisecond);
+// Argument 1: every text with an outline and a shadow.
+BENCHMARK(FullDesignRender1080p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void DragStep1080p(benchmark::State& state)
 {
-    Design design;
+    Design design(state.range(0) != 0);
     const double full = SecondsPerFullRender(design, 20);
     int step = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -100,6 +111,6 @@ void DragStep1080p(benchmark::State& state)
     // The target is 5 % or less.
     state.counters["percent_of_full"] = 100.0 * drag / full;
 }
-BENCHMARK(DragStep1080p)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragStep1080p)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

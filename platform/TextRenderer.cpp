@@ -102,29 +102,32 @@ QList<QTextLine> TextRenderer::VisibleLines(int height) const
     return lines;
 }
 
-void TextRenderer::DrawLines(QPainter& painter, const QList<QTextLine>& lines, QPointF origin,
-                             const QColor& color, const QColor& outlineColor, const QRect& textClip) const
+void TextRenderer::StrokeOutline(QPainter& painter, const QList<QTextLine>& lines, QPointF origin,
+                                 const QColor& color) const
 {
-    if (m_look.outlineWidth > 0) {
-        QPainterPath outline;
-        for (const QTextLine& line : lines) {
-            for (const QGlyphRun& run : line.glyphRuns()) {
-                const QRawFont font = run.rawFont();
-                const QList<quint32> glyphs = run.glyphIndexes();
-                const QList<QPointF> positions = run.positions();
-                for (qsizetype g = 0; g < glyphs.size(); ++g)
-                    outline.addPath(font.pathForGlyph(glyphs[g]).translated(origin + positions[g]));
-            }
+    QPainterPath outline;
+    for (const QTextLine& line : lines) {
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype g = 0; g < glyphs.size(); ++g)
+                outline.addPath(font.pathForGlyph(glyphs[g]).translated(origin + positions[g]));
         }
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        // Twice the width: the inner half lies under the glyphs.
-        painter.strokePath(outline, QPen(outlineColor, 2.0 * m_look.outlineWidth, Qt::SolidLine, Qt::RoundCap,
-                                         Qt::RoundJoin));
-        painter.restore();
     }
     painter.save();
-    painter.setClipRect(textClip, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Twice the width: the inner half lies under the glyphs.
+    painter.strokePath(outline,
+                       QPen(color, 2.0 * m_look.outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.restore();
+}
+
+void TextRenderer::DrawGlyphs(QPainter& painter, const QList<QTextLine>& lines, QPointF origin,
+                              const QColor& color, const QRect& clip) const
+{
+    painter.save();
+    painter.setClipRect(clip, Qt::IntersectClip);
     painter.setPen(color);
     for (const QTextLine& line : lines)
         line.draw(&painter, origin);
@@ -139,30 +142,39 @@ void TextRenderer::Draw(QPainter& painter, const QRect& rect, const QColor& colo
     const QList<QTextLine> lines = VisibleLines(rect.height());
     painter.save();
     painter.setClipRect(outer, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    if (m_look.shadow)
-        DrawShadow(painter, lines, rect, outer);
-    DrawLines(painter, lines, rect.topLeft(), color, m_look.outlineColor, rect);
+    if (m_look.shadow || m_look.outlineWidth > 0)
+        DrawEffects(painter, lines, rect, outer);
+    DrawGlyphs(painter, lines, rect.topLeft(), color, rect);
     painter.restore();
 }
 
-void TextRenderer::DrawShadow(QPainter& painter, const QList<QTextLine>& lines, const QRect& rect,
-                              const QRect& bounds) const
+void TextRenderer::DrawEffects(QPainter& painter, const QList<QTextLine>& lines, const QRect& rect,
+                               const QRect& bounds) const
 {
-    if (m_shadow.isNull() || m_shadowRect != rect.translated(-bounds.topLeft()) ||
-        m_shadowBounds.size() != bounds.size()) {
-        m_shadowRect = rect.translated(-bounds.topLeft());
-        m_shadowBounds = QRect(QPoint(0, 0), bounds.size());
-        m_shadow = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-        m_shadow.fill(Qt::transparent);
-        {
-            QPainter shadow(&m_shadow);
-            const QPoint offset = m_look.shadowOffset;
-            DrawLines(shadow, lines, m_shadowRect.topLeft() + offset, m_look.shadowColor, m_look.shadowColor,
-                      m_shadowRect.translated(offset));
+    const QRect text = rect.translated(-bounds.topLeft());
+    if (m_effects.isNull() || m_effectsRect != text || m_effects.size() != bounds.size()) {
+        m_effectsRect = text;
+        m_effects = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        m_effects.fill(Qt::transparent);
+        QPainter effects(&m_effects);
+        if (m_look.shadow) {
+            QImage shadow(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+            shadow.fill(Qt::transparent);
+            {
+                QPainter painter(&shadow);
+                const QPoint offset = m_look.shadowOffset;
+                if (m_look.outlineWidth > 0)
+                    StrokeOutline(painter, lines, text.topLeft() + offset, m_look.shadowColor);
+                DrawGlyphs(painter, lines, text.topLeft() + offset, m_look.shadowColor,
+                           text.translated(offset));
+            }
+            BoxBlur(shadow, m_look.shadowBlur);
+            effects.drawImage(0, 0, shadow);
         }
-        BoxBlur(m_shadow, m_look.shadowBlur);
+        if (m_look.outlineWidth > 0)
+            StrokeOutline(effects, lines, text.topLeft(), m_look.outlineColor);
     }
-    painter.drawImage(bounds.topLeft(), m_shadow);
+    painter.drawImage(bounds.topLeft(), m_effects);
 }
 
 void TextRenderer::DrawText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,

@@ -52,16 +52,19 @@ public:
 private:
     // The lines that fit wholly into a height, in order.
     QList<QTextLine> VisibleLines(int height) const;
-    void DrawLines(QPainter& painter, const QList<QTextLine>& lines, QPointF origin, const QColor& color,
-                   const QColor& outlineColor, const QRect& textClip) const;
-    void DrawShadow(QPainter& painter, const QList<QTextLine>& lines, const QRect& rect,
-                    const QRect& bounds) const;
+    void StrokeOutline(QPainter& painter, const QList<QTextLine>& lines, QPointF origin,
+                       const QColor& color) const;
+    void DrawGlyphs(QPainter& painter, const QList<QTextLine>& lines, QPointF origin, const QColor& color,
+                    const QRect& clip) const;
+    // The shadow and the outline, made once for a place of the text in its bounds.
+    void DrawEffects(QPainter& painter, const QList<QTextLine>& lines, const QRect& rect,
+                     const QRect& bounds) const;
 
     std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
     qreal m_height = 0;
     TextLook m_look;
-    // The blurred shadow of the last drawing: a drag draws the same text many times.
-    mutable QImage m_shadow;
-    mutable QRect m_shadowRect;
-    mutable QRect m_shadowBounds;
+    // The shadow and outline of the last drawing, with the text's place in them: a drag draws the
+    // same text many times.
+    mutable QImage m_effects;
+    mutable QRect m_effectsRect;
 };
