@@ -82,6 +82,7 @@ bool CMainFrame::StartDesignOnPicture(const QString& path)
     m_canvas->GetDocument().ResetTextCounter();
     m_canvas->GetDocument().ResetLinkCounter();
     m_publishOptions = PublishOptions();
+    m_canvas->SetPageWidth(m_publishOptions.pageWidth);
     m_optionsChanged = false;
     m_republishing = false;
     SetCurrentFile(QString());
@@ -102,6 +103,7 @@ bool CMainFrame::OpenDesign(const QString& path)
     }
     m_canvas->LoadDesign(design);
     m_publishOptions = design.options;
+    m_canvas->SetPageWidth(m_publishOptions.pageWidth);
     m_optionsChanged = false;
     // Its files are on the user's site under its name already, or will be once it is published.
     m_republishing = true;

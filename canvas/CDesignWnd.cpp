@@ -4,9 +4,11 @@
 #include "canvas/CanvasHost.h"
 #include "model/CAreaObject.h"
 #include "model/CDesignObject.h"
+#include "model/CTextObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
+#include "output/PhoneReadability.h"
 #include "platform/PictureLoader.h"
 #include "properties/CRectAreaDlg.h"
 
@@ -286,6 +288,37 @@ QRect CDesignWnd::ToWindow(const QRect& pictureRect) const
     return m_zoom.IsActualSize() ? view : view.adjusted(-1, -1, 1, 1);
 }
 
+void CDesignWnd::SetPageWidth(int pageWidth)
+{
+    if (m_pageWidth == pageWidth)
+        return;
+    m_pageWidth = pageWidth;
+    viewport()->update();
+}
+
+QRect CDesignWnd::PhoneBadgeRect(const CDesignObject* object) const
+{
+    const auto* text = dynamic_cast<const CTextObject*>(object);
+    if (!text || !PhoneReadability::IsSmall(*text, m_document.GetPictureSize(), m_pageWidth))
+        return {};
+    const QRect shown = m_zoom.ToView(text->GetRect()).translated(m_origin);
+    return QRect(shown.right() + 1 - kPhoneBadgeSize, shown.top(), kPhoneBadgeSize, kPhoneBadgeSize);
+}
+
+void CDesignWnd::PaintPhoneBadges(QPainter& painter) const
+{
+    const CObjectList& objects = m_document.Objects();
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        const QRect badge = PhoneBadgeRect(objects.GetAt(i));
+        if (badge.isEmpty())
+            continue;
+        painter.fillRect(badge, QColor::fromRgb(kPhoneBadgeColour));
+        painter.setPen(Qt::black);
+        painter.drawRect(badge.adjusted(0, 0, -1, -1));
+        painter.drawText(badge, Qt::AlignCenter, QStringLiteral("!"));
+    }
+}
+
 void CDesignWnd::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -299,6 +332,7 @@ void CDesignWnd::paintEvent(QPaintEvent* event)
 
     if (HasPicture()) {
         PaintPicture(painter, event->region() & picture);
+        PaintPhoneBadges(painter);
         m_tracker.Draw(painter, m_origin);
     }
     if (m_dragging)

@@ -206,6 +206,8 @@ private slots:
     void typingPastTheBoxGrowsIt();
     void largerFontGrowsAFullBox_data();
     void largerFontGrowsAFullBox();
+    void badgeOnTextTooSmallForAPhone_data();
+    void badgeOnTextTooSmallForAPhone();
     void escapeOnNewObjectLeavesItEmpty();
     void clickElsewhereKeepsText();
 };
@@ -675,6 +677,51 @@ void TestTextEdit::largerFontGrowsAFullBox()
     canvas.wnd.Redo();
     QCOMPARE(object->GetRect(), grown);
     QCOMPARE(object->GetPointSize(), 24);
+}
+
+void TestTextEdit::badgeOnTextTooSmallForAPhone_data()
+{
+    QTest::addColumn<int>("pictureWidth");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("badge");
+
+    // A phone shows an 800 pixel wide popup 374 CSS pixels wide: 26 pixels become 12.2, 25 become 11.7.
+    QTest::newRow("13 px on 800") << 800 << 13 << 0 << "Sale" << true;
+    QTest::newRow("25 px on 800") << 800 << 25 << 0 << "Sale" << true;
+    QTest::newRow("26 px on 800") << 800 << 26 << 0 << "Sale" << false;
+    QTest::newRow("no characters") << 800 << 13 << 0 << "  " << false;
+    // A 360 pixel popup fits the phone at its own size.
+    QTest::newRow("12 px on 360") << 360 << 12 << 0 << "Sale" << false;
+    QTest::newRow("11 px on 360") << 360 << 11 << 0 << "Sale" << true;
+    // Half as wide on the page as the picture: 24 pixels become 12.
+    QTest::newRow("24 px, half on the page") << 360 << 24 << 180 << "Sale" << false;
+    QTest::newRow("23 px, half on the page") << 360 << 23 << 180 << "Sale" << true;
+}
+
+// A text a phone would show smaller than 12 CSS pixels carries a badge on the canvas, never in the
+// picture.
+void TestTextEdit::badgeOnTextTooSmallForAPhone()
+{
+    QFETCH(int, pictureWidth);
+    QFETCH(int, pixels);
+    QFETCH(int, pageWidth);
+    QFETCH(QString, text);
+    QFETCH(bool, badge);
+
+    Canvas canvas(QSize(pictureWidth, 300));
+    canvas.wnd.SetPageWidth(pageWidth);
+    CTextObject* object =
+        canvas.Add(QRect(20, 20, 200, 80), Font(CTextStyle::DefaultFont().faceName, pixels), text);
+    canvas.wnd.viewport()->repaint();
+    const QRect rect = canvas.wnd.PhoneBadgeRect(object);
+    QCOMPARE(!rect.isEmpty(), badge);
+    const QImage shown = canvas.wnd.viewport()->grab().toImage();
+    // The badge's corner: the object's top right.
+    const QPoint corner = canvas.wnd.Origin() + QPoint(20 + 200 - CDesignWnd::kPhoneBadgeSize + 2, 22);
+    QCOMPARE(shown.pixel(corner) == CDesignWnd::kPhoneBadgeColour, badge);
+    QVERIFY(PublishesWhole(canvas.wnd.GetDocument(), *object));
 }
 
 void TestTextEdit::escapeOnNewObjectLeavesItEmpty()

@@ -706,6 +706,14 @@ Die Datei existiert nicht mehr; sie wurde aus den zuletzt geöffneten Entwürfen
         <source>Wider than the picture (%1 pixels): it is enlarged on the page and looks less sharp.</source>
         <translation>Breiter als das Bild (%1 Pixel): Es wird vergrößert und wirkt weniger scharf.</translation>
     </message>
+    <message>
+        <source>Too small to read on a phone: %1.</source>
+        <translation>Auf einem Handy zu klein zum Lesen: %1.</translation>
+    </message>
+    <message>
+        <source>Too small to read on a phone: %1 texts, marked on the design.</source>
+        <translation>Auf einem Handy zu klein zum Lesen: %1 Texte, im Entwurf markiert.</translation>
+    </message>
 </context>
 <context>
     <name>CPublishDlg</name>
