@@ -7,10 +7,12 @@
 #include "platform/TextLook.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -153,6 +155,23 @@ void TestTextLook::designFileKeepsTheLook()
     Design reopened{TextLook()};
     read[0].ApplyTo(*reopened.text);
     QCOMPARE(reopened.Published(), design.Published());
+
+    // A saved design, opened and saved again, is the same file.
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first.quillory"));
+    const QString second = folder.filePath(QStringLiteral("second.quillory"));
+    QString error;
+    QVERIFY2(DesignFile::Save(first, DesignFile::Capture(design.document, PublishOptions()), &error),
+             qPrintable(error));
+    DesignData loaded;
+    QVERIFY2(DesignFile::Load(first, loaded, &error), qPrintable(error));
+    QCOMPARE(loaded.objects.size(), 1);
+    QVERIFY(loaded.objects[0] == state);
+    QVERIFY2(DesignFile::Save(second, loaded, &error), qPrintable(error));
+    QFile a(first);
+    QFile b(second);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), a.readAll());
 }
 
 void TestTextLook::undoGivesBackTheLook()
