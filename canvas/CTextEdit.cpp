@@ -61,6 +61,7 @@ CTextEdit::CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, 
     connect(this, &QPlainTextEdit::textChanged, viewport(), qOverload<>(&QWidget::update));
     show();
     RememberText();
+    m_roomBefore = object->GetRect();
 }
 
 CTextEdit::~CTextEdit()
@@ -101,6 +102,8 @@ void CTextEdit::ApplyFont(const QFont& font)
     const int shown = m_zoom.ToView(CTextObject::TextRect(m_object->GetRect())).height();
     if (shown > height())
         resize(width(), shown);
+    // A restyle is a step of its own: the room it made stays.
+    m_roomBefore = m_object->GetRect();
     ApplyLook();
     // A larger font may leave the text taller than the editor; it stays, but may not grow further.
     m_goodHeight = NeededHeight();
@@ -264,8 +267,11 @@ void CTextEdit::keyPressEvent(QKeyEvent* event)
         QMetaObject::invokeMethod(
             qApp,
             [self] {
-                if (self)
-                    self->m_object->EndEdit(false);
+                if (!self)
+                    return;
+                // What was typed goes, and the room it took with it.
+                self->m_object->SetRect(self->m_roomBefore);
+                self->m_object->EndEdit(false);
             },
             Qt::QueuedConnection);
         return;

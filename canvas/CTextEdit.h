@@ -70,4 +70,6 @@ private:
     int m_goodHeight = 0;
     bool m_reverting = false;
     bool m_flashing = false;
+    // The object's rectangle before the typing grew it.
+    QRect m_roomBefore;
 };

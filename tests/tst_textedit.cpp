@@ -636,6 +636,19 @@ void TestTextEdit::typingPastTheBoxGrowsIt()
     canvas.wnd.Undo();
     QCOMPARE(object->GetText(), QString());
     QCOMPARE(object->GetRect(), rect);
+
+    // Escape drops the typing and the room it took.
+    editor = canvas.OpenOnCanvas(object);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, typed);
+    QVERIFY(object->GetRect().height() > rect.height());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!object->IsEditing());
+    QCOMPARE(object->GetRect(), rect);
+    QCOMPARE(object->GetText(), QString());
+    const int steps = canvas.wnd.UndoStack().count();
+    canvas.wnd.SetSelection(nullptr);
+    QCOMPARE(canvas.wnd.UndoStack().count(), steps);
 }
 
 void TestTextEdit::largerFontGrowsAFullBox_data()
