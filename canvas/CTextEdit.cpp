@@ -3,6 +3,7 @@
 #include "canvas/CObjectTracker.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "platform/TextRenderer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -309,6 +310,7 @@ void CTextEdit::paintEvent(QPaintEvent* event)
             painter.fillRect(event->rect(), Qt::white);
         }
     }
+    PaintEffects();
     QPlainTextEdit::paintEvent(event);
     if (m_flashing) {
         QPainter outline(viewport());
@@ -316,6 +318,27 @@ void CTextEdit::paintEvent(QPaintEvent* event)
         outline.setBrush(Qt::NoBrush);
         outline.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void CTextEdit::PaintEffects()
+{
+    const TextLook& look = m_object->GetStyle().m_look;
+    // The editor stacks its lines at single spacing: effects of other spacings would miss its glyphs.
+    if ((!look.shadow && look.outlineWidth == 0) || look.lineSpacing != TextLook::kMinLineSpacing)
+        return;
+    TextLook shown = look;
+    const double factor = m_zoom.Factor();
+    shown.outlineWidth = int(std::lround(look.outlineWidth * factor));
+    shown.shadowOffset = QPoint(int(std::lround(look.shadowOffset.x() * factor)),
+                                int(std::lround(look.shadowOffset.y() * factor)));
+    shown.shadowBlur = int(std::lround(look.shadowBlur * factor));
+    // The shadow and the outline where the picture draws them; the editor draws the glyphs over them.
+    const QRect object = m_object->GetRect();
+    const QRect bounds =
+        m_zoom.ToView(object).translated(-m_zoom.ToView(CTextObject::TextRect(object).topLeft()));
+    QPainter painter(viewport());
+    TextRenderer(Text(), font(), viewport()->width(), shown)
+        .Draw(painter, viewport()->rect(), Qt::transparent, bounds);
 }
 
 void CTextEdit::resizeEvent(QResizeEvent* event)

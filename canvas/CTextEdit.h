@@ -58,6 +58,7 @@ private:
     void SetObjectRect(const QRect& rect);
     void Refuse();
     void ApplyLook();
+    void PaintEffects();
     void OnContentsChanged();
     void RememberText();
 

@@ -278,7 +278,7 @@ void TestTextEdit::showsWhatThePictureWillShow_data()
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<bool>("transparent");
-    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("align"); // -1: left, with an outline and a shadow
 
     const QString defaultFace = CTextStyle::DefaultFont().faceName;
     QTest::newRow("default") << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << false
@@ -293,6 +293,8 @@ void TestTextEdit::showsWhatThePictureWillShow_data()
                              << int(TextAlign::Centre);
     QTest::newRow("right, scrolled") << "Liberation Serif" << 19 << 700 << false << true << QColor(0, 90, 0)
                                      << false << int(TextAlign::Right);
+    QTest::newRow("outlined and shadowed")
+        << defaultFace << 24 << 700 << false << false << QColor(250, 250, 250) << false << -1;
 }
 
 // The typed text lies where the picture will draw it, over the same background, in the same colour.
@@ -322,7 +324,14 @@ void TestTextEdit::showsWhatThePictureWillShow()
     canvas.host.chosenColour = colour;
     object->ApplyStyle(TextStyle::Colour);
     TextLook look;
-    look.align = TextAlign(align);
+    if (align >= 0) {
+        look.align = TextAlign(align);
+    } else {
+        look.outlineWidth = 2;
+        look.outlineColor = QColor(0, 0, 90);
+        look.shadow = true;
+        look.shadowOffset = QPoint(3, 3);
+    }
     object->SetLook(look);
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
