@@ -7,6 +7,7 @@
 #include "model/TextStyle.h"
 #include "output/PublishOptions.h"
 #include "platform/LogicalFont.h"
+#include "platform/TextLook.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -25,6 +26,7 @@ class CObjectListBox;
 class CPanelWnd;
 class CPublishDlg;
 class CSizeCombo;
+class CTextObject;
 class QAction;
 class QUrl;
 class QMenu;
@@ -167,6 +169,12 @@ private:
     void CreateToolbars();
     void CreateMainToolbar();
     void CreateStatusBar();
+    // Alignment, line spacing, outline and shadow of the selected text.
+    void CreateLookCommands();
+    CTextObject* SelectedText() const;
+    // One undo step named step (with the text's name for %1).
+    void ChangeLook(const QString& step, const std::function<void(TextLook&)>& change);
+    void ChooseLookColour(bool shadow);
 
     void RecalcLayout();
     // The object list, the two push buttons and the style lists take the desktop's font, at least
@@ -213,6 +221,7 @@ private:
     QToolBar* m_toolsToolbar = nullptr;
     QToolBar* m_mainToolbar = nullptr;
     QToolBar* m_styleToolbar = nullptr;
+    QMenu* m_lookMenu = nullptr;
     CFontCombo* m_fontCombo = nullptr;
     CSizeCombo* m_sizeCombo = nullptr;
     QByteArray m_templateText;

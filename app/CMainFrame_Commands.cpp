@@ -9,6 +9,7 @@
 #include "app/CObjectListBox.h"
 #include "canvas/CDesignWnd.h"
 #include "canvas/ViewZoom.h"
+#include "model/CTextObject.h"
 #include "platform/IconStrip.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QKeySequence>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -154,6 +156,7 @@ void CMainFrame::CreateActions()
                     .enabled = styled,
                     .checked = on});
     }
+    CreateLookCommands();
     AddCommand({.id = Id::Publish,
                 .text = tr("Pu&blish..."),
                 .icon = QStringLiteral("main-publish"),
@@ -187,6 +190,7 @@ void CMainFrame::CreateMenu()
                             [this] {
                                 return m_canvas->HasPicture();
                             }}});
+    menuBar()->addMenu(m_lookMenu);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     AddCommands(help, {
@@ -418,6 +422,157 @@ void CMainFrame::CreateViewMenu()
                          }},
                 });
     connect(m_canvas, &CDesignWnd::ZoomChanged, this, &CMainFrame::UpdateActions);
+}
+
+CTextObject* CMainFrame::SelectedText() const
+{
+    return m_canvas ? dynamic_cast<CTextObject*>(m_canvas->GetSelectedObject()) : nullptr;
+}
+
+void CMainFrame::ChangeLook(const QString& step, const std::function<void(TextLook&)>& change)
+{
+    CTextObject* text = SelectedText();
+    if (!text)
+        return;
+    m_canvas->EditObject(text, step.arg(text->GetName()), [text, &change] {
+        TextLook look = text->GetStyle().m_look;
+        change(look);
+        text->SetLook(look);
+    });
+    UpdateStyleBar();
+}
+
+// The text look menu, which the style bar's Look button opens too: one command a row.
+void CMainFrame::CreateLookCommands()
+{
+    m_lookMenu = new QMenu(tr("Te&xt"), this);
+    m_lookMenu->setObjectName(QStringLiteral("lookMenu"));
+    const auto hasText = [this] {
+        return SelectedText() != nullptr;
+    };
+    const auto lookIs = [this](const std::function<bool(const TextLook&)>& rule) {
+        return [this, rule] {
+            const CTextObject* text = SelectedText();
+            return text && rule(text->GetStyle().m_look);
+        };
+    };
+    struct AlignRow
+    {
+        TextAlign align;
+        const char* text;
+        Qt::Key key;
+        const char* name;
+    };
+    const AlignRow aligns[] = {
+        {TextAlign::Left, QT_TR_NOOP("Align &Left"), Qt::Key_L, "alignLeft"},
+        {TextAlign::Centre, QT_TR_NOOP("Align &Centre"), Qt::Key_E, "alignCentre"},
+        {TextAlign::Right, QT_TR_NOOP("Align &Right"), Qt::Key_R, "alignRight"},
+    };
+    for (const AlignRow& row : aligns)
+        m_lookMenu->addAction(AddCommand(
+            {.text = tr(row.text),
+             .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | row.key)},
+             .run =
+                 [this, align = row.align] {
+                     ChangeLook(tr("Alignment of %1"), [align](TextLook& look) { look.align = align; });
+                 },
+             .enabled = hasText,
+             .checked = lookIs([align = row.align](const TextLook& look) { return look.align == align; }),
+             .objectName = row.name,
+             .statusTip = tr("Place the lines of the selected text")}));
+    QMenu* spacing = m_lookMenu->addMenu(tr("Line &Spacing"));
+    for (const int percent : {100, 115, 150, 200, 250, 300})
+        spacing->addAction(AddCommand(
+            {.text = QLocale().toString(percent / 100.0, 'f', 2),
+             .run =
+                 [this, percent] {
+                     ChangeLook(tr("Line spacing of %1"),
+                                [percent](TextLook& look) { look.lineSpacing = percent; });
+                 },
+             .enabled = hasText,
+             .checked = lookIs([percent](const TextLook& look) { return look.lineSpacing == percent; }),
+             .statusTip = tr("Space the lines of the selected text by this many lines")}));
+    m_lookMenu->addSeparator();
+    QMenu* outline = m_lookMenu->addMenu(tr("&Outline"));
+    for (const int width : {0, 1, 2, 3, 4, 6})
+        outline->addAction(AddCommand(
+            {.text = width == 0 ? tr("None") : tr("%1 px").arg(width),
+             .run =
+                 [this, width] {
+                     ChangeLook(tr("Outline of %1"), [width](TextLook& look) { look.outlineWidth = width; });
+                 },
+             .enabled = hasText,
+             .checked = lookIs([width](const TextLook& look) { return look.outlineWidth == width; }),
+             .statusTip = tr("Draw a line of this width around the letters")}));
+    m_lookMenu->addAction(AddCommand({.text = tr("Ou&tline Colour..."),
+                                      .run = [this] { ChooseLookColour(false); },
+                                      .enabled = hasText,
+                                      .objectName = "outlineColour",
+                                      .statusTip = tr("Choose the colour of the outline")}));
+    m_lookMenu->addSeparator();
+    m_lookMenu->addAction(AddCommand(
+        {.text = tr("S&hadow"),
+         .run =
+             [this] { ChangeLook(tr("Shadow of %1"), [](TextLook& look) { look.shadow = !look.shadow; }); },
+         .enabled = hasText,
+         .checked = lookIs([](const TextLook& look) { return look.shadow; }),
+         .objectName = "shadow",
+         .statusTip = tr("Draw a shadow under the letters")}));
+    QMenu* offset = m_lookMenu->addMenu(tr("Shadow O&ffset"));
+    for (const int step : {1, 2, 4, 8})
+        offset->addAction(AddCommand({.text = tr("%1 px").arg(step),
+                                      .run =
+                                          [this, step] {
+                                              ChangeLook(tr("Shadow of %1"), [step](TextLook& look) {
+                                                  look.shadow = true;
+                                                  look.shadowOffset = QPoint(step, step);
+                                              });
+                                          },
+                                      .enabled = hasText,
+                                      .checked = lookIs([step](const TextLook& look) {
+                                          return look.shadowOffset == QPoint(step, step);
+                                      }),
+                                      .statusTip = tr("Move the shadow this far right and down")}));
+    QMenu* blur = m_lookMenu->addMenu(tr("Shadow &Blur"));
+    for (const int radius : {0, 2, 4, 8})
+        blur->addAction(AddCommand(
+            {.text = radius == 0 ? tr("Sharp") : tr("%1 px").arg(radius),
+             .run =
+                 [this, radius] {
+                     ChangeLook(tr("Shadow of %1"), [radius](TextLook& look) {
+                         look.shadow = true;
+                         look.shadowBlur = radius;
+                     });
+                 },
+             .enabled = hasText,
+             .checked = lookIs([radius](const TextLook& look) { return look.shadowBlur == radius; }),
+             .statusTip = tr("Soften the shadow's edge by this much")}));
+    m_lookMenu->addAction(AddCommand({.text = tr("Shadow Colo&ur..."),
+                                      .run = [this] { ChooseLookColour(true); },
+                                      .enabled = hasText,
+                                      .objectName = "shadowColour",
+                                      .statusTip = tr("Choose the colour of the shadow")}));
+}
+
+void CMainFrame::ChooseLookColour(bool shadow)
+{
+    const CTextObject* text = SelectedText();
+    if (!text)
+        return;
+    const TextLook& current = text->GetStyle().m_look;
+    const auto chosen = ChooseColor(shadow ? current.shadowColor : current.outlineColor);
+    if (!chosen)
+        return;
+    ChangeLook(shadow ? tr("Shadow of %1") : tr("Outline of %1"), [shadow, colour = *chosen](TextLook& look) {
+        if (shadow) {
+            look.shadow = true;
+            look.shadowColor = colour;
+        } else {
+            look.outlineColor = colour;
+            if (look.outlineWidth == 0)
+                look.outlineWidth = 1;
+        }
+    });
 }
 
 void CMainFrame::CreateAccelerators()

@@ -117,6 +117,7 @@ bool CMainFrame::StartDesignOnPicture(const QString& path)
     m_canvas->GetDocument().ResetShapeCounter();
     m_canvas->GetDocument().ResetPictureCounter();
     m_publishOptions = PublishOptions();
+    m_canvas->SetPageWidth(m_publishOptions.pageWidth);
     m_optionsChanged = false;
     m_republishing = false;
     m_lock.reset();
@@ -144,6 +145,7 @@ bool CMainFrame::OpenDesign(const QString& path)
     }
     m_canvas->LoadDesign(design);
     m_publishOptions = design.options;
+    m_canvas->SetPageWidth(m_publishOptions.pageWidth);
     m_optionsChanged = false;
     // Its files are on the user's site under its name already, or will be once it is published.
     m_republishing = true;

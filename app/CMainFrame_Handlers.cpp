@@ -183,6 +183,7 @@ void CMainFrame::OnPublish()
         const PublishOptions chosen = wizard.GatherOptions();
         if (!(chosen == m_publishOptions)) {
             m_publishOptions = chosen;
+            m_canvas->SetPageWidth(chosen.pageWidth);
             m_optionsChanged = true;
         }
         m_republishing = true;

@@ -172,7 +172,17 @@ void CMainFrame::CreateToolbars()
             m_styleToolbar->addSeparator();
         AddToToolbar(m_styleToolbar, m_actions.value(command.id));
     }
-    Place(m_styleToolbar, 151, 105, 550, 128);
+    m_styleToolbar->addSeparator();
+    // Alignment, spacing, outline and shadow open from one button, as the Text menu shows them.
+    auto* look = new QToolButton(m_styleToolbar);
+    look->setObjectName(QStringLiteral("lookButton"));
+    look->setText(tr("Look"));
+    look->setToolTip(tr("Alignment, line spacing, outline and shadow of the text"));
+    look->setMenu(m_lookMenu);
+    look->setPopupMode(QToolButton::InstantPopup);
+    look->setFocusPolicy(Qt::TabFocus);
+    m_styleToolbar->addWidget(look);
+    Place(m_styleToolbar, 151, 105, 640, 128);
 
     // The two lists lie over their room on the toolbar, at fixed places; activated is the user's
     // confirmed choice.
@@ -274,7 +284,7 @@ void CMainFrame::RecalcLayout()
     Place(m_gallery, kMargin, 6, width - kMargin, 100);
 
     Place(m_toolsToolbar, 5, kToolbarTop, 146, kToolbarTop + toolbar);
-    Place(m_styleToolbar, 151, kToolbarTop, 550, kToolbarTop + toolbar);
+    Place(m_styleToolbar, 151, kToolbarTop, 640, kToolbarTop + toolbar);
     PlaceList(m_fontCombo, 0, 178, field);
     PlaceList(m_sizeCombo, 189, 257, field);
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One step of dragging an object on a crowded design, as the canvas does it on a mouse move:
 // the tracker moves the object, and the document re-composes only the frames before and after.
-// The baseline is a full design rendering of the same design, measured in the same run.
+// The baseline is a full design rendering of the same design, measured in the same run; the same
+// again with every text outlined and shadowed.
 
 #include "canvas/CObjectTracker.h"
 #include "model/CButtonObject.h"
@@ -99,6 +100,7 @@ void FillWithPictures(CPopupDocument& document, int count)
 enum class Crowd
 {
     Texts,
+    ShadowedTexts, // every text with an outline and a shadow
     EveryKind
 };
 
@@ -117,6 +119,15 @@ struct Design
         if (!document.SetBackgroundPicture(MakeBackgroundPicture(folder, kPictureSize)))
             qFatal("no picture");
         FillWithTexts(document, kTextCount, kTextSize);
+        if (crowd == Crowd::ShadowedTexts || crowd == Crowd::EveryKind) {
+            TextLook look;
+            look.align = TextAlign::Centre;
+            look.outlineWidth = 1;
+            look.shadow = true;
+            look.shadowBlur = 4;
+            for (int i = 0; i < document.Objects().GetCount(); ++i)
+                static_cast<CTextObject*>(document.Objects().GetAt(i))->SetLook(look);
+        }
         if (crowd == Crowd::EveryKind) {
             FillWithButtons(document, kButtonCount, kButtonSize);
             FillWithShapes(document, kShapeCount, kShapeSize);
@@ -160,13 +171,14 @@ double SecondsPerFullRender(Design& design, int repeats)
 
 void FullDesignRender1080p(benchmark::State& state)
 {
-    Design design;
+    Design design(state.range(0) != 0 ? Crowd::ShadowedTexts : Crowd::Texts);
     for (auto _ : state) {
         design.document.RenderDesign();
         benchmark::DoNotOptimize(design.document.GetCanvasBitmap().constBits());
     }
 }
-BENCHMARK(FullDesignRender1080p)->Unit(benchmark::kMillisecond);
+// Argument 1: every text with an outline and a shadow.
+BENCHMARK(FullDesignRender1080p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void DragStep(benchmark::State& state, Crowd crowd)
 {
@@ -186,11 +198,12 @@ void DragStep(benchmark::State& state, Crowd crowd)
     state.counters["percent_of_full"] = 100.0 * drag / full;
 }
 
+// Argument 1: every text with an outline and a shadow.
 void DragStep1080p(benchmark::State& state)
 {
-    DragStep(state, Crowd::Texts);
+    DragStep(state, state.range(0) != 0 ? Crowd::ShadowedTexts : Crowd::Texts);
 }
-BENCHMARK(DragStep1080p)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragStep1080p)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // 50 objects of every kind there is besides the texts.
 void DragStepEveryKind1080p(benchmark::State& state)

@@ -9,10 +9,12 @@
 #include "model/CDesignObject.h"
 #include "model/CPictureObject.h"
 #include "model/CShapeObject.h"
+#include "model/CTextObject.h"
 #include "model/ChangeObjectCommand.h"
 #include "model/InsertObjectCommand.h"
 #include "model/RemoveObjectCommand.h"
 #include "output/DesignFile.h"
+#include "output/PhoneReadability.h"
 #include "platform/DrawingSurface.h"
 #include "platform/PictureLoader.h"
 #include "properties/ButtonLookDlg.h"
@@ -102,8 +104,12 @@ void CDesignWnd::EndEditing(bool keep)
         return;
     CDesignObject* editing = m_editing;
     m_editing = nullptr;
-    const DesignObjectState before = DesignObjectState::Capture(*editing);
+    DesignObjectState before = DesignObjectState::Capture(*editing);
+    // The box grew with the text; undo takes both back.
+    before.rect = m_editingRect;
     editing->EndEdit(keep);
+    if (!keep)
+        editing->SetRect(m_editingRect);
     const DesignObjectState after = DesignObjectState::Capture(*editing);
     if (keep && !(before == after))
         m_undoStack.push(new ChangeObjectCommand(m_document, editing, before, after,
@@ -195,6 +201,9 @@ void CDesignWnd::EditObject(CDesignObject* object, const QString& label, const s
     const DesignObjectState before = DesignObjectState::Capture(*object);
     change();
     const DesignObjectState after = DesignObjectState::Capture(*object);
+    // A box that a restyle grew while it is typed in goes back with that step, not with the typing.
+    if (object == m_editing)
+        m_editingRect = after.rect;
     if (!(before == after))
         m_undoStack.push(new ChangeObjectCommand(m_document, object, before, after, label));
 }
@@ -351,13 +360,46 @@ std::unique_ptr<InPlaceEditor> CDesignWnd::OpenTextEditor(CTextObject& owner, co
     if (m_textEditorFactory)
         return m_textEditorFactory(owner, window, m_zoom.ScaledFont(font));
     // The editor lies on the viewport, whose coordinates are the canvas's window coordinates.
-    return std::make_unique<CTextEdit>(&owner, window, font, viewport(), m_zoom);
+    auto editor = std::make_unique<CTextEdit>(&owner, window, font, viewport(), m_zoom);
+    connect(editor.get(), &CTextEdit::Refused, this, &CDesignWnd::ShowStatusMessage);
+    return editor;
 }
 
 QRect CDesignWnd::ToWindow(const QRect& pictureRect) const
 {
     const QRect view = m_zoom.ToView(pictureRect).translated(m_origin);
     return m_zoom.IsActualSize() ? view : view.adjusted(-1, -1, 1, 1);
+}
+
+void CDesignWnd::SetPageWidth(int pageWidth)
+{
+    if (m_pageWidth == pageWidth)
+        return;
+    m_pageWidth = pageWidth;
+    viewport()->update();
+}
+
+QRect CDesignWnd::PhoneBadgeRect(const CDesignObject* object) const
+{
+    const auto* text = dynamic_cast<const CTextObject*>(object);
+    if (!text || !PhoneReadability::IsSmall(*text, m_document.GetPictureSize(), m_pageWidth))
+        return {};
+    const QRect shown = m_zoom.ToView(text->GetRect()).translated(m_origin);
+    return QRect(shown.right() + 1 - kPhoneBadgeSize, shown.top(), kPhoneBadgeSize, kPhoneBadgeSize);
+}
+
+void CDesignWnd::PaintPhoneBadges(QPainter& painter) const
+{
+    const CObjectList& objects = m_document.Objects();
+    for (int i = 0; i < objects.GetCount(); ++i) {
+        const QRect badge = PhoneBadgeRect(objects.GetAt(i));
+        if (badge.isEmpty())
+            continue;
+        painter.fillRect(badge, QColor::fromRgb(kPhoneBadgeColour));
+        painter.setPen(Qt::black);
+        painter.drawRect(badge.adjusted(0, 0, -1, -1));
+        painter.drawText(badge, Qt::AlignCenter, QStringLiteral("!"));
+    }
 }
 
 void CDesignWnd::paintEvent(QPaintEvent* event)
@@ -373,6 +415,7 @@ void CDesignWnd::paintEvent(QPaintEvent* event)
 
     if (HasPicture()) {
         PaintPicture(painter, event->region() & picture);
+        PaintPhoneBadges(painter);
         m_tracker.Draw(painter, m_origin);
     }
     if (m_dragging)

@@ -123,6 +123,14 @@ public:
     // The zoom changes what is shown only, never the design. A zoom around a point keeps the picture
     // pixel under it in place; without one the middle of the window stays.
     int ZoomPercent() const { return m_zoom.Percent(); }
+
+    // The popup's width on the page (0: the default size), for the badge on texts too small to read
+    // on a phone.
+    void SetPageWidth(int pageWidth);
+    // Where the badge of object lies on the viewport; empty for an object without one.
+    QRect PhoneBadgeRect(const CDesignObject* object) const;
+    static constexpr QRgb kPhoneBadgeColour = 0xFFF0A000;
+    static constexpr int kPhoneBadgeSize = 14;
     void SetZoomPercent(int percent) { SetZoom(ViewZoom(percent), std::nullopt); }
     void ZoomIn() { SetZoomPercent(m_zoom.LargerStep()); }
     void ZoomOut() { SetZoomPercent(m_zoom.SmallerStep()); }
@@ -140,6 +148,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void PaintPhoneBadges(QPainter& painter) const;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
@@ -221,6 +230,9 @@ private:
     CObjectTracker m_tracker;
     CPopupDocument m_document;
     CDesignObject* m_editing = nullptr;
+    // The object's rectangle before the typing that grows it.
+    QRect m_editingRect;
+    int m_pageWidth = 0;
     bool m_dragging = false;
     DesignObjectState m_trackStart;
     QUndoStack m_undoStack;

@@ -195,8 +195,10 @@ void CDesignWnd::EditSelection(bool inPlace)
     EditObject(selected, tr("Edit %1").arg(selected->GetName()), [&] {
         editing = inPlace ? selected->EditInPlace(*this, m_origin) : selected->Edit(*this, m_origin);
     });
-    if (editing)
+    if (editing) {
         m_editing = selected;
+        m_editingRect = selected->GetRect();
+    }
 }
 
 void CDesignWnd::keyPressEvent(QKeyEvent* event)
@@ -371,6 +373,7 @@ void CDesignWnd::InsertDrawnObject(std::unique_ptr<CDesignObject> object)
     // a text object and a button leave the editor of their text open.
     created->EditInPlace(*this, m_origin);
     m_editing = created;
+    m_editingRect = created->GetRect();
     viewport()->update();
 
     m_tool = DesignTool::Select;

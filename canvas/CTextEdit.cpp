@@ -5,6 +5,7 @@
 #include "model/CButtonObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
+#include "platform/TextRenderer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,8 @@ namespace {
 
 // What Enter adds to the object's height besides its point size, as a number of pixels.
 constexpr int kLineStepExtra = 6;
+// The width of the outline that flashes when a change is refused.
+constexpr int kFlashPen = 2;
 
 } // namespace
 
@@ -54,11 +58,13 @@ CTextEdit::CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, 
 
     setFont(m_zoom.ScaledFont(font));
     setGeometry(rect);
+    ApplyLook();
     connect(document(), &QTextDocument::contentsChanged, this, &CTextEdit::OnContentsChanged);
     // Glyphs are drawn without a background of their own: every change repaints the picture under them.
     connect(this, &QPlainTextEdit::textChanged, viewport(), qOverload<>(&QWidget::update));
     show();
     RememberText();
+    m_roomBefore = object->GetRect();
 }
 
 CTextEdit::~CTextEdit()
@@ -95,8 +101,15 @@ void CTextEdit::ApplyFont(const QFont& font)
 {
     setFont(m_zoom.ScaledFont(font));
     setViewportMargins(0, 0, 0, 0);
+    // The object may have grown to fit the new font.
+    const int shown = m_zoom.ToView(CTextObject::TextRect(m_object->GetRect())).height();
+    if (shown > height())
+        resize(width(), shown);
+    // A restyle is a step of its own: the room it made stays.
+    m_roomBefore = m_object->GetRect();
+    ApplyLook();
     // A larger font may leave the text taller than the editor; it stays, but may not grow further.
-    m_goodHeight = TextHeight();
+    m_goodHeight = NeededHeight();
     viewport()->update();
 }
 
@@ -105,6 +118,31 @@ void CTextEdit::SelectAllAndFocus()
     selectAll();
     ensureCursorVisible();
     setFocus(Qt::OtherFocusReason);
+}
+
+int CTextEdit::NeededHeight() const
+{
+    // The editor stacks its lines at single spacing; the picture's spacing may need more.
+    const int fitting = m_object->FittingHeight(Text());
+    const int picture = fitting > 0 ? m_zoom.ToView(fitting - 2 * CTextObject::kTextInset) : 0;
+    return std::max(TextHeight(), picture);
+}
+
+void CTextEdit::ApplyLook()
+{
+    QTextOption option = document()->defaultTextOption();
+    switch (m_object->GetStyle().m_look.align) {
+    case TextAlign::Centre:
+        option.setAlignment(Qt::AlignHCenter);
+        break;
+    case TextAlign::Right:
+        option.setAlignment(Qt::AlignRight);
+        break;
+    case TextAlign::Left:
+        option.setAlignment(Qt::AlignLeft);
+        break;
+    }
+    document()->setDefaultTextOption(option);
 }
 
 int CTextEdit::TextHeight() const
@@ -119,19 +157,20 @@ int CTextEdit::TextHeight() const
 void CTextEdit::RememberText()
 {
     m_goodText = document()->toRawText();
-    m_goodHeight = TextHeight();
+    m_goodHeight = NeededHeight();
 }
 
 void CTextEdit::OnContentsChanged()
 {
     if (m_reverting)
         return;
-    const int height = TextHeight();
-    if (height <= viewport()->height() || height <= m_goodHeight) {
+    const int height = NeededHeight();
+    if (height <= viewport()->height() || height <= m_goodHeight || GrowToText(height)) {
         m_goodText = document()->toRawText();
         m_goodHeight = height;
         return;
     }
+    Refuse();
 
     // The change made the text taller than the editor: put back what it replaced. Only the changed
     // middle is replaced, so the caret comes back to where the change was made.
@@ -165,15 +204,47 @@ bool CTextEdit::GrowForNewLine()
     const int bottom = rect.y() + rect.height() + step;
     if (!picture || bottom > picture->GetPictureSize().height())
         return false;
+    SetObjectRect(QRect(rect.topLeft(), QSize(rect.width(), rect.height() + step)));
+    return true;
+}
 
-    const QRect grown(rect.topLeft(), QSize(rect.width(), rect.height() + step));
+bool CTextEdit::GrowToText(int textHeight)
+{
+    const CPopupDocument* picture = m_object->GetDocument();
+    const QRect rect = m_object->GetRect();
+    // The picture's own layout decides; the editor's, at another zoom, may need a pixel more.
+    const int shown = int(std::ceil(textHeight / m_zoom.Factor())) + 2 * CTextObject::kTextInset;
+    const int needed = std::max(m_object->FittingHeight(Text()), shown);
+    if (!picture || rect.y() + needed > picture->GetPictureSize().height())
+        return false;
+    SetObjectRect(QRect(rect.topLeft(), QSize(rect.width(), std::max(needed, rect.height()))));
+    if (viewport()->height() < textHeight)
+        resize(width(), height() + textHeight - viewport()->height());
+    return true;
+}
+
+void CTextEdit::SetObjectRect(const QRect& grown)
+{
+    const QRect before = m_object->GetRect();
     m_object->SetRect(grown);
-    resize(width(), height() + m_zoom.ToView(bottom) - m_zoom.ToView(bottom - step));
+    resize(width(), m_zoom.ToView(CTextObject::TextRect(grown)).height());
     // Where the selection frame and its handles are drawn around the grown object.
     constexpr int margin = CObjectTracker::kFrameMargin;
     if (QWidget* canvas = parentWidget())
-        canvas->update(m_zoom.ToView(grown).adjusted(-margin, -margin, margin, margin).translated(m_origin));
-    return true;
+        canvas->update(m_zoom.ToView(grown.united(before))
+                           .adjusted(-margin, -margin, margin, margin)
+                           .translated(m_origin));
+}
+
+void CTextEdit::Refuse()
+{
+    emit Refused(tr("The text does not fit: its box has reached the bottom of the picture."));
+    m_flashing = true;
+    viewport()->update();
+    QTimer::singleShot(kFlashMilliseconds, this, [this] {
+        m_flashing = false;
+        viewport()->update();
+    });
 }
 
 void CTextEdit::keyPressEvent(QKeyEvent* event)
@@ -185,8 +256,10 @@ void CTextEdit::keyPressEvent(QKeyEvent* event)
         // A button's label is one line.
         if (dynamic_cast<const CButtonObject*>(m_object))
             return;
-        if (!GrowForNewLine())
+        if (!GrowForNewLine()) {
+            Refuse();
             return;
+        }
         // Every line break starts a new paragraph, as the drawn text has them; none stays inside one.
         QKeyEvent lineBreak(QEvent::KeyPress, Qt::Key_Return, event->modifiers() & Qt::KeypadModifier,
                             QStringLiteral("\r"), event->isAutoRepeat(), event->count());
@@ -200,8 +273,11 @@ void CTextEdit::keyPressEvent(QKeyEvent* event)
         QMetaObject::invokeMethod(
             qApp,
             [self] {
-                if (self)
-                    self->m_object->EndEdit(false);
+                if (!self)
+                    return;
+                // What was typed goes, and the room it took with it.
+                self->m_object->SetRect(self->m_roomBefore);
+                self->m_object->EndEdit(false);
             },
             Qt::QueuedConnection);
         return;
@@ -239,12 +315,40 @@ void CTextEdit::paintEvent(QPaintEvent* event)
             painter.fillRect(event->rect(), Qt::white);
         }
     }
+    PaintEffects();
     QPlainTextEdit::paintEvent(event);
+    if (m_flashing) {
+        QPainter outline(viewport());
+        outline.setPen(QPen(palette().color(QPalette::Highlight), kFlashPen));
+        outline.setBrush(Qt::NoBrush);
+        outline.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void CTextEdit::PaintEffects()
+{
+    const TextLook& look = m_object->GetStyle().m_look;
+    // The editor stacks its lines at single spacing: effects of other spacings would miss its glyphs.
+    if ((!look.shadow && look.outlineWidth == 0) || look.lineSpacing != TextLook::kMinLineSpacing)
+        return;
+    TextLook shown = look;
+    const double factor = m_zoom.Factor();
+    shown.outlineWidth = int(std::lround(look.outlineWidth * factor));
+    shown.shadowOffset = QPoint(int(std::lround(look.shadowOffset.x() * factor)),
+                                int(std::lround(look.shadowOffset.y() * factor)));
+    shown.shadowBlur = int(std::lround(look.shadowBlur * factor));
+    // The shadow and the outline where the picture draws them; the editor draws the glyphs over them.
+    const QRect object = m_object->GetRect();
+    const QRect bounds =
+        m_zoom.ToView(object).translated(-m_zoom.ToView(CTextObject::TextRect(object).topLeft()));
+    QPainter painter(viewport());
+    TextRenderer(Text(), font(), viewport()->width(), shown)
+        .Draw(painter, viewport()->rect(), Qt::transparent, bounds);
 }
 
 void CTextEdit::resizeEvent(QResizeEvent* event)
 {
     QPlainTextEdit::resizeEvent(event);
     // Another width lays the text out anew.
-    m_goodHeight = TextHeight();
+    m_goodHeight = NeededHeight();
 }

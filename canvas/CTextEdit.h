@@ -12,7 +12,8 @@ class CTextObject;
 // The editor in which a text object is typed on the canvas. It lies over the rectangle in which the
 // object draws its text, with the object's font and colour and no frame, margins or scrolling, so
 // that it breaks lines where the drawn text will break them; its background is the plain picture.
-// It refuses every change after which the text would no longer fit its height.
+// It grows the object downwards as the text gets taller; at the picture's bottom it refuses every
+// change after which the text would no longer fit, says why and flashes its outline.
 class CTextEdit : public QPlainTextEdit, public InPlaceEditor
 {
     Q_OBJECT
@@ -32,6 +33,17 @@ public:
 
     // The height of the laid-out text.
     int TextHeight() const;
+    // The height the text needs here: the laid-out text's, or the picture's with its line spacing.
+    int NeededHeight() const;
+    // While the outline shows that a change was refused.
+    bool IsFlashing() const { return m_flashing; }
+
+    // How long the outline of a refusal shows.
+    static constexpr int kFlashMilliseconds = 400;
+
+signals:
+    // A change was refused; text says why, for the status bar.
+    void Refused(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +53,13 @@ protected:
 private:
     // False when the picture has no room for another line.
     [[nodiscard]] bool GrowForNewLine();
+    // Grows the object and the editor until text of this height (the editor's) shows; false at the
+    // picture's bottom.
+    [[nodiscard]] bool GrowToText(int textHeight);
+    void SetObjectRect(const QRect& rect);
+    void Refuse();
+    void ApplyLook();
+    void PaintEffects();
     void OnContentsChanged();
     void RememberText();
 
@@ -52,4 +71,7 @@ private:
     QString m_goodText;
     int m_goodHeight = 0;
     bool m_reverting = false;
+    bool m_flashing = false;
+    // The object's rectangle before the typing grew it.
+    QRect m_roomBefore;
 };

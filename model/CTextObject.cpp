@@ -9,6 +9,9 @@
 #include "platform/ScreenDpi.h"
 #include "platform/TextRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 CTextObject::CTextObject(ObjectListener* listener, CPopupDocument* numbering) : CDesignObject(listener)
 {
     if (numbering)
@@ -31,13 +34,16 @@ void CTextObject::Draw(bool, DrawingSurface& surface, QPoint origin)
         return;
     const FontDescription& font = m_style.m_font.Description();
     if (!m_layout.renderer || m_layout.text != m_text || m_layout.width != textRect.width() ||
-        !(m_layout.font == font)) {
-        m_layout.renderer = std::make_unique<TextRenderer>(m_text, m_style.m_font.Font(), textRect.width());
+        !(m_layout.font == font) || !(m_layout.look == m_style.m_look)) {
+        m_layout.renderer =
+            std::make_unique<TextRenderer>(m_text, m_style.m_font.Font(), textRect.width(), m_style.m_look);
         m_layout.text = m_text;
         m_layout.font = font;
+        m_layout.look = m_style.m_look;
         m_layout.width = textRect.width();
     }
-    m_layout.renderer->Draw(surface.Painter(), textRect, m_style.m_textColor);
+    // The outline and the shadow may reach past the text into the object's margins.
+    m_layout.renderer->Draw(surface.Painter(), textRect, m_style.m_textColor, rect.normalized());
 }
 
 bool CTextObject::Edit(ObjectEditHost& canvas, QPoint origin)
@@ -68,6 +74,7 @@ void CTextObject::SetStyle(const CTextStyle& style)
     m_style.m_filled = style.m_filled;
     m_style.m_backColor = style.m_backColor;
     m_style.m_textColor = style.m_textColor;
+    m_style.m_look = style.m_look;
     ChangeFont(style.m_font.Description());
 }
 
@@ -78,6 +85,45 @@ void CTextObject::ChangeFont(const FontDescription& description)
         m_edit->ApplyFont(m_style.m_font.Font());
     if (Listener())
         Listener()->OnObjectChanged(this);
+}
+
+void CTextObject::Restyle(const FontDescription& description)
+{
+    m_style.m_font.Recreate(description);
+    // What does not fit above the picture's bottom stays, as typed text that became too tall does.
+    static_cast<void>(GrowToFit());
+    ChangeFont(description);
+}
+
+void CTextObject::SetLook(const TextLook& look)
+{
+    m_style.m_look = look;
+    static_cast<void>(GrowToFit());
+    if (m_edit)
+        m_edit->ApplyFont(m_style.m_font.Font());
+    if (Listener())
+        Listener()->OnObjectChanged(this);
+}
+
+int CTextObject::FittingHeight(const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const int width = TextRect(m_rect).width();
+    if (width <= 0)
+        return 0;
+    const TextRenderer layout(text, m_style.m_font.Font(), width, m_style.m_look);
+    return int(std::ceil(layout.Height())) + 2 * kTextInset;
+}
+
+bool CTextObject::GrowToFit()
+{
+    const int needed = FittingHeight(m_edit ? m_edit->Text() : m_text);
+    if (needed <= m_rect.height())
+        return true;
+    const int limit = m_document ? m_document->GetPictureSize().height() - m_rect.top() : m_rect.height();
+    m_rect.setHeight(std::max(m_rect.height(), std::min(needed, limit)));
+    return needed <= m_rect.height();
 }
 
 void CTextObject::ApplyStyle(TextStyle style)
@@ -106,7 +152,7 @@ void CTextObject::ApplyStyle(TextStyle style)
         }
         return;
     }
-    ChangeFont(description);
+    Restyle(description);
 }
 
 bool CTextObject::SupportsStyle(TextStyle) const
@@ -141,7 +187,7 @@ void CTextObject::SetFaceName(const QString& name)
 {
     FontDescription description = m_style.m_font.Description();
     description.SetFaceName(name);
-    ChangeFont(description);
+    Restyle(description);
 }
 
 int CTextObject::GetPointSize() const
@@ -154,5 +200,5 @@ void CTextObject::SetPointSize(int points)
 {
     FontDescription description = m_style.m_font.Description();
     description.height = -MulDiv(points, ScreenDpi(), 72);
-    ChangeFont(description);
+    Restyle(description);
 }

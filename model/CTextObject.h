@@ -36,16 +36,31 @@ public:
     const CTextStyle& GetStyle() const { return m_style; }
     // Font and colours at once, as undo and a reopened design restore them.
     void SetStyle(const CTextStyle& style);
+    // Alignment, line spacing, outline and shadow, as the style bar sets them: the box grows with the
+    // text they make taller.
+    void SetLook(const TextLook& look);
     // Takes a whole font at once, as a font chooser returns it.
     void SetFontDescription(const FontDescription& description) { ChangeFont(description); }
     InPlaceEditor* GetEditor() const { return m_edit.get(); }
     bool IsEditing() const { return m_edit != nullptr; }
 
-    // The rectangle the text is drawn in: the object's, 2 pixels in from each side.
-    static QRect TextRect(const QRect& objectRect) { return objectRect.adjusted(2, 2, -2, -2); }
+    // The rectangle the text is drawn in: the object's, a few pixels in from each side.
+    static constexpr int kTextInset = 2;
+    static QRect TextRect(const QRect& objectRect)
+    {
+        return objectRect.adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset);
+    }
+
+    // The object's height at which every line of text shows, at its width and in its font; 0 for no text.
+    int FittingHeight(const QString& text) const;
+    // Grows the object downwards until its text (the editor's while it is typed in) shows whole, at
+    // most to the picture's bottom; false when the text still does not show whole.
+    [[nodiscard]] bool GrowToFit();
 
 private:
     void ChangeFont(const FontDescription& description);
+    // A font chosen on the style bar: the box grows with the text it makes taller.
+    void Restyle(const FontDescription& description);
 
     // The laid-out text of the last drawing, kept while text, font and width stay the same: a drag
     // redraws the objects under it many times.
@@ -54,6 +69,7 @@ private:
         std::unique_ptr<TextRenderer> renderer;
         QString text;
         FontDescription font;
+        TextLook look;
         int width = -1;
     };
     Layout m_layout;

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "platform/LogicalFont.h"
+#include "platform/TextLook.h"
 
 #include <QColor>
 
-// Colours and font of a text object.
+// Colours, font and look of a text object.
 class CTextStyle
 {
 public:
@@ -13,12 +14,13 @@ public:
     QColor m_backColor = Qt::white;
     QColor m_textColor = Qt::black;
     LogicalFont m_font{DefaultFont()};
+    TextLook m_look;
 
     static FontDescription DefaultFont();
 
     friend bool operator==(const CTextStyle& a, const CTextStyle& b)
     {
         return a.m_filled == b.m_filled && a.m_backColor == b.m_backColor && a.m_textColor == b.m_textColor &&
-               a.m_font.Description() == b.m_font.Description();
+               a.m_font.Description() == b.m_font.Description() && a.m_look == b.m_look;
     }
 };

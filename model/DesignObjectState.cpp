@@ -26,6 +26,7 @@ DesignObjectState DesignObjectState::Capture(const CDesignObject& object)
         state.text = text->GetText();
         state.font = text->GetStyle().m_font.Description();
         state.textColor = text->GetStyle().m_textColor;
+        state.textLook = text->GetStyle().m_look;
     } else if (const auto* picture = dynamic_cast<const CPictureObject*>(&object)) {
         state.kind = Kind::Picture;
         state.pictureData = picture->GetData();
@@ -77,6 +78,7 @@ void DesignObjectState::ApplyTo(CDesignObject& object) const
         text->SetText(this->text);
         CTextStyle style = text->GetStyle();
         style.m_textColor = textColor;
+        style.m_look = textLook;
         style.m_font.Recreate(font);
         text->SetStyle(style);
     } else if (auto* picture = dynamic_cast<CPictureObject*>(&object)) {

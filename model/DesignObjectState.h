@@ -6,6 +6,7 @@
 #include "model/LinkKind.h"
 #include "model/ShapeLook.h"
 #include "platform/FontDescription.h"
+#include "platform/TextLook.h"
 
 #include <QColor>
 #include <QList>
@@ -49,6 +50,8 @@ struct DesignObjectState
     // Pictures: the file's own bytes and its name (no folder), which gives the format.
     QByteArray pictureData;
     QString pictureFileName;
+    // Text objects: alignment, line spacing, outline and shadow.
+    TextLook textLook;
 
     static DesignObjectState Capture(const CDesignObject& object);
     // A new object of this kind and state, with no listener; without keepName it has no name yet, and

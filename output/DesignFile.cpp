@@ -2,6 +2,7 @@
 #include "output/DesignFile.h"
 
 #include "output/Logging.h"
+#include "output/TextLookJson.h"
 
 #include "model/CAreaObject.h"
 #include "model/CPopupDocument.h"
@@ -159,6 +160,7 @@ QJsonObject ObjectToJson(const DesignObjectState& object, const QString& picture
     case DesignObjectState::Kind::Text:
         json[QLatin1String("kind")] = QStringLiteral("text");
         FontToJson(object, json);
+        TextLookJson::Write(object.textLook, json);
         break;
     case DesignObjectState::Kind::Shape:
         json[QLatin1String("kind")] = QStringLiteral("shape");
@@ -384,7 +386,7 @@ bool ObjectFromJson(const QJsonObject& json, DesignObjectState& object, QString*
     if (kind != QLatin1String("text"))
         return false;
     object.kind = DesignObjectState::Kind::Text;
-    return FontFromJson(json, object);
+    return FontFromJson(json, object) && TextLookJson::Read(json, object.textLook);
 }
 
 QString TriggerName(ShowTrigger trigger)

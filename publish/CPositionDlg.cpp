@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publish/CPositionDlg.h"
 
+#include "output/PhoneReadability.h"
+
 #include "publish/CNumberEdit.h"
 #include "publish/CPublishDlg.h"
 
@@ -181,6 +183,11 @@ QWidget* CPositionDlg::CreateSizeGroup()
     m_sizeMessage->setObjectName(QStringLiteral("pageWidthMessage"));
     m_sizeMessage->setWordWrap(true);
     m_sizeMessage->setTextFormat(Qt::PlainText);
+    m_phoneMessage = new QLabel(box);
+    m_phoneMessage->setObjectName(QStringLiteral("phoneTextMessage"));
+    m_phoneMessage->setWordWrap(true);
+    m_phoneMessage->setTextFormat(Qt::PlainText);
+    m_phoneMessage->setVisible(false);
 
     auto* grid = new QGridLayout(box);
     Compact(grid);
@@ -189,6 +196,7 @@ QWidget* CPositionDlg::CreateSizeGroup()
     grid->addWidget(m_pageHeight, 0, 2);
     grid->addWidget(m_defaultSize, 0, 4);
     grid->addWidget(m_sizeMessage, 1, 0, 1, 5);
+    grid->addWidget(m_phoneMessage, 2, 0, 1, 5);
     grid->setColumnStretch(3, 1);
 
     // An emptied field keeps its last value until it is left; the page says at once what empty means.
@@ -302,4 +310,26 @@ void CPositionDlg::UpdateSize()
                       .arg(m_pictureSize.width());
     m_sizeMessage->setText(message);
     m_sizeMessage->setVisible(!message.isEmpty());
+
+    QStringList small;
+    for (const auto& [name, pixels] : std::as_const(m_textSizes))
+        if (hasPicture &&
+            PhoneReadability::ShownPixels(pixels, m_pictureSize, width > 0 ? width : defaultWidth) <
+                PhoneReadability::kMinTextPixels)
+            small.append(name);
+    QString phone;
+    if (small.size() == 1)
+        phone = tr("Too small to read on a phone: %1.").arg(small.first());
+    else if (!small.isEmpty())
+        phone = tr("Too small to read on a phone: %1 texts, marked on the design.").arg(small.size());
+    m_phoneMessage->setText(phone);
+    m_phoneMessage->setToolTip(small.join(QLatin1String(", ")));
+    // The size message says what the typed width does; the page has room for one of the two.
+    m_phoneMessage->setVisible(!phone.isEmpty() && message.isEmpty());
+}
+
+void CPositionDlg::SetTextSizes(const QList<QPair<QString, int>>& texts)
+{
+    m_textSizes = texts;
+    UpdateSize();
 }

@@ -46,6 +46,9 @@ public:
 
     // The design's picture: the default width and the height in proportion come from it.
     void SetPictureSize(const QSize& pictureSize);
+    // The design's texts by name with their font's character height in picture pixels: the page lists
+    // those too small to read on a phone at the size typed.
+    void SetTextSizes(const QList<QPair<QString, int>>& texts);
     // Shows a design's stored position and size on the page; an alignment that is none of the three
     // leaves no radio chosen.
     void SetPosition(const PublishOptions& options);
@@ -72,4 +75,6 @@ private:
     QLabel* m_pageHeight;
     QPushButton* m_defaultSize;
     QLabel* m_sizeMessage;
+    QLabel* m_phoneMessage;
+    QList<QPair<QString, int>> m_textSizes;
 };

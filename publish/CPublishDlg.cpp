@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publish/CPublishDlg.h"
 
+#include "model/CTextObject.h"
+#include "output/PhoneReadability.h"
+
 #include "output/PopupExport.h"
 
 #include "model/CAreaObject.h"
@@ -67,6 +70,14 @@ CPublishDlg::CPublishDlg(CPopupDocument& document, const QByteArray& templateTex
 
     m_optionsPage->SetHasCloseArea(HasCloseArea(document));
     m_positionPage->SetPictureSize(document.GetPictureSize());
+    QList<QPair<QString, int>> texts;
+    for (int i = 0; i < document.Objects().GetCount(); ++i) {
+        const auto* text = dynamic_cast<const CTextObject*>(document.Objects().GetAt(i));
+        if (text && !text->GetText().trimmed().isEmpty())
+            texts.append(
+                {text->GetName(), PhoneReadability::FontPixels(text->GetStyle().m_font.Description())});
+    }
+    m_positionPage->SetTextSizes(texts);
 
     m_pages[kPositionPage] = m_positionPage;
     m_pages[kOptionsPage] = m_optionsPage;

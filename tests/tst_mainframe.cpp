@@ -99,7 +99,7 @@ void TestMainFrame::laysOutChildren_data()
     QTest::newRow("narrow previewButton") << QSize(800, 560) << "previewButton" << QRect(77, 376, 68, 22);
     QTest::newRow("narrow gallery") << QSize(800, 560) << "gallery" << QRect(5, 6, 790, 94);
     QTest::newRow("narrow toolsToolbar") << QSize(800, 560) << "toolsToolbar" << QRect(5, 105, 141, 23);
-    QTest::newRow("narrow styleToolbar") << QSize(800, 560) << "styleToolbar" << QRect(151, 105, 399, 23);
+    QTest::newRow("narrow styleToolbar") << QSize(800, 560) << "styleToolbar" << QRect(151, 105, 489, 23);
     QTest::newRow("wide mainToolbar") << QSize(1600, 1000) << "mainToolbar" << QRect(0, 0, 1600, 24);
     QTest::newRow("wide topPanel") << QSize(1600, 1000) << "topPanel" << QRect(0, 24, 1600, 130);
     QTest::newRow("wide canvas") << QSize(1600, 1000) << "canvas" << QRect(150, 154, 1450, 846);
@@ -109,7 +109,7 @@ void TestMainFrame::laysOutChildren_data()
     QTest::newRow("wide previewButton") << QSize(1600, 1000) << "previewButton" << QRect(77, 816, 68, 22);
     QTest::newRow("wide gallery") << QSize(1600, 1000) << "gallery" << QRect(5, 6, 1590, 94);
     QTest::newRow("wide toolsToolbar") << QSize(1600, 1000) << "toolsToolbar" << QRect(5, 105, 141, 23);
-    QTest::newRow("wide styleToolbar") << QSize(1600, 1000) << "styleToolbar" << QRect(151, 105, 399, 23);
+    QTest::newRow("wide styleToolbar") << QSize(1600, 1000) << "styleToolbar" << QRect(151, 105, 489, 23);
     QTest::newRow("tall mainToolbar") << QSize(900, 1200) << "mainToolbar" << QRect(0, 0, 900, 24);
     QTest::newRow("tall topPanel") << QSize(900, 1200) << "topPanel" << QRect(0, 24, 900, 130);
     QTest::newRow("tall canvas") << QSize(900, 1200) << "canvas" << QRect(150, 154, 750, 1046);
@@ -119,7 +119,7 @@ void TestMainFrame::laysOutChildren_data()
     QTest::newRow("tall previewButton") << QSize(900, 1200) << "previewButton" << QRect(77, 1016, 68, 22);
     QTest::newRow("tall gallery") << QSize(900, 1200) << "gallery" << QRect(5, 6, 890, 94);
     QTest::newRow("tall toolsToolbar") << QSize(900, 1200) << "toolsToolbar" << QRect(5, 105, 141, 23);
-    QTest::newRow("tall styleToolbar") << QSize(900, 1200) << "styleToolbar" << QRect(151, 105, 399, 23);
+    QTest::newRow("tall styleToolbar") << QSize(900, 1200) << "styleToolbar" << QRect(151, 105, 489, 23);
 }
 
 void TestMainFrame::laysOutChildren()

@@ -62,6 +62,8 @@ private slots:
     void storedPositionComesBack();
     void everythingFitsThePage_data();
     void everythingFitsThePage();
+    void listsTextsTooSmallForAPhone_data();
+    void listsTextsTooSmallForAPhone();
     void tabOrder_data();
     void tabOrder();
 };
@@ -277,6 +279,55 @@ void TestPositionPage::everythingFitsThePage()
 
     QCOMPARE(page.size(), QSize(345, 250));
     QCOMPARE(ControlsCut(page), QStringList());
+}
+
+void TestPositionPage::listsTextsTooSmallForAPhone_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("message");
+
+    // A phone shows the popup at most 374 CSS pixels wide: an 800 pixel wide popup at 0.4675 times.
+    QTest::newRow("default size, 800 wide")
+        << QSize(800, 500) << "" << true << "Too small to read on a phone: 2 texts, marked on the design.";
+    // 300 wide on the page fits the phone: only the page's own scale, 300 / 600, makes text smaller.
+    QTest::newRow("half size on the page")
+        << QSize(600, 400) << "300" << true << "Too small to read on a phone: Text #1.";
+    QTest::newRow("phone-sized picture") << QSize(360, 300) << "" << false << "";
+    // However wide on the page, a phone shows the popup 374 pixels wide: 1200 picture pixels to 374.
+    QTest::newRow("large picture") << QSize(1200, 800) << "1000" << true
+                                   << "Too small to read on a phone: 3 texts, marked on the design.";
+    // Wider than the picture: that message shows first.
+    QTest::newRow("wider than the picture") << QSize(1200, 800) << "3999" << false
+                                            << "Too small to read on a phone: 3 texts, marked on the design.";
+}
+
+// The size group lists the texts a phone would show smaller than 12 CSS pixels, and the page keeps its
+// size with the line.
+void TestPositionPage::listsTextsTooSmallForAPhone()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QString, width);
+    QFETCH(bool, shown);
+    QFETCH(QString, message);
+
+    CPositionDlg page;
+    page.SetPictureSize(picture);
+    page.SetPosition(PublishOptions());
+    // Text #1: 13 pixels, Text #2: 24 pixels, Text #3: 30 pixels.
+    page.SetTextSizes(
+        {{QStringLiteral("Text #1"), 13}, {QStringLiteral("Text #2"), 24}, {QStringLiteral("Text #3"), 30}});
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    if (!width.isEmpty())
+        Type(page, "pageWidthEdit", width);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(Child<QWidget>(page, "phoneTextMessage")->isVisible(), shown);
+    QCOMPARE(Text(page, "phoneTextMessage"), message);
+    QCOMPARE(page.size(), QSize(345, 250));
+    QCOMPARE(ControlsCut(page).join(' '), QString());
 }
 
 void TestPositionPage::tabOrder_data()

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "tests/ProgramFolder.h"
@@ -57,6 +58,8 @@ private slots:
     void sizeChoice_data();
     void sizeChoice();
     void colourButtonStartsFromTheObjectsColour();
+    void lookCommands_data();
+    void lookCommands();
     void fontListHasEachFaceOnce();
     void fontListFillsFromTheFontSystem();
     void fontListServesBeforeItFills_data();
@@ -281,6 +284,81 @@ void TestStylePanel::sizeChoice()
     QCOMPARE(dynamic_cast<CTextEdit*>(text->GetEditor())->font().pixelSize(), -height);
     QCOMPARE(text->GetRect(), rect);
     QCOMPARE(m_frame->SizeList()->currentText(), chosen);
+}
+
+void TestStylePanel::lookCommands_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("menuKeys"); // typed into the Look button's menu, without keys
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+    QTest::newRow("centre by keys") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E) << ""
+                                    << "align" << int(TextAlign::Centre);
+    QTest::newRow("right by keys") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R) << ""
+                                   << "align" << int(TextAlign::Right);
+    QTest::newRow("right from the Look menu") << QKeySequence() << "r"
+                                              << "align" << int(TextAlign::Right);
+    // Down from the first entry of the spacing menu: 1.00, 1.15, 1.50.
+    QTest::newRow("spacing 1.5 from the Look menu") << QKeySequence() << "s\x1b\x1b"
+                                                    << "spacing" << 150;
+    QTest::newRow("shadow from the Look menu") << QKeySequence() << "h"
+                                               << "shadow" << 1;
+}
+
+// Each look command changes the selected text in one undo step, reached by keys or the Look button.
+void TestStylePanel::lookCommands()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, menuKeys);
+    QFETCH(QString, field);
+    QFETCH(int, value);
+
+    CTextObject* text = NewText();
+    QTest::keyClicks(text->GetEditor() ? dynamic_cast<CTextEdit*>(text->GetEditor()) : nullptr,
+                     QStringLiteral("Sale"));
+    m_frame->Canvas()->CommitEditing();
+    const TextLook plain = text->GetStyle().m_look;
+    const auto read = [&] {
+        const TextLook& look = text->GetStyle().m_look;
+        if (field == QLatin1String("align"))
+            return int(look.align);
+        if (field == QLatin1String("spacing"))
+            return look.lineSpacing;
+        return int(look.shadow);
+    };
+    if (!keys.isEmpty()) {
+        QTest::keySequence(m_frame, keys);
+    } else {
+        auto* look = StyleToolbar()->findChild<QToolButton*>(QStringLiteral("lookButton"));
+        QVERIFY(look);
+        bool typed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* menu = QApplication::activePopupWidget();
+            QVERIFY(menu);
+            if (menuKeys.startsWith('s')) {
+                QTest::keyClick(menu, Qt::Key_S);
+                QWidget* spacing = QApplication::activePopupWidget();
+                QVERIFY(spacing && spacing != menu);
+                QTest::keyClick(spacing, Qt::Key_Down);
+                QTest::keyClick(spacing, Qt::Key_Down);
+                QTest::keyClick(spacing, Qt::Key_Enter);
+            } else {
+                QTest::keyClicks(menu, menuKeys);
+            }
+            typed = true;
+        });
+        QTest::mouseClick(look, Qt::LeftButton);
+        QTRY_VERIFY(typed);
+    }
+    QTRY_COMPARE(read(), value);
+    QCOMPARE(text->GetText(), QStringLiteral("Sale"));
+
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // The offscreen platform leaves the closed menu the active window, so undo is chosen from its menu.
+    m_frame->MenuAction(Id::EditUndo)->trigger();
+    QCOMPARE(text->GetStyle().m_look, plain);
+    m_frame->MenuAction(Id::EditRedo)->trigger();
+    QCOMPARE(read(), value);
 }
 
 void TestStylePanel::colourButtonStartsFromTheObjectsColour()

@@ -3,6 +3,7 @@
 #include "canvas/CTextEdit.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/DesignTool.h"
+#include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "model/LinkProperties.h"
 #include "platform/LogicalFont.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -46,6 +48,7 @@ class Host : public CanvasHost
 {
 public:
     std::optional<QColor> chosenColour;
+    QString status;
 
     void SyncSelection(CDesignObject*) override {}
     void UpdateToolButtons() override {}
@@ -53,6 +56,7 @@ public:
     void AddObjectToList(CDesignObject*) override {}
     void OnObjectChanged(CDesignObject*) override {}
     std::optional<QColor> ChooseColor(const QColor&) override { return chosenColour; }
+    void ShowStatusMessage(const QString& text) override { status = text; }
 };
 
 // A shown canvas with a picture, opening the real in-place editor.
@@ -90,6 +94,15 @@ struct Canvas
     {
         if (!text->Edit(wnd, wnd.Origin()))
             return nullptr;
+        return dynamic_cast<CTextEdit*>(text->GetEditor());
+    }
+
+    // The editor the canvas opens on a double-click, so that ending it is an undo step.
+    CTextEdit* OpenOnCanvas(CTextObject* text)
+    {
+        wnd.SetSelection(text);
+        const QPoint at = wnd.viewport()->mapTo(&wnd, wnd.Origin() + text->GetRect().center());
+        QTest::mouseDClick(wnd.windowHandle(), Qt::LeftButton, {}, at);
         return dynamic_cast<CTextEdit*>(text->GetEditor());
     }
 
@@ -149,6 +162,24 @@ bool FitsWholly(const QString& text, const CTextObject& object)
     return lines.isEmpty() || lines.last().top + lines.last().height <= rect.height();
 }
 
+// Whether the published picture shows all of the object's text in its text rectangle: the same as the
+// text drawn there into a rectangle with no bottom.
+bool PublishesWhole(CPopupDocument& document, const CTextObject& object)
+{
+    if (!document.RenderFinal())
+        return false;
+    const QRect rect = CTextObject::TextRect(object.GetRect());
+    QImage expected = document.GetPristineImage().copy();
+    {
+        QPainter painter(&expected);
+        TextRenderer(object.GetText(), object.GetStyle().m_font.Font(), rect.width())
+            .Draw(painter, QRect(rect.topLeft(), QSize(rect.width(), expected.height() * 4)),
+                  object.GetStyle().m_textColor);
+    }
+    const QRect shown = object.GetRect().intersected(expected.rect());
+    return document.GetImage().copy(shown) == expected.copy(shown);
+}
+
 } // namespace
 
 class TestTextEdit : public QObject
@@ -172,6 +203,12 @@ private slots:
     void enterGrowsObjectAndEditor_data();
     void enterGrowsObjectAndEditor();
     void enterWithLargeFontGrowsUntilTheLineFits();
+    void typingPastTheBoxGrowsIt_data();
+    void typingPastTheBoxGrowsIt();
+    void largerFontGrowsAFullBox_data();
+    void largerFontGrowsAFullBox();
+    void badgeOnTextTooSmallForAPhone_data();
+    void badgeOnTextTooSmallForAPhone();
     void escapeOnNewObjectLeavesItEmpty();
     void clickElsewhereKeepsText();
 };
@@ -242,15 +279,23 @@ void TestTextEdit::showsWhatThePictureWillShow_data()
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<bool>("transparent");
+    QTest::addColumn<int>("align"); // -1: left, with an outline and a shadow
 
     const QString defaultFace = CTextStyle::DefaultFont().faceName;
-    QTest::newRow("default") << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << false;
+    QTest::newRow("default") << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << false
+                             << int(TextAlign::Left);
     QTest::newRow("bold 24 pt, red") << defaultFace << 32 << 700 << false << false << QColor(200, 0, 0)
-                                     << false;
+                                     << false << int(TextAlign::Left);
     QTest::newRow("scrolled canvas") << "Liberation Serif" << 19 << 400 << true << true << QColor(0, 0, 160)
-                                     << false;
+                                     << false << int(TextAlign::Left);
     QTest::newRow("transparent picture")
-        << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << true;
+        << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << true << int(TextAlign::Left);
+    QTest::newRow("centred") << defaultFace << 19 << 400 << false << false << QColor(Qt::black) << false
+                             << int(TextAlign::Centre);
+    QTest::newRow("right, scrolled") << "Liberation Serif" << 19 << 700 << false << true << QColor(0, 90, 0)
+                                     << false << int(TextAlign::Right);
+    QTest::newRow("outlined and shadowed")
+        << defaultFace << 24 << 700 << false << false << QColor(250, 250, 250) << false << -1;
 }
 
 // The typed text lies where the picture will draw it, over the same background, in the same colour.
@@ -263,6 +308,7 @@ void TestTextEdit::showsWhatThePictureWillShow()
     QFETCH(bool, scrolled);
     QFETCH(QColor, colour);
     QFETCH(bool, transparent);
+    QFETCH(int, align);
 
     Canvas canvas(QSize(900, 700), QSize(600, 500), transparent);
     if (scrolled) {
@@ -278,6 +324,16 @@ void TestTextEdit::showsWhatThePictureWillShow()
     object->SetFontDescription(Font(face, pixels, weight, italic));
     canvas.host.chosenColour = colour;
     object->ApplyStyle(TextStyle::Colour);
+    TextLook look;
+    if (align >= 0) {
+        look.align = TextAlign(align);
+    } else {
+        look.outlineWidth = 2;
+        look.outlineColor = QColor(0, 0, 90);
+        look.shadow = true;
+        look.shadowOffset = QPoint(3, 3);
+    }
+    object->SetLook(look);
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
     QCOMPARE(editor->geometry(), CTextObject::TextRect(object->GetRect()).translated(canvas.wnd.Origin()));
@@ -314,7 +370,8 @@ void TestTextEdit::refusesTextBeyondItsHeight_data()
         << 13 << 400 << QStringLiteral("line one is here WWWWWWWWWWiii") << true;
 }
 
-// Every keystroke after which the text would no longer fit is refused; the others are taken.
+// At the picture's bottom every keystroke after which the text would no longer fit is refused, visibly;
+// the others are taken.
 void TestTextEdit::refusesTextBeyondItsHeight()
 {
     QFETCH(int, pixels);
@@ -324,7 +381,7 @@ void TestTextEdit::refusesTextBeyondItsHeight()
 
     Canvas canvas(QSize(600, 400));
     CTextObject* object =
-        canvas.Add(QRect(50, 50, 120, 40), Font(CTextStyle::DefaultFont().faceName, pixels, weight));
+        canvas.Add(QRect(50, 360, 120, 40), Font(CTextStyle::DefaultFont().faceName, pixels, weight));
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
 
@@ -345,6 +402,14 @@ void TestTextEdit::refusesTextBeyondItsHeight()
     QTest::keyClicks(editor, typed);
     QCOMPARE(editor->Text(), expected);
     QVERIFY(editor->TextHeight() <= editor->height());
+    QCOMPARE(object->GetRect(), QRect(50, 360, 120, 40));
+    QCOMPARE(canvas.host.status,
+             QStringLiteral("The text does not fit: its box has reached the bottom of the picture."));
+    QVERIFY(editor->IsFlashing());
+    const QColor outline = editor->palette().color(QPalette::Highlight);
+    QCOMPARE(editor->viewport()->grab().toImage().pixelColor(0, 0), outline);
+    QTRY_VERIFY(!editor->IsFlashing());
+    QVERIFY(editor->viewport()->grab().toImage().pixelColor(0, 0) != outline);
 
     // Taking text away is always possible.
     QTest::keyClick(editor, Qt::Key_Backspace);
@@ -355,7 +420,7 @@ void TestTextEdit::refusesPasteThatDoesNotFit()
 {
     Canvas canvas(QSize(600, 400));
     CTextObject* object =
-        canvas.Add(QRect(50, 50, 120, 40), CTextStyle::DefaultFont(), QStringLiteral("kept"));
+        canvas.Add(QRect(50, 360, 120, 40), CTextStyle::DefaultFont(), QStringLiteral("kept"));
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
@@ -377,13 +442,14 @@ void TestTextEdit::tallerTextCanStillBeShortened_data()
     QTest::newRow("font made larger") << "font";
 }
 
-// A text that became taller than its box stays as it is: it may not grow, but every Backspace takes.
+// A text that became taller than its box at the picture's bottom stays as it is: it may not grow, but
+// every Backspace takes.
 void TestTextEdit::tallerTextCanStillBeShortened()
 {
     QFETCH(QString, change);
 
     Canvas canvas(QSize(600, 400));
-    CTextObject* object = canvas.Add(QRect(50, 50, 160, 80), CTextStyle::DefaultFont());
+    CTextObject* object = canvas.Add(QRect(50, 320, 160, 80), CTextStyle::DefaultFont());
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
     const QString typed = QStringLiteral("three short lines of words that wrap");
@@ -393,7 +459,7 @@ void TestTextEdit::tallerTextCanStillBeShortened()
     if (change == QLatin1String("box")) {
         object->EndEdit(true);
         QCOMPARE(object->GetText(), typed);
-        object->SetRect(QRect(50, 50, 160, 24));
+        object->SetRect(QRect(50, 376, 160, 24));
         editor = canvas.Edit(object);
         QVERIFY(editor);
         QCOMPARE(editor->height(), 20);
@@ -426,8 +492,8 @@ void TestTextEdit::boxOfTwoLinesTakesTheWrappedSecondLine_data()
     QTest::newRow("negative leading") << "Nimbus Roman" << 13;
 }
 
-// The box is as tall as the two lines of the text: the word that wraps onto the second line is taken,
-// the one that would start a third is refused.
+// The box is as tall as the two lines of the text and ends at the picture's bottom: the word that wraps onto
+// the second line is taken, the one that would start a third is refused.
 void TestTextEdit::boxOfTwoLinesTakesTheWrappedSecondLine()
 {
     QFETCH(QString, face);
@@ -449,7 +515,7 @@ void TestTextEdit::boxOfTwoLinesTakesTheWrappedSecondLine()
     const int height = int(std::ceil(lines.last().top + lines.last().height));
 
     Canvas canvas(QSize(600, 400));
-    CTextObject* object = canvas.Add(QRect(50, 50, width + 4, height + 4), font);
+    CTextObject* object = canvas.Add(QRect(50, 400 - height - 4, width + 4, height + 4), font);
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
     QCOMPARE(editor->height(), height);
@@ -522,7 +588,8 @@ void TestTextEdit::enterGrowsObjectAndEditor()
     QCOMPARE(editor->Text(), grows ? QStringLiteral("line\r\n") : QStringLiteral("line"));
 }
 
-// With a large font the step is less than a line: the object grows, but the break waits for room.
+// With a large font the step is less than a line: the break is taken at once and the box grows on
+// until both lines show.
 void TestTextEdit::enterWithLargeFontGrowsUntilTheLineFits()
 {
     Canvas canvas(QSize(600, 800));
@@ -531,18 +598,153 @@ void TestTextEdit::enterWithLargeFontGrowsUntilTheLineFits()
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
     const int twoLines =
-        int(TextRenderer(QStringLiteral("\r\n"), object->GetStyle().m_font.Font(), 296).Height());
+        int(std::ceil(TextRenderer(QStringLiteral("\r\n"), object->GetStyle().m_font.Font(), 296).Height()));
+    QVERIFY(twoLines > 40 + 78);
 
-    int presses = 0;
-    while (editor->Text().isEmpty() && presses < 10) {
-        QTest::keyClick(editor, Qt::Key_Return);
-        ++presses;
-        QCOMPARE(object->GetRect().height(), 40 + presses * 78);
-        QCOMPARE(editor->height(), 36 + presses * 78);
-        QCOMPARE(editor->Text().isEmpty(), editor->height() < twoLines);
-    }
-    QVERIFY(presses > 1);
+    QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(editor->Text(), QStringLiteral("\r\n"));
+    QCOMPARE(object->GetRect(), QRect(50, 50, 300, twoLines + 4));
+    QCOMPARE(editor->height(), twoLines);
+    QCOMPARE(editor->TextHeight(), twoLines);
+}
+
+void TestTextEdit::typingPastTheBoxGrowsIt_data()
+{
+    QTest::addColumn<int>("points");
+    for (const int points : {8, 10, 12, 14, 18, 24, 36, 48, 72})
+        QTest::addRow("%d pt", points) << points;
+}
+
+// Nothing typed is lost: the box grows line by line as the text wraps, and the picture shows it all.
+void TestTextEdit::typingPastTheBoxGrowsIt()
+{
+    QFETCH(int, points);
+
+    Canvas canvas(QSize(400, 4000));
+    const QRect rect(50, 50, 160, 40);
+    CTextObject* object = canvas.Add(rect, CTextStyle::DefaultFont());
+    object->SetPointSize(points);
+    QCOMPARE(object->GetRect(), rect);
+    CTextEdit* editor = canvas.OpenOnCanvas(object);
+    QVERIFY(editor);
+    const QString typed = QStringLiteral("Summer sale: every shoe in the shop is half price this weekend, "
+                                         "and the second pair is free");
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->Text(), typed);
+    QVERIFY(editor->TextHeight() <= editor->height());
+    QVERIFY(object->GetRect().height() > rect.height());
+    QCOMPARE(object->GetRect().topLeft(), rect.topLeft());
+    QCOMPARE(object->GetRect().width(), rect.width());
+    QVERIFY(FitsWholly(typed, *object));
+    QVERIFY(!editor->IsFlashing());
+
+    canvas.wnd.CommitEditing();
+    QCOMPARE(object->GetText(), typed);
+    QVERIFY(PublishesWhole(canvas.wnd.GetDocument(), *object));
+
+    // The typing and the growth are one step.
+    canvas.wnd.Undo();
+    QCOMPARE(object->GetText(), QString());
+    QCOMPARE(object->GetRect(), rect);
+
+    // Escape drops the typing and the room it took.
+    editor = canvas.OpenOnCanvas(object);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, typed);
+    QVERIFY(object->GetRect().height() > rect.height());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!object->IsEditing());
+    QCOMPARE(object->GetRect(), rect);
+    QCOMPARE(object->GetText(), QString());
+    const int steps = canvas.wnd.UndoStack().count();
+    canvas.wnd.SetSelection(nullptr);
+    QCOMPARE(canvas.wnd.UndoStack().count(), steps);
+}
+
+void TestTextEdit::largerFontGrowsAFullBox_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("selected") << false;
+    QTest::newRow("typed in") << true;
+}
+
+// A larger font on a box full of text grows the box with the step, so the text stays visible.
+void TestTextEdit::largerFontGrowsAFullBox()
+{
+    QFETCH(bool, editing);
+
+    Canvas canvas(QSize(600, 800));
+    const QString text = QStringLiteral("Two lines of words\r\nthat fill the box");
+    CTextObject* object = canvas.Add(QRect(50, 50, 200, 40), CTextStyle::DefaultFont(), text);
+    QVERIFY(FitsWholly(text, *object));
+    CTextEdit* editor = nullptr;
+    if (editing) {
+        editor = canvas.OpenOnCanvas(object);
+        QVERIFY(editor);
+    }
+    const QRect before = object->GetRect();
+    canvas.wnd.EditObject(object, QStringLiteral("Size"), [object] { object->SetPointSize(24); });
+    QVERIFY(object->GetRect().height() > before.height());
+    QVERIFY(FitsWholly(text, *object));
+    if (editor) {
+        QVERIFY(editor->TextHeight() <= editor->height());
+        QCOMPARE(editor->Text(), text);
+        canvas.wnd.CommitEditing();
+    }
+    QVERIFY(PublishesWhole(canvas.wnd.GetDocument(), *object));
+    const QRect grown = object->GetRect();
+
+    canvas.wnd.Undo();
+    QCOMPARE(object->GetRect(), before);
+    QCOMPARE(object->GetPointSize(), 10);
+    canvas.wnd.Redo();
+    QCOMPARE(object->GetRect(), grown);
+    QCOMPARE(object->GetPointSize(), 24);
+}
+
+void TestTextEdit::badgeOnTextTooSmallForAPhone_data()
+{
+    QTest::addColumn<int>("pictureWidth");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("badge");
+
+    // A phone shows an 800 pixel wide popup 374 CSS pixels wide: 26 pixels become 12.2, 25 become 11.7.
+    QTest::newRow("13 px on 800") << 800 << 13 << 0 << "Sale" << true;
+    QTest::newRow("25 px on 800") << 800 << 25 << 0 << "Sale" << true;
+    QTest::newRow("26 px on 800") << 800 << 26 << 0 << "Sale" << false;
+    QTest::newRow("no characters") << 800 << 13 << 0 << "  " << false;
+    // A 360 pixel popup fits the phone at its own size.
+    QTest::newRow("12 px on 360") << 360 << 12 << 0 << "Sale" << false;
+    QTest::newRow("11 px on 360") << 360 << 11 << 0 << "Sale" << true;
+    // Half as wide on the page as the picture: 24 pixels become 12.
+    QTest::newRow("24 px, half on the page") << 360 << 24 << 180 << "Sale" << false;
+    QTest::newRow("23 px, half on the page") << 360 << 23 << 180 << "Sale" << true;
+}
+
+// A text a phone would show smaller than 12 CSS pixels carries a badge on the canvas, never in the
+// picture.
+void TestTextEdit::badgeOnTextTooSmallForAPhone()
+{
+    QFETCH(int, pictureWidth);
+    QFETCH(int, pixels);
+    QFETCH(int, pageWidth);
+    QFETCH(QString, text);
+    QFETCH(bool, badge);
+
+    Canvas canvas(QSize(pictureWidth, 300));
+    canvas.wnd.SetPageWidth(pageWidth);
+    CTextObject* object =
+        canvas.Add(QRect(20, 20, 200, 80), Font(CTextStyle::DefaultFont().faceName, pixels), text);
+    canvas.wnd.viewport()->repaint();
+    const QRect rect = canvas.wnd.PhoneBadgeRect(object);
+    QCOMPARE(!rect.isEmpty(), badge);
+    const QImage shown = canvas.wnd.viewport()->grab().toImage();
+    // The badge's corner: the object's top right.
+    const QPoint corner = canvas.wnd.Origin() + QPoint(20 + 200 - CDesignWnd::kPhoneBadgeSize + 2, 22);
+    QCOMPARE(shown.pixel(corner) == CDesignWnd::kPhoneBadgeColour, badge);
+    QVERIFY(PublishesWhole(canvas.wnd.GetDocument(), *object));
 }
 
 void TestTextEdit::escapeOnNewObjectLeavesItEmpty()

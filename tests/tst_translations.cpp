@@ -145,7 +145,7 @@ void TestTranslations::germanTexts_data()
     ProgramWindows& w = *m_windows;
     QWidget& wizard = w.wizard;
     QTest::newRow("menu bar") << ActionTexts(w.frame.menuBar())
-                              << QStringLiteral("&Datei|&Bearbeiten|&Ansicht|&Zeichnen|&Hilfe");
+                              << QStringLiteral("&Datei|&Bearbeiten|&Ansicht|&Zeichnen|Te&xt|&Hilfe");
     const std::pair<const char*, QString> menus[] = {
         {"File menu",
          QStringLiteral(
@@ -158,6 +158,9 @@ void TestTranslations::germanTexts_data()
         {"View menu",
          QStringLiteral("Zoom: 100 %||Ver&größern|Ver&kleinern|&Originalgröße|An &Fenster anpassen")},
         {"Draw menu", QStringLiteral("&Pfeil|&Rechteck|&Kreis|&Vieleck|&Text|&Schaltfläche|&Form||&Bild…")},
+        {"Text menu",
+         QStringLiteral("&Linksbündig|&Zentriert|&Rechtsbündig|Zeilen&abstand||&Umriss|Umriss&farbe…||"
+                        "&Schatten|Schatten&versatz|Schatten&weichzeichnung|Schattenfar&be…")},
         {"Help menu", QStringLiteral("Quillory-&Hilfe|Ü&ber Quillory…")},
     };
     int position = 0;
@@ -358,7 +361,7 @@ void TestTranslations::englishStays()
     QFETCH(QString, locale);
     QVERIFY(!Translations::Install(QLocale(locale)));
     ProgramWindows windows;
-    QCOMPARE(ActionTexts(windows.frame.menuBar()), QStringLiteral("&File|&Edit|&View|&Draw|&Help"));
+    QCOMPARE(ActionTexts(windows.frame.menuBar()), QStringLiteral("&File|&Edit|&View|&Draw|Te&xt|&Help"));
     QCOMPARE(windows.wizard.windowTitle(), QStringLiteral("Publish Popup"));
     QCOMPARE(windows.hostKey->button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
     QCOMPARE(ErrorOfMissingPicture(), QStringLiteral("The file does not exist."));

@@ -654,6 +654,118 @@ Er ist in einem anderen Quillory geöffnet (%2).</translation>
         <source>P&amp;icture...</source>
         <translation>&amp;Bild…</translation>
     </message>
+    <message>
+        <source>Te&amp;xt</source>
+        <translation>Te&amp;xt</translation>
+    </message>
+    <message>
+        <source>Align &amp;Left</source>
+        <translation>&amp;Linksbündig</translation>
+    </message>
+    <message>
+        <source>Align &amp;Centre</source>
+        <translation>&amp;Zentriert</translation>
+    </message>
+    <message>
+        <source>Align &amp;Right</source>
+        <translation>&amp;Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Alignment of %1</source>
+        <translation>Ausrichtung von %1</translation>
+    </message>
+    <message>
+        <source>Place the lines of the selected text</source>
+        <translation>Die Zeilen des gewählten Textes ausrichten</translation>
+    </message>
+    <message>
+        <source>Line &amp;Spacing</source>
+        <translation>Zeilen&amp;abstand</translation>
+    </message>
+    <message>
+        <source>Line spacing of %1</source>
+        <translation>Zeilenabstand von %1</translation>
+    </message>
+    <message>
+        <source>Space the lines of the selected text by this many lines</source>
+        <translation>Die Zeilen des gewählten Textes um so viele Zeilen auseinandersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Outline</source>
+        <translation>&amp;Umriss</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>Outline of %1</source>
+        <translation>Umriss von %1</translation>
+    </message>
+    <message>
+        <source>Draw a line of this width around the letters</source>
+        <translation>Eine Linie dieser Breite um die Buchstaben ziehen</translation>
+    </message>
+    <message>
+        <source>Ou&amp;tline Colour...</source>
+        <translation>Umriss&amp;farbe…</translation>
+    </message>
+    <message>
+        <source>Choose the colour of the outline</source>
+        <translation>Die Farbe des Umrisses wählen</translation>
+    </message>
+    <message>
+        <source>S&amp;hadow</source>
+        <translation>&amp;Schatten</translation>
+    </message>
+    <message>
+        <source>Shadow of %1</source>
+        <translation>Schatten von %1</translation>
+    </message>
+    <message>
+        <source>Draw a shadow under the letters</source>
+        <translation>Einen Schatten unter die Buchstaben legen</translation>
+    </message>
+    <message>
+        <source>Shadow O&amp;ffset</source>
+        <translation>Schatten&amp;versatz</translation>
+    </message>
+    <message>
+        <source>Move the shadow this far right and down</source>
+        <translation>Den Schatten so weit nach rechts und unten versetzen</translation>
+    </message>
+    <message>
+        <source>Shadow &amp;Blur</source>
+        <translation>Schatten&amp;weichzeichnung</translation>
+    </message>
+    <message>
+        <source>Sharp</source>
+        <translation>Scharf</translation>
+    </message>
+    <message>
+        <source>Soften the shadow&apos;s edge by this much</source>
+        <translation>Den Rand des Schattens um so viel weicher zeichnen</translation>
+    </message>
+    <message>
+        <source>Shadow Colo&amp;ur...</source>
+        <translation>Schattenfar&amp;be…</translation>
+    </message>
+    <message>
+        <source>Choose the colour of the shadow</source>
+        <translation>Die Farbe des Schattens wählen</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Aussehen</translation>
+    </message>
+    <message>
+        <source>Alignment, line spacing, outline and shadow of the text</source>
+        <translation>Ausrichtung, Zeilenabstand, Umriss und Schatten des Textes</translation>
+    </message>
 </context>
 <context>
     <name>CPictureFolders</name>
@@ -743,6 +855,14 @@ Er ist in einem anderen Quillory geöffnet (%2).</translation>
     <message>
         <source>Wider than the picture (%1 pixels): it is enlarged on the page and looks less sharp.</source>
         <translation>Breiter als das Bild (%1 Pixel): Es wird vergrößert und wirkt weniger scharf.</translation>
+    </message>
+    <message>
+        <source>Too small to read on a phone: %1.</source>
+        <translation>Auf einem Handy zu klein zum Lesen: %1.</translation>
+    </message>
+    <message>
+        <source>Too small to read on a phone: %1 texts, marked on the design.</source>
+        <translation>Auf einem Handy zu klein zum Lesen: %1 Texte, im Entwurf markiert.</translation>
     </message>
 </context>
 <context>
@@ -996,6 +1116,13 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     <message>
         <source>Also on mob&amp;ile</source>
         <translation>Auch au&amp;f Handys</translation>
+    </message>
+</context>
+<context>
+    <name>CTextEdit</name>
+    <message>
+        <source>The text does not fit: its box has reached the bottom of the picture.</source>
+        <translation>Der Text passt nicht: Sein Kasten hat den unteren Rand des Bildes erreicht.</translation>
     </message>
 </context>
 <context>
