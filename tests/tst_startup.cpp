@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProxyStyle>
@@ -94,7 +96,16 @@ private slots:
     void startsFromTheProgramFolder();
     void findsTheDataFolder_data();
     void findsTheDataFolder();
+    void belongsToItsDesktopEntry();
 };
+
+// On Wayland the window's app id is the desktop file name, by which docks find the menu entry.
+void TestStartup::belongsToItsDesktopEntry()
+{
+    CDesignerApp::SetIdentity();
+    const QString entry = QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
+    QVERIFY2(QFileInfo::exists(QStringLiteral(QUILLORY_SOURCE_DIR "/desktop/") + entry), qPrintable(entry));
+}
 
 void TestStartup::startsFromTheProgramFolder_data()
 {
