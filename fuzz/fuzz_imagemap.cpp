@@ -184,12 +184,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                         document, options, FillOrder::Preview);
     bool hasPlaceholder = false;
     for (const char* name :
-         {"IMAGE_URL",      "COOKIE_NAME",     "IMAGE_HEIGHT",   "IMAGE_WIDTH",       "COOKIE_TIMEOUT",
-          "COOKIE_ENABLED", "TIMEOUT_ENABLED", "TIME_OUT",       "MAP_PLACEHOLDER",   "TRANS_SRC",
-          "AXIS_LEFT",      "AXIS_TOP",        "AXIS_CENTER",    "CLOSE_BUTTON",      "BACKDROP_ENABLED",
-          "SHOW_TRIGGER",   "SHOW_DELAY",      "SCROLL_PERCENT", "POPUP_DESCRIPTION", "PAGE_WIDTH",
-          "PAGE_HEIGHT",    "PICTURE_2X",      "WEBP_1X",        "WEBP_2X",           "VERTICAL_ALIGN",
-          "MAP_AREAS"})
+         {"IMAGE_URL",        "COOKIE_NAME",       "IMAGE_HEIGHT",   "IMAGE_WIDTH",       "COOKIE_TIMEOUT",
+          "COOKIE_ENABLED",   "TIMEOUT_ENABLED",   "TIME_OUT",       "MAP_PLACEHOLDER",   "TRANS_SRC",
+          "AXIS_LEFT",        "AXIS_TOP",          "AXIS_CENTER",    "CLOSE_BUTTON",      "BACKDROP_ENABLED",
+          "SHOW_TRIGGER",     "SHOW_DELAY",        "SCROLL_PERCENT", "POPUP_DESCRIPTION", "PAGE_WIDTH",
+          "PAGE_HEIGHT",      "PICTURE_2X",        "WEBP_1X",        "WEBP_2X",           "VERTICAL_ALIGN",
+          "MAP_AREAS",        "REPEAT_SECONDS",    "STOP_CLOSED",    "STOP_CLICKED",      "MAX_SHOWS",
+          "INACTIVITY_DELAY", "PHONE_EXIT_INTENT", "SHOW_DEVICES",   "SHOW_VISITORS",     "SHOW_FROM",
+          "SHOW_UNTIL",       "PAGES_INCLUDED",    "PAGES_EXCLUDED", "ANALYTICS_ENABLED"})
         hasPlaceholder = hasPlaceholder || templateText.contains(name);
     if (!hasPlaceholder && any != templateText)
         std::abort();
