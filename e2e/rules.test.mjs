@@ -76,10 +76,19 @@ function visitorWorld() {
   document.addEventListener('quillory:show', () => {
     window.shownAt = performance.now();
   });
+  let pointer = '';
   for (const kind of ['pointermove', 'pointerdown', 'keydown', 'scroll', 'wheel', 'touchstart']) {
     window.addEventListener(
       kind,
-      () => {
+      (event) => {
+        // A move to where the pointer was is the browser's, not the visitor's.
+        if (event.type === 'pointermove') {
+          const at = `${event.screenX},${event.screenY}`;
+          if (at === pointer) {
+            return;
+          }
+          pointer = at;
+        }
         // A pointer the popup appears under may get a move of its own as it appears (WebKit sends one
         // before the popup tells it is shown) or afterwards.
         if (window.shownAt === undefined && !document.querySelector('dialog')) {
