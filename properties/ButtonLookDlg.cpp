@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "properties/ButtonLookDlg.h"
 
+#include "properties/ColourSwatch.h"
+
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kSwatchWidth = 32;
-constexpr int kSwatchHeight = 14;
-
-} // namespace
 
 ButtonLookDlg::ButtonLookDlg(const ButtonLook& look, QWidget* parent)
     : QDialog(parent), m_fill(look.fill), m_border(look.border)
@@ -40,8 +33,8 @@ ButtonLookDlg::ButtonLookDlg(const ButtonLook& look, QWidget* parent)
     m_shadow = new QCheckBox(tr("&Shadow"), this);
     m_shadow->setObjectName(QStringLiteral("shadow"));
     m_shadow->setChecked(look.shadow);
-    ShowColour(m_fillButton, m_fill);
-    ShowColour(m_borderButton, m_border);
+    ColourSwatch::Show(m_fillButton, m_fill);
+    ColourSwatch::Show(m_borderButton, m_border);
 
     auto* form = new QFormLayout;
     form->addRow(m_fillButton);
@@ -55,9 +48,9 @@ ButtonLookDlg::ButtonLookDlg(const ButtonLook& look, QWidget* parent)
     layout->addWidget(buttons);
 
     connect(m_fillButton, &QPushButton::clicked, this,
-            [this] { ChooseColour(m_fill, m_fillButton, tr("Fill Colour")); });
+            [this] { ColourSwatch::Choose(this, m_fill, m_fillButton, tr("Fill Colour")); });
     connect(m_borderButton, &QPushButton::clicked, this,
-            [this] { ChooseColour(m_border, m_borderButton, tr("Border Colour")); });
+            [this] { ColourSwatch::Choose(this, m_border, m_borderButton, tr("Border Colour")); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_fillButton->setFocus(Qt::OtherFocusReason);
@@ -75,23 +68,4 @@ bool ButtonLookDlg::Run(ButtonLook& look, QWidget* parent)
         return false;
     look = dialog.Look();
     return true;
-}
-
-void ButtonLookDlg::ChooseColour(QColor& colour, QPushButton* button, const QString& title)
-{
-    const QColor chosen = QColorDialog::getColor(colour, this, title);
-    if (!chosen.isValid())
-        return;
-    colour = chosen;
-    ShowColour(button, colour);
-}
-
-void ButtonLookDlg::ShowColour(QPushButton* button, const QColor& colour)
-{
-    QPixmap swatch(kSwatchWidth, kSwatchHeight);
-    swatch.fill(colour);
-    button->setIcon(QIcon(swatch));
-    button->setIconSize(swatch.size());
-    // A screen reader hears the colour the swatch shows.
-    button->setAccessibleDescription(colour.name());
 }

@@ -22,9 +22,6 @@ public:
     static bool Run(ButtonLook& look, QWidget* parent);
 
 private:
-    void ChooseColour(QColor& colour, QPushButton* button, const QString& title);
-    static void ShowColour(QPushButton* button, const QColor& colour);
-
     QColor m_fill;
     QColor m_border;
     QPushButton* m_fillButton = nullptr;

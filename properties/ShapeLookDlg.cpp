@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "properties/ShapeLookDlg.h"
 
-#include <QColorDialog>
+#include "properties/ColourSwatch.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kSwatchWidth = 32;
-constexpr int kSwatchHeight = 14;
-
-} // namespace
 
 ShapeLookDlg::ShapeLookDlg(const ShapeLook& look, QWidget* parent)
     : QDialog(parent), m_fill(look.fill), m_border(look.border)
@@ -35,8 +28,8 @@ ShapeLookDlg::ShapeLookDlg(const ShapeLook& look, QWidget* parent)
     m_borderButton->setObjectName(QStringLiteral("borderColour"));
     m_borderWidth = AddSpinBox("borderWidth", ShapeLook::kMaxBorderWidth, look.borderWidth, tr(" px"));
     m_radius = AddSpinBox("cornerRadius", ShapeLook::kMaxCornerRadius, look.cornerRadius, tr(" px"));
-    ShowColour(m_fillButton, m_fill);
-    ShowColour(m_borderButton, m_border);
+    ColourSwatch::Show(m_fillButton, m_fill);
+    ColourSwatch::Show(m_borderButton, m_border);
 
     auto* form = new QFormLayout;
     form->addRow(tr("&Shape:"), m_kind);
@@ -51,9 +44,9 @@ ShapeLookDlg::ShapeLookDlg(const ShapeLook& look, QWidget* parent)
     layout->addWidget(buttons);
 
     connect(m_fillButton, &QPushButton::clicked, this,
-            [this] { ChooseColour(m_fill, m_fillButton, tr("Fill Colour")); });
+            [this] { ColourSwatch::Choose(this, m_fill, m_fillButton, tr("Fill Colour")); });
     connect(m_borderButton, &QPushButton::clicked, this,
-            [this] { ChooseColour(m_border, m_borderButton, tr("Border Colour")); });
+            [this] { ColourSwatch::Choose(this, m_border, m_borderButton, tr("Border Colour")); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_kind->setFocus(Qt::OtherFocusReason);
@@ -86,23 +79,4 @@ bool ShapeLookDlg::Run(ShapeLook& look, QWidget* parent)
         return false;
     look = dialog.Look();
     return true;
-}
-
-void ShapeLookDlg::ChooseColour(QColor& colour, QPushButton* button, const QString& title)
-{
-    const QColor chosen = QColorDialog::getColor(colour, this, title);
-    if (!chosen.isValid())
-        return;
-    colour = chosen;
-    ShowColour(button, colour);
-}
-
-void ShapeLookDlg::ShowColour(QPushButton* button, const QColor& colour)
-{
-    QPixmap swatch(kSwatchWidth, kSwatchHeight);
-    swatch.fill(colour);
-    button->setIcon(QIcon(swatch));
-    button->setIconSize(swatch.size());
-    // A screen reader hears the colour the swatch shows.
-    button->setAccessibleDescription(colour.name());
 }

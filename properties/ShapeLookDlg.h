@@ -22,8 +22,6 @@ public:
     static bool Run(ShapeLook& look, QWidget* parent);
 
 private:
-    void ChooseColour(QColor& colour, QPushButton* button, const QString& title);
-    static void ShowColour(QPushButton* button, const QColor& colour);
     QSpinBox* AddSpinBox(const char* name, int maximum, int value, const QString& suffix);
 
     QColor m_fill;
