@@ -27,6 +27,31 @@ enum class VerticalAlign
     Bottom, // topOffset pixels above the viewport's bottom edge
 };
 
+// What kind of popup the script shows.
+enum class PopupKind
+{
+    Centred,    // a window placed by the alignment and offsets, with or without backdrop
+    SlideIn,    // slides in at a corner of the viewport; no backdrop, the page stays usable
+    Bar,        // across the top or bottom of the viewport; no backdrop, the page stays usable
+    FullScreen, // centred on a backdrop that covers the whole page
+};
+
+// The corner a slide-in comes in at.
+enum class SlideCorner
+{
+    BottomRight,
+    BottomLeft,
+    TopRight,
+    TopLeft,
+};
+
+// The edge of the viewport a bar sits on.
+enum class BarEdge
+{
+    Top,
+    Bottom,
+};
+
 // How the "Show every" period is shown on the options page; the period itself is kept in seconds.
 enum class RepeatUnit
 {
@@ -123,6 +148,11 @@ struct PublishOptions
     QString showFrom;
     QString showUntil;
     // --- end of how often ---
+
+    // --- What kind of popup ---
+    PopupKind kind = PopupKind::Centred;
+    SlideCorner slideCorner = SlideCorner::BottomRight; // for SlideIn
+    BarEdge barEdge = BarEdge::Bottom;                  // for Bar
 
     friend bool operator==(const PublishOptions&, const PublishOptions&) = default;
 };
