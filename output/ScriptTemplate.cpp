@@ -181,6 +181,41 @@ QByteArray VisitorRuleName(VisitorRule rule)
     }
 }
 
+QByteArray PopupKindName(PopupKind kind)
+{
+    switch (kind) {
+    case PopupKind::SlideIn:
+        return QByteArrayLiteral("slide-in");
+    case PopupKind::Bar:
+        return QByteArrayLiteral("bar");
+    case PopupKind::FullScreen:
+        return QByteArrayLiteral("full-screen");
+    case PopupKind::Centred:
+    default:
+        return QByteArrayLiteral("centred");
+    }
+}
+
+QByteArray SlideCornerName(SlideCorner corner)
+{
+    switch (corner) {
+    case SlideCorner::BottomLeft:
+        return QByteArrayLiteral("bottom-left");
+    case SlideCorner::TopRight:
+        return QByteArrayLiteral("top-right");
+    case SlideCorner::TopLeft:
+        return QByteArrayLiteral("top-left");
+    case SlideCorner::BottomRight:
+    default:
+        return QByteArrayLiteral("bottom-right");
+    }
+}
+
+QByteArray BarEdgeName(BarEdge edge)
+{
+    return edge == BarEdge::Top ? QByteArrayLiteral("top") : QByteArrayLiteral("bottom");
+}
+
 QByteArray PatternArray(const QString& patterns)
 {
     QByteArrayList quoted;

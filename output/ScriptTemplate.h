@@ -76,6 +76,13 @@ QByteArray PatternArray(const QString& patterns);
 // The word that names the vertical placement to the script: "top", "middle" or "bottom".
 QByteArray VerticalAlignName(VerticalAlign align);
 
+// The words that name the popup's kind, a slide-in's corner and a bar's edge to the script and in the
+// design file: "centred", "slide-in", "bar", "full-screen"; "bottom-right", "bottom-left", "top-right",
+// "top-left"; "top", "bottom".
+QByteArray PopupKindName(PopupKind kind);
+QByteArray SlideCornerName(SlideCorner corner);
+QByteArray BarEdgeName(BarEdge edge);
+
 // The link areas as a script array of records, one per link area in creation order:
 // {kind:"close"|"web"|"mail",coords:[left,top,right,bottom],address:"…",target:"…",text:"…"}, coords in
 // picture pixels, address and target only for web and mail links (the address as typed, without
