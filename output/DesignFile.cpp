@@ -524,6 +524,50 @@ bool HowOftenFromJson(const QJsonObject& json, PublishOptions& options)
 
 // --- end of how often ---
 
+QString KindName(PopupKind kind)
+{
+    return QString::fromLatin1(PopupKindName(kind));
+}
+
+QString CornerName(SlideCorner corner)
+{
+    return QString::fromLatin1(SlideCornerName(corner));
+}
+
+QString EdgeName(BarEdge edge)
+{
+    return QString::fromLatin1(BarEdgeName(edge));
+}
+
+// Left out at its default, so that a centred design is written as before there were kinds.
+void KindToJson(const PublishOptions& options, QJsonObject& json)
+{
+    const PublishOptions fresh;
+    if (options.kind != fresh.kind)
+        json[QLatin1String("kind")] = KindName(options.kind);
+    if (options.slideCorner != fresh.slideCorner)
+        json[QLatin1String("slideCorner")] = CornerName(options.slideCorner);
+    if (options.barEdge != fresh.barEdge)
+        json[QLatin1String("barEdge")] = EdgeName(options.barEdge);
+}
+
+bool KindFromJson(const QJsonObject& json, PublishOptions& options)
+{
+    const auto has = [&json](const char* key) {
+        return json.contains(QLatin1String(key));
+    };
+    return (!has("kind") ||
+            ReadName(json, "kind",
+                     {PopupKind::Centred, PopupKind::SlideIn, PopupKind::Bar, PopupKind::FullScreen},
+                     &KindName, options.kind)) &&
+           (!has("slideCorner") || ReadName(json, "slideCorner",
+                                            {SlideCorner::BottomRight, SlideCorner::BottomLeft,
+                                             SlideCorner::TopRight, SlideCorner::TopLeft},
+                                            &CornerName, options.slideCorner)) &&
+           (!has("barEdge") ||
+            ReadName(json, "barEdge", {BarEdge::Top, BarEdge::Bottom}, &EdgeName, options.barEdge));
+}
+
 QJsonObject OptionsToJson(const PublishOptions& options)
 {
     QJsonObject json;
@@ -545,6 +589,7 @@ QJsonObject OptionsToJson(const PublishOptions& options)
     json[QLatin1String("scriptAsDat")] = options.scriptAsDat;
     json[QLatin1String("doNotPublish")] = options.doNotPublish;
     HowOftenToJson(options, json);
+    KindToJson(options, json);
     return json;
 }
 
@@ -629,7 +674,8 @@ bool OptionsFromJson(const QJsonObject& json, PublishOptions& options)
         return false;
     if (has("description") && !ReadString(json, "description", kMaxAddressLength, options.description))
         return false;
-    return PageOptionsFromJson(json, options) && HowOftenFromJson(json, options);
+    return PageOptionsFromJson(json, options) && HowOftenFromJson(json, options) &&
+           KindFromJson(json, options);
 }
 
 // One entry's bytes, refused above limit before anything is read; the archive checks the CRC.

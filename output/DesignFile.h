@@ -29,7 +29,7 @@ struct DesignData
 class DesignFile
 {
 public:
-    static constexpr int kFormatVersion = 3;
+    static constexpr int kFormatVersion = 4;
     static constexpr int kMaxPageWidth = 100000;
     static constexpr int kMaxObjects = 100000;
     static constexpr int kMaxTextLength = 1 << 20;

@@ -200,6 +200,9 @@ PublishOptions CPublishDlg::GatherOptions() const
     options.scriptAsDat = m_optionsPage->IsScriptAsDat();
     options.closeButton = m_optionsPage->HasCloseButton();
     options.backdrop = m_optionsPage->HasBackdrop();
+    options.kind = m_optionsPage->Kind();
+    options.slideCorner = m_optionsPage->Corner();
+    options.barEdge = m_optionsPage->Edge();
     options.showTrigger = m_optionsPage->Trigger();
     options.showDelaySeconds = m_optionsPage->ShowDelaySeconds();
     options.showScrollPercent = m_optionsPage->ShowScrollPercent();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publish/CSettingsDlg.h"
 
+#include "publish/CKindTab.h"
 #include "publish/CNumberEdit.h"
 #include "publish/CPublishDlg.h"
 #include "publish/CVisitorsTab.h"
@@ -39,7 +40,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
 
     auto* tabs = m_tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("optionsTabs"));
-    // Four tabs share the page's width, in German too.
+    // Five tabs share the page's width, in German too.
     tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     auto* closeTab = new QWidget;
     closeTab->setObjectName(QStringLiteral("closeRepeatTab"));
@@ -109,6 +110,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     closeTabLayout->addStretch();
     tabs->addTab(closeTab, tr("&Close and repeat"));
     tabs->addTab(CreateDisplayTab(), tr("Di&splay"));
+    m_kindTab = new CKindTab;
+    tabs->addTab(m_kindTab, tr("&Kind"));
     m_visitors = new CVisitorsTab;
     tabs->addTab(m_visitors, tr("Visit&ors"));
     m_where = new CWhereTab;
@@ -143,7 +146,13 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QWidget(parent)
     // The text, not the value: emptying the field makes it 0 before the value follows.
     connect(m_closeSeconds, &QSpinBox::textChanged, this, &CSettingsDlg::UpdateWarning);
     connect(m_closeButton, &QCheckBox::toggled, this, &CSettingsDlg::UpdateWarning);
-    connect(m_backdrop, &QCheckBox::toggled, this, &CSettingsDlg::UpdateWarning);
+    connect(m_backdrop, &QCheckBox::toggled, this, [this](bool checked) {
+        // What a kind shows in the box is its own; the user's choice is what they ticked.
+        if (m_backdrop->isEnabled())
+            m_ownBackdrop = checked;
+        UpdateWarning();
+    });
+    connect(m_kindTab, &CKindTab::KindChanged, this, &CSettingsDlg::UpdateBackdrop);
     connect(m_trigger, &QComboBox::currentIndexChanged, this, &CSettingsDlg::UpdateControls);
     connect(m_turnOnCloseButton, &QPushButton::clicked, this, [this] { m_closeButton->setChecked(true); });
     connect(m_publishAsJs, &QCheckBox::toggled, this, &CSettingsDlg::UpdateScriptName);
@@ -169,7 +178,9 @@ CSettingsDlg::~CSettingsDlg()
 void CSettingsDlg::SetDisplayOptions(const PublishOptions& options)
 {
     m_closeButton->setChecked(options.closeButton);
-    m_backdrop->setChecked(options.backdrop);
+    m_ownBackdrop = options.backdrop;
+    m_kindTab->SetOptions(options);
+    UpdateBackdrop();
     m_trigger->setCurrentIndex(std::max(0, m_trigger->findData(int(options.showTrigger))));
     m_delaySeconds->setValue(options.showDelaySeconds);
     m_scrollPercent->setValue(options.showScrollPercent);
@@ -363,7 +374,30 @@ bool CSettingsDlg::HasCloseButton() const
 
 bool CSettingsDlg::HasBackdrop() const
 {
-    return m_backdrop->isChecked();
+    return m_ownBackdrop;
+}
+
+PopupKind CSettingsDlg::Kind() const
+{
+    return m_kindTab->Kind();
+}
+
+SlideCorner CSettingsDlg::Corner() const
+{
+    return m_kindTab->Corner();
+}
+
+BarEdge CSettingsDlg::Edge() const
+{
+    return m_kindTab->Edge();
+}
+
+void CSettingsDlg::UpdateBackdrop()
+{
+    // A slide-in and a bar never dim the page; a full-screen popup always covers it.
+    const PopupKind kind = Kind();
+    m_backdrop->setEnabled(kind == PopupKind::Centred);
+    m_backdrop->setChecked(kind == PopupKind::Centred ? m_ownBackdrop : kind == PopupKind::FullScreen);
 }
 
 ShowTrigger CSettingsDlg::Trigger() const
@@ -404,8 +438,8 @@ void CSettingsDlg::SetHasCloseArea(bool hasCloseArea)
 
 bool CSettingsDlg::NobodyCanClose() const
 {
-    // A "Close after" of no seconds never closes anything.
-    return !m_hasCloseArea && !HasCloseButton() && CloseAfterMs() <= 0 && !HasBackdrop();
+    // A "Close after" of no seconds never closes anything. The backdrop the kind shows is the one to tap.
+    return !m_hasCloseArea && !HasCloseButton() && CloseAfterMs() <= 0 && !m_backdrop->isChecked();
 }
 
 void CSettingsDlg::UpdateWarning()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CKindTab;
 class CNumberEdit;
 class CVisitorsTab;
 class CWhereTab;
@@ -20,8 +21,9 @@ class QTabWidget;
 
 // Wizard page 1: whether the popup closes by itself, how often a returning visitor sees it, and whether
 // the files go to a web server at all; on its second tab how the popup shows: its close button, the
-// backdrop, when it appears and what it is called for screen readers. The values live only in the
-// controls. Below the tabs it warns, without blocking, when visitors would have no way to close it.
+// backdrop, when it appears and what it is called for screen readers; on its third what kind of popup it
+// is. The values live only in the controls. Below the tabs it warns, without blocking, when visitors would
+// have no way to close it.
 class CSettingsDlg : public QWidget
 {
     Q_OBJECT
@@ -58,7 +60,11 @@ public:
     bool IsDoNotPublish() const;
 
     bool HasCloseButton() const;
+    // The user's own choice, kept while a kind that decides the backdrop for itself is chosen.
     bool HasBackdrop() const;
+    PopupKind Kind() const;
+    SlideCorner Corner() const;
+    BarEdge Edge() const;
     ShowTrigger Trigger() const;
     std::int32_t ShowDelaySeconds() const;
     std::int32_t ShowScrollPercent() const;
@@ -67,7 +73,8 @@ public:
     // As typed; empty leaves the name to the popup's texts.
     QString Description() const;
 
-    // Shows a design's stored display settings (close button to description); the rest stays.
+    // Shows a design's stored display settings (close button to description, and the kind); the rest
+    // stays.
     void SetDisplayOptions(const PublishOptions& options);
     // Shows a design's stored closing, repeating and "Do not publish".
     void SetTimingOptions(const PublishOptions& options);
@@ -92,6 +99,7 @@ private:
     void UpdateWarning();
     void UpdateScriptName();
     void UpdateRepeatRange();
+    void UpdateBackdrop();
 
     bool m_hasCloseArea = false;
     bool m_publishedAsDat = false;
@@ -105,12 +113,14 @@ private:
     QComboBox* m_repeatUnit;
     CVisitorsTab* m_visitors;
     CWhereTab* m_where;
+    CKindTab* m_kindTab;
     QTabWidget* m_tabs;
     QCheckBox* m_doNotPublish;
     QCheckBox* m_publishAsJs;
     QLabel* m_replaceLine;
     QCheckBox* m_closeButton;
     QCheckBox* m_backdrop;
+    bool m_ownBackdrop = false;
     QComboBox* m_trigger;
     CNumberEdit* m_delaySeconds;
     QLabel* m_delayText;

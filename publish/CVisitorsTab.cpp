@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -50,15 +51,14 @@ CVisitorsTab::CVisitorsTab(QWidget* parent) : QWidget(parent)
     form->setContentsMargins(6, 4, 6, 2);
     form->setVerticalSpacing(3);
     // Each list under its question: beside it, the German question would leave the list no room.
-    // No letter is left for this one on the page: the list carries the question as its name.
-    auto* closedLabel = new QLabel(tr("When a visitor closed it:"), this);
-    m_stopClosed->setAccessibleName(closedLabel->text());
-    form->addRow(closedLabel);
-    form->addRow(m_stopClosed);
-    auto* clickedLabel = new QLabel(tr("When a visitor followed one of its lin&ks:"), this);
-    clickedLabel->setBuddy(m_stopClicked);
-    form->addRow(clickedLabel);
-    form->addRow(m_stopClicked);
+    // No letters are left for these on the page: each list carries its question as its name.
+    for (const auto& [text, list] :
+         {std::pair<QString, QComboBox*>{tr("When a visitor closed it:"), m_stopClosed},
+          {tr("When a visitor followed one of its links:"), m_stopClicked}}) {
+        list->setAccessibleName(text);
+        form->addRow(new QLabel(text, this));
+        form->addRow(list);
+    }
     form->addRow(atMostRow);
     form->addRow(m_analytics);
     form->addRow(m_problem);

@@ -188,6 +188,29 @@ QByteArray Archive(const QList<std::pair<QByteArray, QByteArray>>& entries)
     return bytes;
 }
 
+// The "publish" object of a written design.
+QJsonObject PublishedJson(const QByteArray& bytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive)
+        qFatal("the design is no archive");
+    zip_stat_t stat;
+    zip_file_t* file =
+        zip_stat(archive, "design.json", 0, &stat) == 0 ? zip_fopen(archive, "design.json", 0) : nullptr;
+    QByteArray json(file ? qsizetype(stat.size) : 0, '\0');
+    if (!file || zip_fread(file, json.data(), stat.size) != zip_int64_t(stat.size))
+        qFatal("the design holds no design.json");
+    zip_fclose(file);
+    zip_discard(archive);
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    if (root.value(QLatin1String("version")).toInt() != DesignFile::kFormatVersion)
+        qFatal("the design is not of the current format");
+    return root.value(QLatin1String("publish")).toObject();
+}
+
 QJsonObject TextObjectJson()
 {
     return QJsonObject{{"kind", "text"},     {"name", "Text #4"}, {"rect", QJsonArray{1, 2, 30, 20}},
@@ -214,6 +237,10 @@ QByteArray DesignArchive(const QJsonObject& json, const QByteArray& picture)
 
 } // namespace
 
+Q_DECLARE_METATYPE(PopupKind)
+Q_DECLARE_METATYPE(SlideCorner)
+Q_DECLARE_METATYPE(BarEdge)
+
 class TestDesignFile : public QObject
 {
     Q_OBJECT
@@ -224,6 +251,10 @@ private slots:
     void handMadeDesignReads();
     void pageOptionsOfFormat2_data();
     void pageOptionsOfFormat2();
+    void kindRoundTrips_data();
+    void kindRoundTrips();
+    void olderFormatsOpenCentred_data();
+    void olderFormatsOpenCentred();
     void refusesWhatIsNotAWholeDesign_data();
     void refusesWhatIsNotAWholeDesign();
     void failedSaveKeepsEarlierFile();
@@ -369,6 +400,103 @@ void TestDesignFile::pageOptionsOfFormat2()
     QVERIFY(again.options == design.options);
 }
 
+void TestDesignFile::kindRoundTrips_data()
+{
+    QTest::addColumn<PopupKind>("kind");
+    QTest::addColumn<SlideCorner>("corner");
+    QTest::addColumn<BarEdge>("edge");
+    QTest::addColumn<QJsonObject>("written"); // the kind's fields in "publish"; the others are left out
+
+    const auto bottomRight = SlideCorner::BottomRight;
+    QTest::newRow("centred: as before kinds")
+        << PopupKind::Centred << bottomRight << BarEdge::Bottom << QJsonObject{};
+    QTest::newRow("slide-in at the bottom right")
+        << PopupKind::SlideIn << bottomRight << BarEdge::Bottom << QJsonObject{{"kind", "slide-in"}};
+    QTest::newRow("slide-in at the bottom left")
+        << PopupKind::SlideIn << SlideCorner::BottomLeft << BarEdge::Bottom
+        << QJsonObject{{"kind", "slide-in"}, {"slideCorner", "bottom-left"}};
+    QTest::newRow("slide-in at the top right")
+        << PopupKind::SlideIn << SlideCorner::TopRight << BarEdge::Bottom
+        << QJsonObject{{"kind", "slide-in"}, {"slideCorner", "top-right"}};
+    QTest::newRow("slide-in at the top left")
+        << PopupKind::SlideIn << SlideCorner::TopLeft << BarEdge::Bottom
+        << QJsonObject{{"kind", "slide-in"}, {"slideCorner", "top-left"}};
+    QTest::newRow("bar at the bottom")
+        << PopupKind::Bar << bottomRight << BarEdge::Bottom << QJsonObject{{"kind", "bar"}};
+    QTest::newRow("bar at the top") << PopupKind::Bar << bottomRight << BarEdge::Top
+                                    << QJsonObject{{"kind", "bar"}, {"barEdge", "top"}};
+    QTest::newRow("full screen") << PopupKind::FullScreen << bottomRight << BarEdge::Bottom
+                                 << QJsonObject{{"kind", "full-screen"}};
+    QTest::newRow("centred keeps the corner and edge last chosen")
+        << PopupKind::Centred << SlideCorner::TopLeft << BarEdge::Top
+        << QJsonObject{{"slideCorner", "top-left"}, {"barEdge", "top"}};
+}
+
+void TestDesignFile::kindRoundTrips()
+{
+    QFETCH(PopupKind, kind);
+    QFETCH(SlideCorner, corner);
+    QFETCH(BarEdge, edge);
+    QFETCH(QJsonObject, written);
+
+    CPopupDocument document;
+    QVERIFY(
+        document.SetBackgroundData(Encoded(Picture(QSize(40, 30), false), "png"), QStringLiteral("Sky.png")));
+    PublishOptions options = SomeOptions();
+    options.kind = kind;
+    options.slideCorner = corner;
+    options.barEdge = edge;
+    QByteArray bytes;
+    QString error;
+    QVERIFY2(DesignFile::Write(DesignFile::Capture(document, options), bytes, &error), qPrintable(error));
+
+    const QJsonObject publish = PublishedJson(bytes);
+    for (const char* key : {"kind", "slideCorner", "barEdge"})
+        QCOMPARE(publish.value(QLatin1String(key)), written.value(QLatin1String(key)));
+    DesignData design;
+    QVERIFY2(DesignFile::Read(bytes, design, &error), qPrintable(error));
+    QCOMPARE(design.options.kind, kind);
+    QCOMPARE(design.options.slideCorner, corner);
+    QCOMPARE(design.options.barEdge, edge);
+    QVERIFY(design.options == options);
+}
+
+void TestDesignFile::olderFormatsOpenCentred_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("format 1") << 1;
+    QTest::newRow("format 2") << 2;
+    QTest::newRow("format 3") << 3;
+}
+
+// Before there were kinds every popup was a centred window, with the backdrop as it was chosen.
+void TestDesignFile::olderFormatsOpenCentred()
+{
+    QFETCH(int, version);
+    QJsonObject json = DesignJson();
+    json[QLatin1String("version")] = version;
+    json[QLatin1String("publish")] = QJsonObject{{"backdrop", true}, {"horizontalAlign", "left"}};
+    DesignData design;
+    QString error;
+    QVERIFY2(
+        DesignFile::Read(DesignArchive(json, Encoded(Picture(QSize(40, 30), false), "png")), design, &error),
+        qPrintable(error));
+    QCOMPARE(design.options.kind, PopupKind::Centred);
+    QCOMPARE(design.options.slideCorner, SlideCorner::BottomRight);
+    QCOMPARE(design.options.barEdge, BarEdge::Bottom);
+    QVERIFY(design.options.backdrop);
+    QCOMPARE(design.options.horizontalAlign, QStringLiteral("left"));
+
+    // Written again, the design is of the current format and still centred.
+    QByteArray bytes;
+    QVERIFY(DesignFile::Write(design, bytes));
+    const QJsonObject publish = PublishedJson(bytes);
+    QVERIFY(!publish.contains(QLatin1String("kind")));
+    DesignData again;
+    QVERIFY(DesignFile::Read(bytes, again));
+    QVERIFY(again.options == design.options);
+}
+
 void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -400,8 +528,10 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
                                                    {"design.json", "{\"objects\": ["},
                                                    {"picture.png", picture}})
                                        << "damaged or incomplete";
-    QTest::newRow("newer format") << DesignArchive(with("version", 4), picture)
-                                  << "newer version of Quillory";
+    QTest::newRow("the current format") << DesignArchive(with("version", 4), picture) << "";
+    QTest::newRow("newer format") << DesignArchive(with("version", 5), picture)
+                                  << "The design was saved by a newer version of Quillory (format 5; this "
+                                     "version reads format 4).";
     QTest::newRow("no picture entry") << Archive({{"mimetype", "application/x-quillory-design"},
                                                   {"design.json", QJsonDocument(DesignJson()).toJson()}})
                                       << "holds no picture";
@@ -533,6 +663,15 @@ void TestDesignFile::refusesWhatIsNotAWholeDesign_data()
     QTest::newRow("a date that is none") << publishing("showUntil", "2026-02-30T10:00") << "damaged";
     QTest::newRow("an empty date") << publishing("showUntil", "") << "";
     QTest::newRow("reporting that is a text") << publishing("reportToAnalytics", "yes") << "damaged";
+    QTest::newRow("a full-screen kind") << publishing("kind", "full-screen") << "";
+    QTest::newRow("an unknown kind") << publishing("kind", "popover") << "damaged";
+    QTest::newRow("a kind in capitals") << publishing("kind", "Slide-in") << "damaged";
+    QTest::newRow("a kind that is a number") << publishing("kind", 1) << "damaged";
+    QTest::newRow("an unknown corner") << publishing("slideCorner", "middle") << "damaged";
+    QTest::newRow("a corner that is an edge") << publishing("slideCorner", "top") << "damaged";
+    QTest::newRow("an unknown edge") << publishing("barEdge", "left") << "damaged";
+    QTest::newRow("an edge that is a corner") << publishing("barEdge", "top-left") << "damaged";
+    QTest::newRow("an empty edge") << publishing("barEdge", "") << "damaged";
     QTest::newRow("outside the picture")
         << DesignArchive(withObject("rect", QJsonArray{500, 400, 30, 20}), picture)
         << "lies outside the picture";

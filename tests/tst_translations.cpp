@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -216,9 +217,11 @@ void TestTranslations::germanTexts_data()
                                  << QStringLiteral("Pixel von der Mitte.");
     const auto* tabs = wizard.findChild<QTabWidget*>(QStringLiteral("optionsTabs"));
     QVERIFY(tabs);
-    QTest::newRow("options tabs") << tabs->tabText(0) + QLatin1Char('|') + tabs->tabText(1) +
-                                         QLatin1Char('|') + tabs->tabText(2)
-                                  << QStringLiteral("Schließen, wie&derholen|&Anzeige|Besuche&r");
+    QStringList tabTexts;
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        tabTexts << tabs->tabText(tab);
+    QTest::newRow("options tabs") << tabTexts.join(QLatin1Char('|'))
+                                  << QStringLiteral("Schließen, wie&derholen|&Anzeige|Ar&t|Besuche&r|W&o");
     QTest::newRow("no way to close") << TextOf<QLabel>(wizard, "noWayToCloseText")
                                      << QStringLiteral("Besucher können dieses Popup nicht schließen.");
     const auto* triggers = wizard.findChild<QComboBox*>(QStringLiteral("showTriggerList"));
@@ -345,6 +348,18 @@ void TestTranslations::wizardPagesShowTheirControlsWhole()
         QVERIFY2(cut.isEmpty(), qPrintable(trigger->currentText() + QStringLiteral(": ") + cut));
     }
     trigger->setCurrentIndex(0);
+    // Every tab's title shows, without arrows to scroll the row of tabs.
+    QVERIFY(tabs->tabBar()->sizeHint().width() <= tabs->width());
+    // Each kind explains itself under the list.
+    auto* kinds = wizard.findChild<QComboBox*>(QStringLiteral("kindList"));
+    tabs->setCurrentWidget(wizard.findChild<QWidget*>(QStringLiteral("kindTab")));
+    for (int index = 0; index < kinds->count(); ++index) {
+        kinds->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        const QString cut = ControlsCut(*options).join(QLatin1Char(' '));
+        QVERIFY2(cut.isEmpty(), qPrintable(kinds->currentText() + QStringLiteral(": ") + cut));
+    }
+    kinds->setCurrentIndex(0);
     wizard.hide();
 }
 

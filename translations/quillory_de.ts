@@ -315,6 +315,81 @@ Vertrauen Sie ihm nur, wenn es der ist, den Ihr Anbieter angibt. Ein vertrauensw
     </message>
 </context>
 <context>
+    <name>CKindTab</name>
+    <message>
+        <source>Centred window</source>
+        <translation>Zentriertes Fenster</translation>
+    </message>
+    <message>
+        <source>Slide-in</source>
+        <translation>Einblendung in der Ecke</translation>
+    </message>
+    <message>
+        <source>Bar</source>
+        <translation>Leiste</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>Unten rechts</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>Unten links</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Slide-in corner:</source>
+        <translation>Ecke der Einblendung:</translation>
+    </message>
+    <message>
+        <source>Bar edge:</source>
+        <translation>Rand der Leiste:</translation>
+    </message>
+    <message>
+        <source>The alignment and offsets on the first page are not used.</source>
+        <translation>Ausrichtung und Abstände der ersten Seite gelten hier nicht.</translation>
+    </message>
+    <message>
+        <source>Slides in at a corner; the page stays usable.</source>
+        <translation>Gleitet an einer Ecke herein; die Seite bleibt bedienbar.</translation>
+    </message>
+    <message>
+        <source>Lies across the top or bottom of the browser window; the page stays usable.</source>
+        <translation>Liegt quer am oberen oder unteren Rand des Browserfensters; die Seite bleibt bedienbar.</translation>
+    </message>
+    <message>
+        <source>Covers the whole page, with the popup in its middle.</source>
+        <translation>Bedeckt die ganze Seite, mit dem Popup in der Mitte.</translation>
+    </message>
+    <message>
+        <source>A window placed as the first page says; it can dim the page behind it.</source>
+        <translation>Ein Fenster, platziert wie auf der ersten Seite eingestellt; es kann die Seite dahinter abdunkeln.</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>New from Picture</source>
@@ -1063,7 +1138,7 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
     </message>
     <message>
         <source>&amp;When to show:</source>
-        <translation>Zei&amp;tpunkt der Anzeige:</translation>
+        <translation>Zeitpun&amp;kt der Anzeige:</translation>
     </message>
     <message>
         <source>Desc&amp;ription:</source>
@@ -1117,6 +1192,10 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <source>Also on mob&amp;ile</source>
         <translation>Auch au&amp;f Handys</translation>
     </message>
+    <message>
+        <source>&amp;Kind</source>
+        <translation>Ar&amp;t</translation>
+    </message>
 </context>
 <context>
     <name>CTextEdit</name>
@@ -1160,12 +1239,12 @@ https:// voranstellen? Wählen Sie „Nein“, um sie wie eingegeben als Link re
         <translation>Wenn ein Besucher es geschlossen hat:</translation>
     </message>
     <message>
-        <source>When a visitor followed one of its lin&amp;ks:</source>
-        <translation>Wenn ein Besucher einem seiner Lin&amp;ks gefolgt ist:</translation>
-    </message>
-    <message>
         <source>&quot;Maximum&quot; needs a number of times from 1.</source>
         <translation>„Maximal“ braucht eine Anzahl ab 1.</translation>
+    </message>
+    <message>
+        <source>When a visitor followed one of its links:</source>
+        <translation>Wenn ein Besucher einem seiner Links gefolgt ist:</translation>
     </message>
 </context>
 <context>
