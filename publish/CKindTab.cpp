@@ -106,9 +106,8 @@ void CKindTab::UpdateControls()
                                unused);
         break;
     case PopupKind::Bar:
-        m_explanation->setText(
-            tr("Lies across the top or bottom of the browser window; the page stays usable.") +
-            QLatin1Char(' ') + unused);
+        m_explanation->setText(tr("Runs along the top or bottom edge; the page stays usable.") +
+                               QLatin1Char(' ') + unused);
         break;
     case PopupKind::FullScreen:
         m_explanation->setText(tr("Covers the whole page, with the popup in its middle.") + QLatin1Char(' ') +

@@ -9,6 +9,7 @@
 #include "publish/CPublishDlg.h"
 #include "tests/EnvironmentOverride.h"
 #include "tests/IsolatedSession.h"
+#include "tests/PageFit.h"
 #include "tests/TestFiles.h"
 #include "tests/UserActions.h"
 
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -164,6 +166,26 @@ struct Fixture
 Q_DECLARE_METATYPE(LinkKind)
 Q_DECLARE_METATYPE(CCompleteDlg::ScriptNaming)
 Q_DECLARE_METATYPE(ShowTrigger)
+Q_DECLARE_METATYPE(PopupKind)
+Q_DECLARE_METATYPE(SlideCorner)
+Q_DECLARE_METATYPE(BarEdge)
+
+namespace {
+
+// Brings the options page's Kind tab forward, as a click on its title does.
+QComboBox* ShowKindTab(QWidget& wizard)
+{
+    Child<QTabWidget>(wizard, "optionsTabs")->setCurrentWidget(Child<QWidget>(wizard, "kindTab"));
+    return Child<QComboBox>(wizard, "kindList");
+}
+
+void ChooseData(QWidget& wizard, const char* list, int value)
+{
+    auto* combo = Child<QComboBox>(wizard, list);
+    Choose(combo, combo->findData(value));
+}
+
+} // namespace
 
 class TestPublishDlg : public QObject
 {
@@ -197,6 +219,12 @@ private slots:
     void gatherOptionsReadsBothPages_data();
     void gatherOptionsReadsBothPages();
     void displayOptionsReachTheScript();
+    void kindTabSetsTheOptions_data();
+    void kindTabSetsTheOptions();
+    void backdropFollowsTheKind_data();
+    void backdropFollowsTheKind();
+    void kindTabKeepsThePageSize();
+    void kindTabByKeyboard();
     void storedOptionsComeBack_data();
     void storedOptionsComeBack();
     void completionSaysHowTheScriptIsNamed_data();
@@ -438,6 +466,206 @@ void TestPublishDlg::displayOptionsReachTheScript()
     QVERIFY(!Child<QWidget>(f.wizard, "showDelayEdit")->isVisible());
 }
 
+void TestPublishDlg::kindTabSetsTheOptions_data()
+{
+    QTest::addColumn<PopupKind>("kind");
+    QTest::addColumn<SlideCorner>("corner");
+    QTest::addColumn<BarEdge>("edge");
+    QTest::addColumn<QString>("explained"); // a piece of the line under the list
+
+    const QString unused = QStringLiteral(" The alignment and offsets on the first page are not used.");
+    QTest::newRow("centred window")
+        << PopupKind::Centred << SlideCorner::BottomRight << BarEdge::Bottom
+        << "A window placed as the first page says; it can dim the page behind it.";
+    QTest::newRow("slide-in at the bottom right")
+        << PopupKind::SlideIn << SlideCorner::BottomRight << BarEdge::Bottom
+        << "Slides in at a corner; the page stays usable." + unused;
+    QTest::newRow("slide-in at the bottom left")
+        << PopupKind::SlideIn << SlideCorner::BottomLeft << BarEdge::Bottom << "Slides in at a corner";
+    QTest::newRow("slide-in at the top right")
+        << PopupKind::SlideIn << SlideCorner::TopRight << BarEdge::Bottom << "Slides in at a corner";
+    QTest::newRow("slide-in at the top left")
+        << PopupKind::SlideIn << SlideCorner::TopLeft << BarEdge::Bottom << "Slides in at a corner";
+    QTest::newRow("bar at the top") << PopupKind::Bar << SlideCorner::BottomRight << BarEdge::Top
+                                    << "Runs along the top or bottom edge; the page stays usable." + unused;
+    QTest::newRow("bar at the bottom")
+        << PopupKind::Bar << SlideCorner::BottomRight << BarEdge::Bottom << "along the top or bottom edge";
+    QTest::newRow("full screen") << PopupKind::FullScreen << SlideCorner::BottomRight << BarEdge::Bottom
+                                 << "Covers the whole page, with the popup in its middle." + unused;
+}
+
+// Chosen on the tab, the kind and its corner or edge reach the options; given in the options, the tab
+// shows them. Only the chosen kind's corner or edge can be changed.
+void TestPublishDlg::kindTabSetsTheOptions()
+{
+    QFETCH(PopupKind, kind);
+    QFETCH(SlideCorner, corner);
+    QFETCH(BarEdge, edge);
+    QFETCH(QString, explained);
+
+    CPopupDocument document;
+    Fixture f(document);
+    f.Steps(QStringLiteral("N"));
+    ShowKindTab(f.wizard);
+    ChooseData(f.wizard, "kindList", int(kind));
+    auto* corners = Child<QComboBox>(f.wizard, "slideCornerList");
+    auto* edges = Child<QComboBox>(f.wizard, "barEdgeList");
+    QCOMPARE(corners->isEnabled(), kind == PopupKind::SlideIn);
+    QCOMPARE(edges->isEnabled(), kind == PopupKind::Bar);
+    if (corners->isEnabled())
+        ChooseData(f.wizard, "slideCornerList", int(corner));
+    if (edges->isEnabled())
+        ChooseData(f.wizard, "barEdgeList", int(edge));
+    QVERIFY2(Child<QLabel>(f.wizard, "kindExplanationText")->text().contains(explained),
+             qPrintable(Child<QLabel>(f.wizard, "kindExplanationText")->text()));
+
+    const PublishOptions options = f.wizard.GatherOptions();
+    QCOMPARE(options.kind, kind);
+    QCOMPARE(options.slideCorner, corner);
+    QCOMPARE(options.barEdge, edge);
+
+    CPopupDocument other;
+    Fixture again(other);
+    again.wizard.SetOptions(options);
+    QCOMPARE(ShowKindTab(again.wizard)->currentData().toInt(), int(kind));
+    QCOMPARE(Child<QComboBox>(again.wizard, "slideCornerList")->currentData().toInt(), int(corner));
+    QCOMPARE(Child<QComboBox>(again.wizard, "barEdgeList")->currentData().toInt(), int(edge));
+    QCOMPARE(Child<QComboBox>(again.wizard, "slideCornerList")->isEnabled(), kind == PopupKind::SlideIn);
+    QCOMPARE(Child<QComboBox>(again.wizard, "barEdgeList")->isEnabled(), kind == PopupKind::Bar);
+    QCOMPARE(Child<QLabel>(again.wizard, "kindExplanationText")->text(),
+             Child<QLabel>(f.wizard, "kindExplanationText")->text());
+    QVERIFY(again.wizard.GatherOptions() == options);
+}
+
+void TestPublishDlg::backdropFollowsTheKind_data()
+{
+    QTest::addColumn<bool>("own"); // the user ticked "Dim the page" for a centred window
+    QTest::addColumn<PopupKind>("kind");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checked");
+
+    for (const bool own : {false, true}) {
+        const char* ticked = own ? "ticked" : "not ticked";
+        QTest::addRow("centred, %s", ticked) << own << PopupKind::Centred << true << own;
+        QTest::addRow("slide-in, %s", ticked) << own << PopupKind::SlideIn << false << false;
+        QTest::addRow("bar, %s", ticked) << own << PopupKind::Bar << false << false;
+        QTest::addRow("full screen, %s", ticked) << own << PopupKind::FullScreen << false << true;
+    }
+}
+
+// A slide-in and a bar never dim the page and a full-screen popup always covers it: the box shows so and
+// cannot be changed, and the user's own choice comes back with the centred window. The warning that nobody
+// can close the popup knows the backdrop the kind shows.
+void TestPublishDlg::backdropFollowsTheKind()
+{
+    QFETCH(bool, own);
+    QFETCH(PopupKind, kind);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+
+    CPopupDocument document;
+    Fixture f(document);
+    f.Steps(QStringLiteral("N"));
+    Child<QTabWidget>(f.wizard, "optionsTabs")->setCurrentWidget(Child<QWidget>(f.wizard, "displayTab"));
+    Click(Child<QAbstractButton>(f.wizard, "closeButtonCheck"));
+    if (own)
+        Click(Child<QAbstractButton>(f.wizard, "backdropCheck"));
+    ShowKindTab(f.wizard);
+    ChooseData(f.wizard, "kindList", int(kind));
+
+    auto* backdrop = Child<QAbstractButton>(f.wizard, "backdropCheck");
+    QCOMPARE(backdrop->isEnabled(), enabled);
+    QCOMPARE(backdrop->isChecked(), checked);
+    QCOMPARE(Child<QLabel>(f.wizard, "noWayToCloseText")->isVisible(), !checked);
+    QCOMPARE(f.wizard.GatherOptions().backdrop, own);
+    // A click on the box the kind decides changes nothing.
+    Child<QTabWidget>(f.wizard, "optionsTabs")->setCurrentWidget(Child<QWidget>(f.wizard, "displayTab"));
+    Click(backdrop);
+    QCOMPARE(backdrop->isChecked(), enabled ? !checked : checked);
+    QCOMPARE(f.wizard.GatherOptions().backdrop, enabled ? !own : own);
+    if (enabled)
+        Click(backdrop);
+
+    ShowKindTab(f.wizard);
+    ChooseData(f.wizard, "kindList", int(PopupKind::Centred));
+    QVERIFY(backdrop->isEnabled());
+    QCOMPARE(backdrop->isChecked(), own);
+    QCOMPARE(f.wizard.GatherOptions().backdrop, own);
+
+    // Stored with the kind, the choice comes back the same way.
+    PublishOptions stored;
+    stored.kind = kind;
+    stored.backdrop = own;
+    f.wizard.SetOptions(stored);
+    QCOMPARE(backdrop->isEnabled(), enabled);
+    QCOMPARE(backdrop->isChecked(), checked);
+    QVERIFY(f.wizard.GatherOptions() == stored);
+}
+
+// Five tabs share the options page, which keeps its size with every kind's explanation: the row of tabs
+// shows every title and nothing on the tab is cut. The German page is checked with the other
+// translations.
+void TestPublishDlg::kindTabKeepsThePageSize()
+{
+    CPopupDocument document;
+    Fixture f(document);
+    const QSize wizardSize = f.wizard.size();
+    f.Steps(QStringLiteral("N"));
+    auto* page = Child<QWidget>(f.wizard, "optionsPage");
+    auto* tabs = Child<QTabWidget>(f.wizard, "optionsTabs");
+    QCOMPARE(tabs->count(), 5);
+    QCOMPARE(tabs->tabText(2), QStringLiteral("&Kind"));
+    QVERIFY(tabs->tabBar()->sizeHint().width() <= tabs->width());
+    auto* kinds = ShowKindTab(f.wizard);
+    for (int index = 0; index < kinds->count(); ++index) {
+        Choose(kinds, index);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->size(), QSize(345, 250));
+        QCOMPARE(f.wizard.size(), wizardSize);
+        QCOMPARE(f.wizard.sizeHint(), wizardSize);
+        QVERIFY2(ControlsCut(*page).isEmpty(), qPrintable(kinds->currentText()));
+    }
+}
+
+// Alt+K brings the tab forward with the kind list in focus; the arrow keys choose, and Tab goes on to the
+// chosen kind's corner or edge, skipping the other kind's.
+void TestPublishDlg::kindTabByKeyboard()
+{
+    CPopupDocument document;
+    Fixture f(document);
+    QVERIFY(QTest::qWaitForWindowActive(&f.wizard));
+    f.Steps(QStringLiteral("N"));
+    auto* doNotPublish = Child<QWidget>(f.wizard, "doNotPublishCheck");
+    doNotPublish->setFocus();
+    QTest::keyClick(doNotPublish, Qt::Key_K, Qt::AltModifier);
+    QCOMPARE(Child<QTabWidget>(f.wizard, "optionsTabs")->currentWidget()->objectName(),
+             QStringLiteral("kindTab"));
+    auto* kinds = Child<QComboBox>(f.wizard, "kindList");
+    QCOMPARE(QApplication::focusWidget(), kinds);
+    QTest::keyClick(kinds, Qt::Key_Down);
+    QCOMPARE(kinds->currentData().toInt(), int(PopupKind::SlideIn));
+    QTest::keyClick(kinds, Qt::Key_Tab);
+    auto* corners = Child<QComboBox>(f.wizard, "slideCornerList");
+    QCOMPARE(QApplication::focusWidget(), corners);
+    QTest::keyClick(corners, Qt::Key_Down);
+    auto* edges = Child<QComboBox>(f.wizard, "barEdgeList");
+    QTest::keyClick(corners, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != edges);
+    PublishOptions options = f.wizard.GatherOptions();
+    QCOMPARE(options.kind, PopupKind::SlideIn);
+    QCOMPARE(options.slideCorner, SlideCorner::BottomLeft);
+
+    // A bar: Tab goes past the corner to the edge.
+    kinds->setFocus();
+    QTest::keyClick(kinds, Qt::Key_Down);
+    QTest::keyClick(kinds, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edges);
+    QTest::keyClick(edges, Qt::Key_Up);
+    options = f.wizard.GatherOptions();
+    QCOMPARE(options.kind, PopupKind::Bar);
+    QCOMPARE(options.barEdge, BarEdge::Top);
+}
+
 void TestPublishDlg::storedOptionsComeBack_data()
 {
     QTest::addColumn<PublishOptions>("stored");
@@ -482,6 +710,19 @@ void TestPublishDlg::storedOptionsComeBack_data()
     PublishOptions exportOnly;
     exportOnly.doNotPublish = true;
     QTest::newRow("do not publish") << exportOnly;
+    PublishOptions slideIn;
+    slideIn.kind = PopupKind::SlideIn;
+    slideIn.slideCorner = SlideCorner::TopLeft;
+    slideIn.backdrop = true;
+    QTest::newRow("a slide-in at the top left, its backdrop kept") << slideIn;
+    PublishOptions bar;
+    bar.kind = PopupKind::Bar;
+    bar.barEdge = BarEdge::Top;
+    bar.slideCorner = SlideCorner::TopRight;
+    QTest::newRow("a bar at the top") << bar;
+    PublishOptions fullScreen;
+    fullScreen.kind = PopupKind::FullScreen;
+    QTest::newRow("full screen without a backdrop of its own") << fullScreen;
 }
 
 // What the wizard is started from is what it gathers while nobody changes a page.

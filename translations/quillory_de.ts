@@ -377,8 +377,8 @@ Vertrauen Sie ihm nur, wenn es der ist, den Ihr Anbieter angibt. Ein vertrauensw
         <translation>Gleitet an einer Ecke herein; die Seite bleibt bedienbar.</translation>
     </message>
     <message>
-        <source>Lies across the top or bottom of the browser window; the page stays usable.</source>
-        <translation>Liegt quer am oberen oder unteren Rand des Browserfensters; die Seite bleibt bedienbar.</translation>
+        <source>Runs along the top or bottom edge; the page stays usable.</source>
+        <translation>Liegt am oberen oder unteren Rand; die Seite bleibt bedienbar.</translation>
     </message>
     <message>
         <source>Covers the whole page, with the popup in its middle.</source>
