@@ -523,6 +523,10 @@ void TestPublishDlg::kindTabSetsTheOptions()
     QCOMPARE(options.kind, kind);
     QCOMPARE(options.slideCorner, corner);
     QCOMPARE(options.barEdge, edge);
+    // Preview shows the kind as the site will.
+    QCOMPARE(ForPreview(options).kind, kind);
+    QCOMPARE(ForPreview(options).slideCorner, corner);
+    QCOMPARE(ForPreview(options).barEdge, edge);
 
     CPopupDocument other;
     Fixture again(other);
