@@ -228,6 +228,13 @@ void TestTranslations::germanTexts_data()
     QVERIFY(triggers);
     QTest::newRow("exit intent") << triggers->itemText(3)
                                  << QStringLiteral("Wenn der Mauszeiger das Fenster verlässt");
+    const auto* kinds = wizard.findChild<QComboBox*>(QStringLiteral("kindList"));
+    QVERIFY(kinds);
+    QStringList kindTexts;
+    for (int index = 0; index < kinds->count(); ++index)
+        kindTexts << kinds->itemText(index);
+    QTest::newRow("kinds") << kindTexts.join(QLatin1Char('|'))
+                           << QStringLiteral("Zentriertes Fenster|Einblendung in der Ecke|Leiste|Vollbild");
     QTest::newRow("server label") << TextOf<QLabel>(wizard, "serverLabel")
                                   << QStringLiteral("FTP-&Servername:");
     QTest::newRow("folder label") << TextOf<QLabel>(wizard, "selectDirectoryLabel")
