@@ -216,6 +216,18 @@ QByteArray BarEdgeName(BarEdge edge)
     return edge == BarEdge::Top ? QByteArrayLiteral("top") : QByteArrayLiteral("bottom");
 }
 
+QByteArray KindEdgeName(const PublishOptions& options)
+{
+    switch (options.kind) {
+    case PopupKind::SlideIn:
+        return SlideCornerName(options.slideCorner);
+    case PopupKind::Bar:
+        return BarEdgeName(options.barEdge);
+    default:
+        return QByteArrayLiteral("none");
+    }
+}
+
 QByteArray PatternArray(const QString& patterns)
 {
     QByteArrayList quoted;
@@ -432,6 +444,14 @@ QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pi
         {"ANALYTICS_ENABLED",
          [&] {
              return Flag(options.reportToAnalytics);
+         }},
+        {"POPUP_KIND",
+         [&] {
+             return PopupKindName(options.kind);
+         }},
+        {"KIND_EDGE",
+         [&] {
+             return KindEdgeName(options);
          }},
         {"MAP_AREAS",
          [&] {
