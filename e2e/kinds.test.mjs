@@ -41,62 +41,82 @@ const areas = [
 ];
 
 // The rings by the popup's width on the page: the circle's centre and radius and the triangle's
-// points, scaled like the areas (0.5 at 400 wide, 374 / 800 and 390 / 800 on a phone).
+// points, scaled like the areas (0.5 at 400 wide, 374 / 800 and so on on a phone).
 const rings = {
   400: { circle: [200, 150, 50], triangle: '280,200 380,200 330,280' },
   374: { circle: [187, 140, 46], triangle: '262,187 355,187 309,262' },
+  362: { circle: [181, 136, 45], triangle: '253,181 344,181 299,253' },
   390: { circle: [195, 146, 48], triangle: '273,195 371,195 322,273' },
+  378: { circle: [189, 142, 47], triangle: '265,189 359,189 312,265' },
 };
 
-// Where each kind lands, as its distances from the viewport's edges (left, top, right, bottom, of the
-// viewport without its scroll bar) and its size. A page that keeps its scroll bar (no backdrop) is
-// narrower by the bar in Firefox and WebKit, so a centred box is told by its two side gaps' difference.
+// The phone's size on a viewport 390 wide, and 378 wide where Firefox keeps its 12 px scroll bar: a
+// popup that does not lock the page's scrolling leaves the bar in place.
+const phoneFit = { 390: { width: 374, height: 281 }, 378: { width: 362, height: 272 } };
+const barFit = { 390: { width: 390, height: 293 }, 378: { width: 378, height: 284 } };
+
+// Where each kind lands, as its distances from the viewport's edges (left, top, right, bottom of the
+// viewport less any scroll bar) and its size; centredX: as far from the left as from the right.
 const kinds = [
-  { name: 'centred', options: {}, desktop: { centredX: true, top: 300, width: 400, height: 300 } },
+  {
+    name: 'centred',
+    options: {},
+    desktop: { centredX: true, top: 300, width: 400, height: 300 },
+    phone: { left: 8, right: 8, fit: { 390: { top: 282, ...phoneFit[390] }, 378: { top: 286, ...phoneFit[378] } } },
+  },
   {
     name: 'slide-in bottom-right',
     options: { kind: 'slide-in', slideCorner: 'bottom-right', backdrop: true },
     desktop: { right: 16, bottom: 16, width: 400, height: 300 },
-    phone: { left: 8, right: 8, bottom: 8, width: 374, height: 281 },
+    phone: { left: 8, right: 8, bottom: 8, fit: phoneFit },
   },
   {
     name: 'slide-in bottom-left',
     options: { kind: 'slide-in', slideCorner: 'bottom-left', backdrop: true },
     desktop: { left: 16, bottom: 16, width: 400, height: 300 },
-    phone: { left: 8, right: 8, bottom: 8, width: 374, height: 281 },
+    phone: { left: 8, right: 8, bottom: 8, fit: phoneFit },
   },
   {
     name: 'slide-in top-right',
     options: { kind: 'slide-in', slideCorner: 'top-right' },
     desktop: { right: 16, top: 16, width: 400, height: 300 },
-    phone: { left: 8, right: 8, top: 8, width: 374, height: 281 },
+    phone: { left: 8, right: 8, top: 8, fit: phoneFit },
   },
   {
     name: 'slide-in top-left',
     options: { kind: 'slide-in', slideCorner: 'top-left' },
     desktop: { left: 16, top: 16, width: 400, height: 300 },
-    phone: { left: 8, right: 8, top: 8, width: 374, height: 281 },
+    phone: { left: 8, right: 8, top: 8, fit: phoneFit },
   },
   {
     name: 'bar top',
     options: { kind: 'bar', barEdge: 'top', backdrop: true },
     desktop: { centredX: true, top: 0, width: 400, height: 300 },
-    phone: { left: 0, right: 0, top: 0, width: 390, height: 293 },
+    phone: { left: 0, right: 0, top: 0, fit: barFit },
   },
   {
     name: 'bar bottom',
     options: { kind: 'bar', barEdge: 'bottom' },
     desktop: { centredX: true, bottom: 0, width: 400, height: 300 },
-    phone: { left: 0, right: 0, bottom: 0, width: 390, height: 293 },
+    phone: { left: 0, right: 0, bottom: 0, fit: barFit },
   },
   {
+    // The scroll lock takes the scroll bar away first, in every browser.
     name: 'full screen',
     options: { kind: 'full-screen', backdrop: false },
     desktop: { left: 440, right: 440, top: 300, bottom: 300, width: 400, height: 300 },
     phone: { left: 8, right: 8, top: 282, bottom: 281, width: 374, height: 281 },
   },
 ];
-kinds[0].phone = { left: 8, right: 8, top: 282, width: 374, height: 281 };
+
+// A row's expected place on the viewport the page leaves.
+function expectedPlace(expected, viewportWidth) {
+  const { fit, ...place } = expected;
+  if (fit && !fit[viewportWidth]) {
+    throw new Error(`no expected size for a viewport ${viewportWidth} wide`);
+  }
+  return fit ? { ...place, ...fit[viewportWidth] } : place;
+}
 
 const modal = (kind) => kind.options.kind === 'full-screen';
 const leavesPageUsable = (kind) => kind.options.kind === 'slide-in' || kind.options.kind === 'bar';
@@ -171,6 +191,7 @@ function popupState(id) {
     },
     modal: dialog.getAttribute('aria-modal'),
     overflow: getComputedStyle(root).overflow,
+    viewportWidth: root.clientWidth,
   };
 }
 
@@ -294,12 +315,13 @@ for (const { kind: browserKind, problem } of browsers) {
             assert.ok(entrance[0].duration > 0 && entrance[0].duration <= 300, `${entrance[0].duration} ms`);
 
             const shown = await page.evaluate(popupState, id);
-            assert.deepEqual(placed(shown.gaps, kind[device]), kind[device]);
+            const place = expectedPlace(kind[device], shown.viewportWidth);
+            assert.deepEqual(placed(shown.gaps, place), place);
             assert.equal(shown.modal, String(modal(kind)));
             assert.equal(shown.overflow, modal(kind) ? 'hidden' : 'visible');
 
             // The rings of the round and the triangular area follow their shapes.
-            const ring = rings[kind[device].width];
+            const ring = rings[place.width];
             await page.press('Tab');
             await page.press('Tab');
             const round = await page.evaluate(focusState, id);

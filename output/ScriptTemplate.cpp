@@ -290,8 +290,7 @@ QByteArray ShapeFields(const CAreaObject& area)
            ",points:[" + points.join(',') + ']';
 }
 
-// coords stay the bounding rectangle, which the focus ring is drawn round; shape adds a circle's or a
-// polygon's own fields.
+// coords stay the bounding rectangle; shape adds a circle's or a polygon's own fields.
 QByteArray AreaRecord(LinkKind kind, const QRect& rect, const QString& address, const QString& target,
                       const QString& text, const QByteArray& shape = {})
 {
