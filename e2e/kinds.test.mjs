@@ -146,14 +146,14 @@ after(async () => {
 });
 
 // A host page with the script line the completion dialog gives.
-async function hostPage(host, design) {
+async function hostPage(host, design, headers = {}) {
   const script = design.script.replace(/\.dat$/, '.js');
   if (script !== design.script) {
     await copyFile(path.join(design.folder, design.script), path.join(design.folder, script));
   }
   const page = await readFile(path.join(here, 'hosts', `${host}.html`), 'utf8');
   const url = `${design.base}${host}.html`;
-  server.addPage(new URL(url).pathname, page.replace('<!-- popup -->', `<script src="${script}" defer></script>`));
+  server.addPage(new URL(url).pathname, page.replace('<!-- popup -->', `<script src="${script}" defer></script>`), headers);
   return url;
 }
 
@@ -394,13 +394,23 @@ for (const { kind: browserKind, problem } of browsers) {
       });
     }
 
-    // A page's own dialog styles and a framework's resets move no kind.
-    for (const host of ['bootstrap', 'styled-dialog']) {
-      for (const kind of [kinds[0], kinds[1], kinds[6], kinds[7]]) {
-        test(`${kind.name} on the ${host} page`, testTimeout, async () => {
+    // A framework's resets, a page's own dialog styles, Trusted Types, a transformed body and a page
+    // written right to left move no kind, nor keep it from drawing its rings.
+    const trustedTypes = "require-trusted-types-for 'script'; trusted-types 'none'; default-src 'self'";
+    const hosts = [
+      { name: 'bootstrap' },
+      { name: 'styled-dialog' },
+      { name: 'trusted-types', headers: { 'Content-Security-Policy': trustedTypes } },
+      { name: 'transformed-body' },
+      { name: 'rtl' },
+    ];
+    const someKinds = [kinds[0], kinds[1], kinds[6], kinds[7]];
+    for (const host of hosts) {
+      for (const kind of someKinds) {
+        test(`${kind.name} on the ${host.name} page`, testTimeout, async () => {
           const design = await server.writeDesign({ picture, areas, options: { pageWidth, ...kind.options } });
           const id = `${design.name}-popup`;
-          const url = await hostPage(host, design);
+          const url = await hostPage(host.name, design, host.headers);
           await withPage(desktop, async (page) => {
             await page.addInitScript(watchEntrance);
             await showPopup(page, url, id);
@@ -411,12 +421,44 @@ for (const { kind: browserKind, problem } of browsers) {
               "only the popup's own entrance, not the page's dialog animation",
             );
             assert.deepEqual(placed((await page.evaluate(popupState, id)).gaps, kind.desktop), kind.desktop);
+            await page.press('Tab');
+            await page.press('Tab');
+            const round = await page.evaluate(focusState, id);
+            assert.deepEqual(round.outline[0].geometry, rings[400].circle);
             assert.deepEqual(await runAxe(page), []);
             await closeBy(page, id, 'escape');
             assert.deepEqual(await page.problems(), []);
           });
         });
       }
+    }
+
+    // "Close after" and the events are every kind's.
+    for (const kind of someKinds) {
+      test(`${kind.name} closes after its time and tells the page`, testTimeout, async () => {
+        const design = await server.writeDesign({
+          picture,
+          areas,
+          options: { pageWidth, closeAfterEnabled: true, closeAfterMs: 1000, ...kind.options },
+        });
+        const id = `${design.name}-popup`;
+        const url = await hostPage('plain', design);
+        await withPage(desktop, async (page) => {
+          await page.addInitScript(() => {
+            window.told = [];
+            for (const what of ['show', 'close']) {
+              document.addEventListener(`quillory:${what}`, (event) => window.told.push([what, event.detail.how || '']));
+            }
+          });
+          await page.goto(url);
+          await page.waitFor(() => window.told.length === 2);
+          assert.deepEqual(await page.evaluate(() => window.told), [
+            ['show', ''],
+            ['close', 'timeout'],
+          ]);
+          assert.equal(await page.evaluate((popup) => document.getElementById(popup), id), null);
+        });
+      });
     }
   });
 }
