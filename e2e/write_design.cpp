@@ -246,12 +246,15 @@ Value NamedValue(const QJsonObject& description, const char* key, std::initializ
                  Name name, Value fallback)
 {
     const QString word = description.value(QLatin1String(key)).toString(QString::fromLatin1(name(fallback)));
+    QStringList words;
     for (const Value candidate : candidates) {
         if (word == QLatin1String(name(candidate)))
             return candidate;
+        words.append(QString::fromLatin1(name(candidate)));
     }
-    throw DesignError(
-        QStringLiteral("options.%1 \"%2\" is not a known word").arg(QLatin1String(key), word).toStdString());
+    throw DesignError(QStringLiteral("options.%1 \"%2\" is not one of %3")
+                          .arg(QLatin1String(key), word, words.join(QStringLiteral(", ")))
+                          .toStdString());
 }
 
 void SetKind(const QJsonObject& description, PublishOptions& options)
