@@ -116,7 +116,10 @@ function popupState(id) {
     open: dialog.open || dialog.matches(':popover-open'),
     loaded: image.complete && image.naturalWidth > 0,
     box: { x: box.x, y: box.y, width: box.width, height: box.height },
-    animations: dialog.getAnimations().length,
+    // The page's own CSS animations and transitions; the popup's entrance is a script animation.
+    animations: dialog
+      .getAnimations()
+      .filter((animation) => 'animationName' in animation || 'transitionProperty' in animation).length,
     overflow: getComputedStyle(document.documentElement).overflow,
   };
 }

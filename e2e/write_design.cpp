@@ -24,7 +24,10 @@
 //                "stopAfterClick": "never", "maxShows": 0, "reportToAnalytics": false,
 //                "inactivitySeconds": 30, "exitIntentOnPhones": false, "devices": "all" | "desktop" |
 //                "phone", "visitors": "all" | "first" | "later", "includePages": "/shop/* /sale",
-//                "excludePages": "", "showFrom": "2026-03-01T09:00", "showUntil": ""}}
+//                "excludePages": "", "showFrom": "2026-03-01T09:00", "showUntil": "",
+//                "kind": "centred" | "slide-in" | "bar" | "full-screen",
+//                "slideCorner": "bottom-right" | "bottom-left" | "top-right" | "top-left",
+//                "barEdge": "bottom" | "top"}}
 // "photo" paints a camera-like photograph instead of the coloured field, so that the published picture
 // weighs what a real one would. "copies": ["2x", "webp", "webp2x"] writes those copies of the published
 // picture and names them in the script. Everything but the picture's size (or file) may be left out. The
@@ -63,6 +66,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
@@ -236,16 +240,70 @@ void AddTexts(CPopupDocument& document, const QJsonArray& texts)
     }
 }
 
+// The value of key among candidates by its word; a word none of them has is an error.
+template <typename Value, typename Name>
+Value NamedValue(const QJsonObject& description, const char* key, std::initializer_list<Value> candidates,
+                 Name name, Value fallback)
+{
+    const QString word = description.value(QLatin1String(key)).toString(QString::fromLatin1(name(fallback)));
+    QStringList words;
+    for (const Value candidate : candidates) {
+        if (word == QLatin1String(name(candidate)))
+            return candidate;
+        words.append(QString::fromLatin1(name(candidate)));
+    }
+    throw DesignError(QStringLiteral("options.%1 \"%2\" is not one of %3")
+                          .arg(QLatin1String(key), word, words.join(QStringLiteral(", ")))
+                          .toStdString());
+}
+
+void SetKind(const QJsonObject& description, PublishOptions& options)
+{
+    options.kind = NamedValue(description, "kind",
+                              {PopupKind::Centred, PopupKind::SlideIn, PopupKind::Bar, PopupKind::FullScreen},
+                              PopupKindName, options.kind);
+    options.slideCorner = NamedValue(
+        description, "slideCorner",
+        {SlideCorner::BottomRight, SlideCorner::BottomLeft, SlideCorner::TopRight, SlideCorner::TopLeft},
+        SlideCornerName, options.slideCorner);
+    options.barEdge =
+        NamedValue(description, "barEdge", {BarEdge::Bottom, BarEdge::Top}, BarEdgeName, options.barEdge);
+}
+
 PublishOptions OptionsOf(const QJsonObject& description)
 {
     CheckKeys(description,
-              {"closeAfterEnabled", "closeAfterMs",       "repeatEnabled",    "repeatIntervalMs",
-               "horizontalAlign",   "horizontalOffset",   "topOffset",        "closeButton",
-               "backdrop",          "showTrigger",        "showDelaySeconds", "showScrollPercent",
-               "description",       "verticalAlign",      "pageWidth",        "repeatSeconds",
-               "stopAfterClose",    "stopAfterClick",     "maxShows",         "reportToAnalytics",
-               "inactivitySeconds", "exitIntentOnPhones", "devices",          "visitors",
-               "includePages",      "excludePages",       "showFrom",         "showUntil"},
+              {"closeAfterEnabled",
+               "closeAfterMs",
+               "repeatEnabled",
+               "repeatIntervalMs",
+               "horizontalAlign",
+               "horizontalOffset",
+               "topOffset",
+               "closeButton",
+               "backdrop",
+               "showTrigger",
+               "showDelaySeconds",
+               "showScrollPercent",
+               "description",
+               "verticalAlign",
+               "pageWidth",
+               "repeatSeconds",
+               "stopAfterClose",
+               "stopAfterClick",
+               "maxShows",
+               "reportToAnalytics",
+               "inactivitySeconds",
+               "exitIntentOnPhones",
+               "devices",
+               "visitors",
+               "includePages",
+               "excludePages",
+               "showFrom",
+               "showUntil",
+               "kind",
+               "slideCorner",
+               "barEdge"},
               QStringLiteral("options"));
     PublishOptions options;
     options.closeAfterEnabled = description.value("closeAfterEnabled").toBool(options.closeAfterEnabled);
@@ -323,6 +381,7 @@ PublishOptions OptionsOf(const QJsonObject& description)
     }
     options.stopAfterClose = stopRule("stopAfterClose");
     options.stopAfterClick = stopRule("stopAfterClick");
+    SetKind(description, options);
     return options;
 }
 

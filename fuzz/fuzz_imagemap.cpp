@@ -191,7 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           "PAGE_HEIGHT",      "PICTURE_2X",        "WEBP_1X",        "WEBP_2X",           "VERTICAL_ALIGN",
           "MAP_AREAS",        "REPEAT_SECONDS",    "STOP_CLOSED",    "STOP_CLICKED",      "MAX_SHOWS",
           "INACTIVITY_DELAY", "PHONE_EXIT_INTENT", "SHOW_DEVICES",   "SHOW_VISITORS",     "SHOW_FROM",
-          "SHOW_UNTIL",       "PAGES_INCLUDED",    "PAGES_EXCLUDED", "ANALYTICS_ENABLED"})
+          "SHOW_UNTIL",       "PAGES_INCLUDED",    "PAGES_EXCLUDED", "ANALYTICS_ENABLED", "POPUP_KIND",
+          "KIND_EDGE"})
         hasPlaceholder = hasPlaceholder || templateText.contains(name);
     if (!hasPlaceholder && any != templateText)
         std::abort();

@@ -216,6 +216,18 @@ QByteArray BarEdgeName(BarEdge edge)
     return edge == BarEdge::Top ? QByteArrayLiteral("top") : QByteArrayLiteral("bottom");
 }
 
+QByteArray KindEdgeName(const PublishOptions& options)
+{
+    switch (options.kind) {
+    case PopupKind::SlideIn:
+        return SlideCornerName(options.slideCorner);
+    case PopupKind::Bar:
+        return BarEdgeName(options.barEdge);
+    default:
+        return QByteArrayLiteral("none");
+    }
+}
+
 QByteArray PatternArray(const QString& patterns)
 {
     QByteArrayList quoted;
@@ -278,8 +290,7 @@ QByteArray ShapeFields(const CAreaObject& area)
            ",points:[" + points.join(',') + ']';
 }
 
-// coords stay the bounding rectangle, which the focus ring is drawn round; shape adds a circle's or a
-// polygon's own fields.
+// coords stay the bounding rectangle; shape adds a circle's or a polygon's own fields.
 QByteArray AreaRecord(LinkKind kind, const QRect& rect, const QString& address, const QString& target,
                       const QString& text, const QByteArray& shape = {})
 {
@@ -432,6 +443,14 @@ QByteArray FillTemplate(const QByteArray& templateText, const ScriptPictures& pi
         {"ANALYTICS_ENABLED",
          [&] {
              return Flag(options.reportToAnalytics);
+         }},
+        {"POPUP_KIND",
+         [&] {
+             return PopupKindName(options.kind);
+         }},
+        {"KIND_EDGE",
+         [&] {
+             return KindEdgeName(options);
          }},
         {"MAP_AREAS",
          [&] {

@@ -82,6 +82,8 @@ QByteArray VerticalAlignName(VerticalAlign align);
 QByteArray PopupKindName(PopupKind kind);
 QByteArray SlideCornerName(SlideCorner corner);
 QByteArray BarEdgeName(BarEdge edge);
+// Where the kind sits: the corner of a slide-in, the edge of a bar, "none" for the other kinds.
+QByteArray KindEdgeName(const PublishOptions& options);
 
 // The link areas as a script array of records, one per link area in creation order:
 // {kind:"close"|"web"|"mail",coords:[left,top,right,bottom],address:"…",target:"…",text:"…"}, coords in

@@ -56,6 +56,18 @@ PublishOptions AllNewSettings()
     options.closeButton = false;
     options.backdrop = true;
     options.description = QStringLiteral("Mine");
+    options.kind = PopupKind::SlideIn;
+    options.slideCorner = SlideCorner::TopLeft;
+    return options;
+}
+
+PublishOptions OfKind(PopupKind kind, SlideCorner corner = SlideCorner::BottomRight,
+                      BarEdge edge = BarEdge::Bottom)
+{
+    PublishOptions options;
+    options.kind = kind;
+    options.slideCorner = corner;
+    options.barEdge = edge;
     return options;
 }
 
@@ -498,6 +510,44 @@ private slots:
         QCOMPARE(FillTemplate(templateText, pictures, m_document, options, FillOrder::Publish), expected);
     }
 
+    // The corner or the edge belongs to its kind alone: another kind's setting is never written.
+    void kindWords_data()
+    {
+        QTest::addColumn<PublishOptions>("options");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("default") << PublishOptions() << QByteArray("centred none");
+        QTest::newRow("centred ignores a corner and an edge")
+            << OfKind(PopupKind::Centred, SlideCorner::TopLeft, BarEdge::Top) << QByteArray("centred none");
+        QTest::newRow("slide-in bottom right")
+            << OfKind(PopupKind::SlideIn) << QByteArray("slide-in bottom-right");
+        QTest::newRow("slide-in bottom left")
+            << OfKind(PopupKind::SlideIn, SlideCorner::BottomLeft) << QByteArray("slide-in bottom-left");
+        QTest::newRow("slide-in top right") << OfKind(PopupKind::SlideIn, SlideCorner::TopRight, BarEdge::Top)
+                                            << QByteArray("slide-in top-right");
+        QTest::newRow("slide-in top left")
+            << OfKind(PopupKind::SlideIn, SlideCorner::TopLeft) << QByteArray("slide-in top-left");
+        QTest::newRow("bar bottom") << OfKind(PopupKind::Bar, SlideCorner::TopLeft)
+                                    << QByteArray("bar bottom");
+        QTest::newRow("bar top") << OfKind(PopupKind::Bar, SlideCorner::BottomRight, BarEdge::Top)
+                                 << QByteArray("bar top");
+        QTest::newRow("full screen ignores a corner and an edge")
+            << OfKind(PopupKind::FullScreen, SlideCorner::TopRight, BarEdge::Top)
+            << QByteArray("full-screen none");
+    }
+
+    void kindWords()
+    {
+        QFETCH(PublishOptions, options);
+        QFETCH(QByteArray, expected);
+        const QString name = m_document.GetName();
+        QCOMPARE(FillTemplate("POPUP_KIND KIND_EDGE", name + ".png", name + ".gif", m_document, options,
+                              FillOrder::Publish),
+                 expected);
+        QCOMPARE(FillTemplate("POPUP_KINDKIND_EDGE", name + ".png", name + ".gif", m_document, options,
+                              FillOrder::Preview),
+                 expected.split(' ').join());
+    }
+
     void fill()
     {
         QFETCH(QByteArray, templateText);
@@ -533,7 +583,7 @@ private slots:
               "REPEAT_SECONDS",    "STOP_CLOSED",      "STOP_CLICKED",      "MAX_SHOWS",
               "ANALYTICS_ENABLED", "INACTIVITY_DELAY", "PHONE_EXIT_INTENT", "SHOW_DEVICES",
               "SHOW_VISITORS",     "SHOW_FROM",        "SHOW_UNTIL",        "PAGES_INCLUDED",
-              "PAGES_EXCLUDED"}) {
+              "PAGES_EXCLUDED",    "POPUP_KIND",       "KIND_EDGE"}) {
             QVERIFY2(templateText.contains(name), name);
             QVERIFY2(!filled.contains(name), name);
         }
