@@ -76,6 +76,7 @@ function visitorWorld() {
   document.addEventListener('quillory:show', () => {
     window.shownAt = performance.now();
   });
+  window.activities = [];
   let pointer = '';
   for (const kind of ['pointermove', 'pointerdown', 'keydown', 'scroll', 'wheel', 'touchstart']) {
     window.addEventListener(
@@ -92,7 +93,7 @@ function visitorWorld() {
         // A pointer the popup appears under may get a move of its own as it appears (WebKit sends one
         // before the popup tells it is shown) or afterwards.
         if (window.shownAt === undefined && !document.querySelector('dialog')) {
-          window.lastActivity = performance.now();
+          window.activities.push(performance.now());
         }
       },
       true,
@@ -350,12 +351,18 @@ for (const { kind, problem } of browsers) {
         await page.press('Shift');
         // A second of quiet, then the picture: a loaded machine may take a while for both.
         await page.waitFor(shown, design.popupSelector, { timeout: 20_000 });
-        const { shownAt, lastActivity } = await page.evaluate(() => ({
-          shownAt: window.shownAt,
-          lastActivity: window.lastActivity,
-        }));
+        // The moment the popup asked for its picture is the moment its time ran out: the page may see
+        // an event of its own after that, while the popup is being built, which is no visitor's.
+        const { askedAt, lastActivity } = await page.evaluate(() => {
+          const pictures = performance
+            .getEntriesByType('resource')
+            .filter((entry) => /\/KV_\d+[^/]*\.(png|jpe?g|gif|bmp|webp)$/.test(new URL(entry.name).pathname));
+          const askedAt = Math.min(...pictures.map((entry) => entry.startTime));
+          return { askedAt, lastActivity: Math.max(0, ...window.activities.filter((at) => at <= askedAt)) };
+        });
+        assert.ok(Number.isFinite(askedAt), 'the picture was asked for');
         assert.ok(lastActivity > 0, 'the activity reached the page');
-        assert.ok(shownAt - lastActivity >= 990, `shown ${Math.round(shownAt - lastActivity)} ms after the last activity`);
+        assert.ok(askedAt - lastActivity >= 990, `asked for ${Math.round(askedAt - lastActivity)} ms after the last activity`);
       });
     });
 
