@@ -5,7 +5,8 @@
 //   - navigation to popup shown: a design on a 24-megapixel photo against one on a 600 x 400 picture;
 //   - largest contentful paint of a page whose popup waits 3 s, against the same page without the popup,
 //     with the script sent as it is and compressed as most servers send scripts, and beside it what any
-//     script of those bytes costs (one that does nothing) and what one request costs (a script of one byte);
+//     script of those bytes costs (one that does nothing), what one request costs (a script of one byte)
+//     and what a loader that fetches the script after the page's load event costs;
 //   - first contentful paint with the script line pasted in <head>, against the page without it.
 // Run it with `cmake --build build --target e2e_bench`, or by hand:
 //   QUILLORY_WRITE_DESIGN=build/e2e/quillory_write_design QUILLORY_TEMPLATE=build/resources/file.dat \
@@ -192,14 +193,22 @@ async function compressedScript(design) {
 }
 
 // Scripts beside the popup's own that cost the page what any script costs: one of the same bytes that
-// does nothing (the whole script in a comment), and one of a single byte, which costs one request.
+// does nothing (the whole script in a comment), one of a single byte, which costs one request, and a
+// loader of a few hundred bytes that asks for the popup's script only once the page has loaded.
 async function referenceScripts(design) {
   const text = await readFile(path.join(design.folder, design.script), 'utf8');
   const inert = 'inert.js';
   const tiny = 'tiny.js';
+  const loader = 'loader.js';
   await writeFile(path.join(design.folder, inert), `/*${text.replaceAll('*/', '* /')}*/`);
   await writeFile(path.join(design.folder, tiny), ';');
-  return { inert: design.base + inert, tiny: design.base + tiny };
+  await writeFile(
+    path.join(design.folder, loader),
+    `(function () { const src = new URL(${JSON.stringify(design.script)}, document.currentScript.src).href;` +
+      " addEventListener('load', () => { const script = document.createElement('script');" +
+      ' script.src = src; document.head.append(script); }); })();',
+  );
+  return { inert: design.base + inert, tiny: design.base + tiny, loader: design.base + loader };
 }
 
 // The pages of the largest-paint figure, each the same shop page with only its script line different,
@@ -215,6 +224,7 @@ async function largestPaintFigures() {
     { name: 'with popup, script compressed', url: hostPage('zipped', line(zipped.scriptUrl)), popup: zipped },
     { name: 'a script of the same bytes that does nothing', url: hostPage('inert', line(references.inert)) },
     { name: 'a script of one byte', url: hostPage('tiny', line(references.tiny)) },
+    { name: "a loader asking for the popup's script after the load event", url: hostPage('loader', line(references.loader)) },
   ];
   const sourceTemplate = process.env.QUILLORY_SOURCE_TEMPLATE;
   if (sourceTemplate) {
