@@ -248,8 +248,12 @@ async function largestPaintFigures() {
   const withoutPopup = hostPage('plain');
   const base = [];
   const measured = pages.map(() => []);
+  // Every row is read against the page without popup, so it is measured at both ends of each run.
+  let shownAt = popupDelaySeconds * 1000;
   for (let run = 0; run < runs; ++run) {
+    base.push((await largestPaint(withoutPopup, { until: shownAt })).paint);
     const shown = await largestPaint(pages[0].url, { popupSelector: pages[0].popup.popupSelector });
+    shownAt = shown.shownAt;
     measured[0].push(shown.paint);
     for (let index = 1; index < pages.length; ++index) {
       const { url, popup } = pages[index];
