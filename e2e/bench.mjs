@@ -4,7 +4,7 @@
 // two pages measured side by side in one run, so that the machine's own speed cancels out:
 //   - navigation to popup shown: a design on a 24-megapixel photo against one on a 600 x 400 picture;
 //   - largest contentful paint of a page whose popup waits 3 s, against the same page without the popup,
-//     with the script sent as it is and compressed as most servers send scripts, and beside it what any
+//     with the script sent as it is and compressed as many servers send scripts, and beside it what any
 //     script of those bytes costs (one that does nothing), what one request costs (a script of one byte)
 //     and what a loader that fetches the script after the page's load event costs;
 //   - first contentful paint with the script line pasted in <head>, against the page without it.
@@ -183,7 +183,7 @@ function report(what, baseName, otherName, { base, other }, target, samples = nu
   );
 }
 
-// A copy of a design's script sent compressed, as most servers send scripts: the same design in a
+// A copy of a design's script sent compressed, as many servers send scripts: the same design in a
 // folder of its own, its script stored gzipped and served with its encoding named.
 async function compressedScript(design) {
   const file = path.join(design.folder, design.script);

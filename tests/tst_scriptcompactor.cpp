@@ -93,6 +93,8 @@ private slots:
         const std::optional<QByteArray> compact = ScriptCompactor::Compact(source);
         QVERIFY(compact);
         QCOMPARE(*compact, expected);
+        // Compact already: nothing more goes.
+        QCOMPARE(ScriptCompactor::Compact(expected).value_or("refused"), expected);
     }
 
     void refuses_data()
@@ -138,6 +140,7 @@ private slots:
         const std::optional<QByteArray> published = ScriptCompactor::Compact(ReadAll(kSourceTemplate));
         QVERIFY(published);
         QCOMPARE(ReadAll(QStringLiteral(QUILLORY_PUBLISHED_TEMPLATE)), *published);
+        QCOMPARE(ScriptCompactor::Compact(*published).value_or("refused"), *published);
     }
 };
 
