@@ -3,14 +3,24 @@
 // mobile network is (150 ms round trip, 1.6 Mbit/s, a CPU four times slower). Each figure is a ratio of
 // two pages measured side by side in one run, so that the machine's own speed cancels out:
 //   - navigation to popup shown: a design on a 24-megapixel photo against one on a 600 x 400 picture;
-//   - largest contentful paint of a page whose popup waits 3 s, against the same page without the popup;
+//   - largest contentful paint of a page whose popup waits 3 s, against the same page without the popup,
+//     with the script sent as it is and compressed as many servers send scripts, and beside it what any
+//     script of those bytes costs (one that does nothing), what one request costs (a script of one byte)
+//     and what a loader that fetches the script after the page's load event costs;
 //   - first contentful paint with the script line pasted in <head>, against the page without it.
 // Run it with `cmake --build build --target e2e_bench`, or by hand:
-//   QUILLORY_WRITE_DESIGN=build/e2e/quillory_write_design node e2e/bench.mjs [runs]
+//   QUILLORY_WRITE_DESIGN=build/e2e/quillory_write_design QUILLORY_TEMPLATE=build/resources/file.dat \
+//   QUILLORY_SOURCE_TEMPLATE=resources/file.dat node e2e/bench.mjs [runs]
+// With QUILLORY_SOURCE_TEMPLATE the largest paint is also measured for a script filled from that
+// template, so that the published script and its readable source are compared in one run.
+import { readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+
 import { openBrowser } from './browsers.mjs';
 import { TestServer, designWriterProblems } from './helpers.mjs';
 
-const runs = Number(process.argv[2] || process.env.QUILLORY_BENCH_RUNS || 3);
+const runs = Number(process.argv[2] || process.env.QUILLORY_BENCH_RUNS || 5);
 const phone = { width: 390, height: 844, touch: true };
 const throttling = {
   latency: 150,
@@ -107,26 +117,14 @@ async function timeToPopup(design, url) {
   }
 }
 
-// The largest contentful paint of a page without a popup, read once the moment given has passed.
-async function largestPaint(url, until) {
+// The largest contentful paint of a page, read once the moment given has passed (and, on a page with a
+// popup, once the popup showed), two frames later so that a paint of that moment has been reported.
+async function largestPaint(url, { until = 0, popupSelector = null } = {}) {
   const page = await throttledPage();
   try {
     await navigate(page, url);
+    const shownAt = popupSelector ? await page.waitFor(popupShown, popupSelector, { timeout: slowestMs }) : 0;
     await page.waitFor((moment) => performance.now() >= moment, until, { timeout: slowestMs });
-    await page.evaluate(twoFrames);
-    return await page.waitFor(() => window.__largestPaint, undefined, { timeout: slowestMs });
-  } finally {
-    await page.close();
-  }
-}
-
-// The largest contentful paint of a page once its popup showed, and when that was.
-async function largestPaintWithPopup(url, design) {
-  const page = await throttledPage();
-  try {
-    await navigate(page, url);
-    const shownAt = await page.waitFor(popupShown, design.popupSelector, { timeout: slowestMs });
-    // Two frames, so that a paint of the popup has been reported.
     await page.evaluate(twoFrames);
     return { shownAt, paint: await page.waitFor(() => window.__largestPaint, undefined, { timeout: slowestMs }) };
   } finally {
@@ -171,14 +169,109 @@ async function compare(measureBase, measureOther) {
 }
 
 const rows = [];
-function report(what, baseName, otherName, { base, other }, target) {
+// A row without a target is a reference that the others are read against. With the single runs given,
+// their spread is shown too.
+function report(what, baseName, otherName, { base, other }, target, samples = null) {
   const ratio = other / base;
   rows.push({ what, baseName, otherName, base, other, ratio, target });
-  const verdict = ratio <= target ? 'within' : 'over';
+  const verdict = target === undefined ? 'reference' : `target <= ${target}, ${ratio <= target ? 'within' : 'over'}`;
+  const spread = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
+  const spreads = samples ? ` [runs ${spread(samples.other)} and ${spread(samples.base)} ms]` : '';
   console.log(
     `${what}: ${otherName} ${other.toFixed(0)} ms, ${baseName} ${base.toFixed(0)} ms, ` +
-      `ratio ${ratio.toFixed(2)} (target <= ${target}, ${verdict})`,
+      `ratio ${ratio.toFixed(2)} (${verdict})${spreads}`,
   );
+}
+
+// A copy of a design's script sent compressed, as many servers send scripts: the same design in a
+// folder of its own, its script stored gzipped and served with its encoding named.
+async function compressedScript(design) {
+  const file = path.join(design.folder, design.script);
+  await writeFile(file, gzipSync(await readFile(file), { level: 9 }));
+  server.setHeaders(design.basePath + design.script, { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+  return design;
+}
+
+// Scripts beside the popup's own that cost the page what any script costs: one of the same bytes that
+// does nothing (the whole script in a comment), one of a single byte, which costs one request, and a
+// loader of a few hundred bytes that asks for the popup's script only once the page has loaded.
+async function referenceScripts(design) {
+  const text = await readFile(path.join(design.folder, design.script), 'utf8');
+  const inert = 'inert.js';
+  const tiny = 'tiny.js';
+  const loader = 'loader.js';
+  await writeFile(path.join(design.folder, inert), `/*${text.replaceAll('*/', '* /')}*/`);
+  await writeFile(path.join(design.folder, tiny), ';');
+  await writeFile(
+    path.join(design.folder, loader),
+    `(function () { const src = new URL(${JSON.stringify(design.script)}, document.currentScript.src).href;` +
+      " addEventListener('load', () => { const script = document.createElement('script');" +
+      ' script.src = src; document.head.append(script); }); })();',
+  );
+  return { inert: design.base + inert, tiny: design.base + tiny, loader: design.base + loader };
+}
+
+// The pages of the largest-paint figure, each the same shop page with only its script line different,
+// measured in turn within each run and read at the moment the popup showed in that run.
+async function largestPaintFigures() {
+  const delayedOptions = { showTrigger: 'after-delay', showDelaySeconds: popupDelaySeconds };
+  const delayed = await writeDesign(600, 400, delayedOptions);
+  const zipped = await compressedScript(await writeDesign(600, 400, delayedOptions));
+  const references = await referenceScripts(delayed);
+  const line = (src) => ({ body: `<script src="${src}"></script>` });
+  const pages = [
+    { name: 'with popup', url: hostPage('delayed', line(delayed.scriptUrl)), popup: delayed },
+    { name: 'with popup, script compressed', url: hostPage('zipped', line(zipped.scriptUrl)), popup: zipped },
+    { name: 'a script of the same bytes that does nothing', url: hostPage('inert', line(references.inert)) },
+    { name: 'a script of one byte', url: hostPage('tiny', line(references.tiny)) },
+    { name: "a loader asking for the popup's script after the load event", url: hostPage('loader', line(references.loader)) },
+  ];
+  const sourceTemplate = process.env.QUILLORY_SOURCE_TEMPLATE;
+  if (sourceTemplate) {
+    const published = process.env.QUILLORY_TEMPLATE;
+    process.env.QUILLORY_TEMPLATE = sourceTemplate;
+    try {
+      const source = await writeDesign(600, 400, delayedOptions);
+      const sourceZipped = await compressedScript(await writeDesign(600, 400, delayedOptions));
+      pages.push(
+        { name: 'with popup, readable template', url: hostPage('source', line(source.scriptUrl)), popup: source },
+        {
+          name: 'with popup, readable template compressed',
+          url: hostPage('source-zipped', line(sourceZipped.scriptUrl)),
+          popup: sourceZipped,
+        },
+      );
+    } finally {
+      process.env.QUILLORY_TEMPLATE = published;
+    }
+  }
+  const withoutPopup = hostPage('plain');
+  const base = [];
+  const measured = pages.map(() => []);
+  // Every row is read against the page without popup, so it is measured at both ends of each run.
+  let shownAt = popupDelaySeconds * 1000;
+  for (let run = 0; run < runs; ++run) {
+    base.push((await largestPaint(withoutPopup, { until: shownAt })).paint);
+    const shown = await largestPaint(pages[0].url, { popupSelector: pages[0].popup.popupSelector });
+    shownAt = shown.shownAt;
+    measured[0].push(shown.paint);
+    for (let index = 1; index < pages.length; ++index) {
+      const { url, popup } = pages[index];
+      const until = popup ? 0 : shown.shownAt;
+      measured[index].push((await largestPaint(url, { until, popupSelector: popup?.popupSelector })).paint);
+    }
+    base.push((await largestPaint(withoutPopup, { until: shown.shownAt })).paint);
+  }
+  pages.forEach((page, index) => {
+    report(
+      `Largest contentful paint, popup after ${popupDelaySeconds} s`,
+      'without popup',
+      page.name,
+      { base: median(base), other: median(measured[index]) },
+      page.popup ? 1.05 : undefined,
+      { base, other: measured[index] },
+    );
+  });
 }
 
 try {
@@ -204,24 +297,7 @@ try {
     1.2,
   );
 
-  const delayed = await writeDesign(600, 400, { showTrigger: 'after-delay', showDelaySeconds: popupDelaySeconds });
-  const withPopup = hostPage('delayed', { body: `<script src="${delayed.scriptUrl}"></script>` });
-  const withoutPopup = hostPage('plain');
-  let shownAt = 0;
-  report(
-    `Largest contentful paint, popup after ${popupDelaySeconds} s`,
-    'without popup',
-    'with popup',
-    await compare(
-      () => largestPaint(withoutPopup, shownAt),
-      async () => {
-        const measured = await largestPaintWithPopup(withPopup, delayed);
-        shownAt = measured.shownAt;
-        return measured.paint;
-      },
-    ),
-    1.05,
-  );
+  await largestPaintFigures();
 
   const line = (attributes) => `<script src="${small.scriptUrl}"${attributes}></script>`;
   const bare = hostPage('bare');
