@@ -9,13 +9,26 @@
 #include <cmath>
 #include <vector>
 
-SpacedTextLayout::SpacedTextLayout(QTextDocument* document) : QPlainTextDocumentLayout(document) {}
+SpacedTextLayout::SpacedTextLayout(QTextDocument* document) : QPlainTextDocumentLayout(document)
+{
+    // The plain layout lays blocks out afresh for a new width or font, and says so.
+    connect(this, &QAbstractTextDocumentLayout::update, this, &SpacedTextLayout::ForgetTops);
+    connect(this, &QAbstractTextDocumentLayout::updateBlock, this, &SpacedTextLayout::ForgetTops);
+}
+
+void SpacedTextLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    ForgetTops();
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    ForgetTops();
+}
 
 void SpacedTextLayout::SetLineSpacing(int percent)
 {
     if (percent == m_lineSpacing)
         return;
     m_lineSpacing = percent;
+    ForgetTops();
     // Every block is laid out afresh when it is next needed, at the plain layout's own positions.
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
         block.clearLayout();
@@ -27,16 +40,34 @@ QRectF SpacedTextLayout::blockBoundingRect(const QTextBlock& block) const
     const QRectF plain = QPlainTextDocumentLayout::blockBoundingRect(block);
     if (m_lineSpacing == TextLook::kMinLineSpacing || !block.isValid() || !block.isVisible())
         return plain;
+    qreal height = 0;
+    Stack(block, TopOf(block), height);
+    return QRectF(plain.topLeft(), QSizeF(plain.width(), height));
+}
+
+qreal SpacedTextLayout::TopOf(const QTextBlock& block) const
+{
+    const QTextDocument* text = document();
+    if (m_topsRevision != text->revision() || m_tops.size() != std::size_t(text->blockCount())) {
+        m_tops.clear();
+        m_topsRevision = text->revision();
+    }
     // A paragraph's place depends on every one above it: the renderer rounds each line's position
     // from the top of the whole text, not from the top of its paragraph.
-    qreal top = 0;
-    for (QTextBlock each = document()->firstBlock(); each.isValid(); each = each.next()) {
-        qreal height = 0;
-        top = Stack(each, top, height);
-        if (each == block)
-            return QRectF(plain.topLeft(), QSizeF(plain.width(), height));
+    if (m_tops.empty()) {
+        // Laid out into a list of its own: laying a block out may tell of an update, which forgets tops.
+        std::vector<qreal> tops;
+        tops.reserve(std::size_t(text->blockCount()));
+        qreal top = 0;
+        for (QTextBlock each = text->firstBlock(); each.isValid(); each = each.next()) {
+            tops.push_back(top);
+            qreal height = 0;
+            top = Stack(each, top, height);
+        }
+        m_tops = std::move(tops);
     }
-    return plain;
+    const int number = block.blockNumber();
+    return number >= 0 && std::size_t(number) < m_tops.size() ? m_tops[std::size_t(number)] : 0;
 }
 
 qreal SpacedTextLayout::Stack(const QTextBlock& block, qreal top, qreal& height) const

@@ -197,6 +197,7 @@ private slots:
     void spacesLinesAsTheCanvas_data();
     void spacesLinesAsTheCanvas();
     void layoutSpacesAgainWhenTheSpacingChanges();
+    void spacedLinesFollowANewFont();
     void refusesTextBeyondItsHeight_data();
     void refusesTextBeyondItsHeight();
     void refusesPasteThatDoesNotFit();
@@ -459,6 +460,28 @@ void TestTextEdit::layoutSpacesAgainWhenTheSpacingChanges()
     QCOMPARE(heights(), (QList<qreal>{90, 45}));
     layout->SetLineSpacing(100);
     QCOMPARE(heights(), (QList<qreal>{30, 15}));
+}
+
+// A larger font while the text is typed in lays every paragraph out anew, each where the renderer has it.
+void TestTextEdit::spacedLinesFollowANewFont()
+{
+    Canvas canvas(QSize(600, 800));
+    const QString text = QStringLiteral("First paragraph\r\nsecond one, long enough to wrap\r\nthird");
+    CTextObject* object =
+        canvas.Add(QRect(50, 50, 124, 300), Font(QStringLiteral("Liberation Serif"), 13), text);
+    TextLook look;
+    look.lineSpacing = 115;
+    object->SetLook(look);
+    CTextEdit* editor = canvas.OpenOnCanvas(object);
+    QVERIFY(editor);
+    const auto drawn = [object, &text, &look] {
+        return Describe(TextRenderer(text, object->GetStyle().m_font.Font(), 120, look).Lines());
+    };
+    QCOMPARE(Describe(EditorLines(*editor)), drawn());
+
+    canvas.wnd.EditObject(object, QStringLiteral("Size"), [object] { object->SetPointSize(19); });
+    QCOMPARE(editor->Text(), text);
+    QCOMPARE(Describe(EditorLines(*editor)), drawn());
 }
 
 void TestTextEdit::refusesTextBeyondItsHeight_data()
