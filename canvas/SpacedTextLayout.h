@@ -18,7 +18,6 @@ public:
 
     // Percent of the font's line height, as a text look holds it; the text is laid out again.
     void SetLineSpacing(int percent);
-    int LineSpacing() const { return m_lineSpacing; }
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
