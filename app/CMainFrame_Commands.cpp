@@ -156,6 +156,12 @@ void CMainFrame::CreateActions()
                     .enabled = styled,
                     .checked = on});
     }
+    // Beside the tools on their toolbar, though it draws nothing itself: it places a picture file.
+    AddCommand({.id = Id::InsertPicture,
+                .text = tr("P&icture..."),
+                .icon = QStringLiteral("tool-picture"),
+                .run = [this] { OnInsertPicture(); },
+                .enabled = hasPicture});
     CreateLookCommands();
     AddCommand({.id = Id::Publish,
                 .text = tr("Pu&blish..."),
@@ -183,13 +189,7 @@ void CMainFrame::CreateMenu()
                 draw->addAction(m_actions.value(shape.id));
     }
     draw->addSeparator();
-    AddCommands(draw, {{.id = Id::InsertPicture,
-                        .text = tr("P&icture..."),
-                        .run = [this] { OnInsertPicture(); },
-                        .enabled =
-                            [this] {
-                                return m_canvas->HasPicture();
-                            }}});
+    draw->addAction(m_actions.value(Id::InsertPicture));
     menuBar()->addMenu(m_lookMenu);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));

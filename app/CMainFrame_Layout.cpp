@@ -152,6 +152,7 @@ void CMainFrame::CreateToolbars()
     m_toolsToolbar = MakeToolbar(m_topPanel, QStringLiteral("toolsToolbar"), QSize(16, 15));
     for (const ToolCommand& command : kToolCommands)
         AddToToolbar(m_toolsToolbar, m_actions.value(command.id));
+    AddToToolbar(m_toolsToolbar, m_actions.value(Id::InsertPicture));
     AddAreaShapeMenu();
     Place(m_toolsToolbar, 5, 105, 146, 128);
 

@@ -82,8 +82,8 @@ bool CObjectTracker::GetFrameRect(QRect& frame) const
         frame = QRect();
         return false;
     }
-    frame = m_zoom.ToView(m_selected->GetRect())
-                .adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
+    const int margin = ViewPoints().isEmpty() ? kFrameMargin : kPolygonFrameMargin;
+    frame = m_zoom.ToView(m_selected->GetRect()).adjusted(-margin, -margin, margin, margin);
     return true;
 }
 
@@ -152,10 +152,8 @@ int CObjectTracker::PointAt(QPoint point) const
     return -1;
 }
 
-TrackerHit CObjectTracker::HitTest(QPoint point) const
+TrackerHit CObjectTracker::SizingHandleAt(QPoint point) const
 {
-    if (!ViewPoints().isEmpty())
-        return PointAt(point) >= 0 ? TrackerHit::Point : TrackerHit::Move;
     if (m_selected) {
         for (int value = int(TrackerHit::TopLeft); value <= int(TrackerHit::Top); ++value) {
             QRect handle;
@@ -167,6 +165,13 @@ TrackerHit CObjectTracker::HitTest(QPoint point) const
     return TrackerHit::Move;
 }
 
+TrackerHit CObjectTracker::HitTest(QPoint point) const
+{
+    if (PointAt(point) >= 0)
+        return TrackerHit::Point;
+    return SizingHandleAt(point);
+}
+
 bool CObjectTracker::BeginTrack(QPoint point)
 {
     if (!m_selected)
@@ -176,6 +181,9 @@ bool CObjectTracker::BeginTrack(QPoint point)
     m_tracking = true;
     m_grabOffset = m_zoom.ToPicture(point) - m_selected->GetRect().topLeft();
     m_startSize = m_selected->GetRect().size();
+    m_startRect = m_selected->GetRect();
+    const auto* area = dynamic_cast<const CAreaObject*>(m_selected);
+    m_startPoints = area && area->GetShape() == AreaShape::Poly ? area->GetPoints() : QList<QPoint>();
     return true;
 }
 
@@ -238,7 +246,11 @@ void CObjectTracker::Track(QPoint inView, bool keepProportions)
         rect = edges.ToRect();
     }
     Constrain(rect);
-    m_selected->SetRect(rect);
+    auto* area = dynamic_cast<CAreaObject*>(m_selected);
+    if (area && !m_startPoints.isEmpty() && m_hit != TrackerHit::Move)
+        area->SetShape(AreaShape::Poly, CAreaObject::MapPoints(m_startPoints, m_startRect, rect));
+    else
+        m_selected->SetRect(rect);
 }
 
 void CObjectTracker::Constrain(QRect& rect) const
@@ -324,11 +336,8 @@ QRegion CObjectTracker::HandleRegion(QPoint origin) const
     QRegion handles;
     const QList<QPoint> points = ViewPoints();
     // A filled rectangle without outline leaves out its last column and row.
-    if (!points.isEmpty()) {
-        for (const QPoint& point : points)
-            handles += PointHandle(point).translated(origin).adjusted(0, 0, -1, -1);
-        return handles;
-    }
+    for (const QPoint& point : points)
+        handles += PointHandle(point).translated(origin).adjusted(0, 0, -1, -1);
     for (int value = int(TrackerHit::TopLeft); value <= int(TrackerHit::Top); ++value) {
         QRect handle;
         GetHandleRect(TrackerHit(value), handle);

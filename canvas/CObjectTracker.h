@@ -18,7 +18,7 @@ class CanvasHost;
 class QPainter;
 
 // The canvas's selection: at most one object, drawn as an inverted frame with eight sizing handles (a
-// polygon area has a handle on each of its points instead),
+// polygon area has a handle on each of its points besides, and its sizing handles stand further out),
 // moved and resized by the mouse and kept inside the picture at 12 x 12 pixels or more. Points and
 // the frame are in view coordinates (the picture scaled by the zoom, its top-left corner at 0,0), so
 // the handles keep their size on the screen; the object itself moves by whole picture pixels.
@@ -43,8 +43,8 @@ public:
     void SetZoom(const ViewZoom& zoom) { m_zoom = zoom; }
     const ViewZoom& Zoom() const { return m_zoom; }
 
-    // The selected object's rectangle in the view grown by 3 on every side; empty and false without
-    // selection.
+    // The selected object's rectangle in the view grown by 3 on every side (a polygon's by 9); empty
+    // and false without selection.
     bool GetFrameRect(QRect& frame) const;
     // The 6 x 6 square of a handle; frame is left as it was without selection or for Move and None.
     void GetHandleRect(TrackerHit hit, QRect& handle) const;
@@ -79,12 +79,17 @@ public:
     static constexpr unsigned kFrameMask = 0x00404040u;
     static constexpr int kFrameMargin = 3;
     static constexpr int kHandleSize = 6;
+    // A handle further out, so that a polygon's sizing handles never cover the handles of its points,
+    // which lie on its rectangle's sides.
+    static constexpr int kPolygonFrameMargin = kFrameMargin + kHandleSize;
     static constexpr int kMinimumSize = 12;
 
 private:
     void Report() const;
     // A polygon area's points in the view, or none for any other object.
     QList<QPoint> ViewPoints() const;
+    // The sizing handle under point, or Move.
+    TrackerHit SizingHandleAt(QPoint point) const;
     QRegion HandleRegion(QPoint origin) const;
 
     TrackerHit m_hit = TrackerHit::None;
@@ -93,6 +98,10 @@ private:
     // In picture pixels.
     QPoint m_grabOffset;
     QSize m_startSize;
+    // A polygon's points and rectangle when the drag began: every step of a resize scales them anew,
+    // so that points drawn together by a small rectangle part again in a larger one.
+    QList<QPoint> m_startPoints;
+    QRect m_startRect;
     ViewZoom m_zoom;
     CPopupDocument* m_document;
     CDesignObject* m_selected = nullptr;

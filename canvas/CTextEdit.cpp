@@ -2,6 +2,7 @@
 #include "canvas/CTextEdit.h"
 
 #include "canvas/CObjectTracker.h"
+#include "canvas/SpacedTextLayout.h"
 #include "model/CButtonObject.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
@@ -30,10 +31,15 @@ constexpr int kFlashPen = 2;
 
 CTextEdit::CTextEdit(CTextObject* object, const QRect& rect, const QFont& font, QWidget* canvas,
                      const ViewZoom& zoom)
-    : QPlainTextEdit(canvas), m_object(object), m_zoom(zoom),
+    : QPlainTextEdit(canvas), m_object(object), m_layout(nullptr), m_zoom(zoom),
       m_origin(rect.topLeft() - zoom.ToView(CTextObject::TextRect(object->GetRect()).topLeft()))
 {
     setObjectName(QStringLiteral("inPlaceEdit"));
+    // A document of its own, whose layout spaces the lines as the renderer does.
+    auto* text = new QTextDocument(this);
+    m_layout = new SpacedTextLayout(text);
+    text->setDocumentLayout(m_layout);
+    setDocument(text);
     setFrameStyle(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -122,7 +128,7 @@ void CTextEdit::SelectAllAndFocus()
 
 int CTextEdit::NeededHeight() const
 {
-    // The editor stacks its lines at single spacing; the picture's spacing may need more.
+    // At another zoom the picture's own layout may need a pixel more than the editor's.
     const int fitting = m_object->FittingHeight(Text());
     const int picture = fitting > 0 ? m_zoom.ToView(fitting - 2 * CTextObject::kTextInset) : 0;
     return std::max(TextHeight(), picture);
@@ -130,8 +136,10 @@ int CTextEdit::NeededHeight() const
 
 void CTextEdit::ApplyLook()
 {
+    const TextLook& look = m_object->GetStyle().m_look;
+    m_layout->SetLineSpacing(look.lineSpacing);
     QTextOption option = document()->defaultTextOption();
-    switch (m_object->GetStyle().m_look.align) {
+    switch (look.align) {
     case TextAlign::Centre:
         option.setAlignment(Qt::AlignHCenter);
         break;
@@ -328,8 +336,7 @@ void CTextEdit::paintEvent(QPaintEvent* event)
 void CTextEdit::PaintEffects()
 {
     const TextLook& look = m_object->GetStyle().m_look;
-    // The editor stacks its lines at single spacing: effects of other spacings would miss its glyphs.
-    if ((!look.shadow && look.outlineWidth == 0) || look.lineSpacing != TextLook::kMinLineSpacing)
+    if (!look.shadow && look.outlineWidth == 0)
         return;
     TextLook shown = look;
     const double factor = m_zoom.Factor();

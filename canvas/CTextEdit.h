@@ -8,10 +8,12 @@
 #include <QPoint>
 
 class CTextObject;
+class SpacedTextLayout;
 
 // The editor in which a text object is typed on the canvas. It lies over the rectangle in which the
-// object draws its text, with the object's font and colour and no frame, margins or scrolling, so
-// that it breaks lines where the drawn text will break them; its background is the plain picture.
+// object draws its text, with the object's font, colour, alignment and line spacing and no frame,
+// margins or scrolling, so that it breaks and spaces lines where the drawn text will have them; its
+// background is the plain picture.
 // It grows the object downwards as the text gets taller; at the picture's bottom it refuses every
 // change after which the text would no longer fit, says why and flashes its outline.
 class CTextEdit : public QPlainTextEdit, public InPlaceEditor
@@ -64,6 +66,8 @@ private:
     void RememberText();
 
     CTextObject* m_object;
+    // Owned by the editor's document.
+    SpacedTextLayout* m_layout;
     ViewZoom m_zoom;
     // Where the scaled picture's top-left corner lies on the canvas.
     QPoint m_origin;

@@ -15,6 +15,6 @@ enum class TrackerHit : int
     TopRight = 7,
     Top = 8,
     Move = 9,
-    // One of a polygon area's points, which take the place of the sizing handles.
+    // One of a polygon area's points, whose handles win over the sizing handles.
     Point = 10,
 };

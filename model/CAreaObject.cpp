@@ -45,20 +45,25 @@ QRect CAreaObject::SpannedBy(const QList<QPoint>& points)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+QList<QPoint> CAreaObject::MapPoints(const QList<QPoint>& points, const QRect& from, const QRect& to)
+{
+    auto map = [](int value, int oldStart, int oldSize, int newStart, int newSize) {
+        if (oldSize <= 1)
+            return newStart;
+        return newStart + int(std::lround(double(value - oldStart) * (newSize - 1) / (oldSize - 1)));
+    };
+    QList<QPoint> mapped;
+    mapped.reserve(points.size());
+    for (const QPoint& point : points)
+        mapped.append({map(point.x(), from.left(), from.width(), to.left(), to.width()),
+                       map(point.y(), from.top(), from.height(), to.top(), to.height())});
+    return mapped;
+}
+
 void CAreaObject::SetRect(const QRect& rect)
 {
-    if (m_shape == AreaShape::Poly && !m_points.isEmpty() && rect != m_rect) {
-        const QRect from = m_rect;
-        // The first and last pixel of each side stay the first and last.
-        auto map = [](int value, int oldStart, int oldSize, int newStart, int newSize) {
-            if (oldSize <= 1)
-                return newStart;
-            return newStart + int(std::lround(double(value - oldStart) * (newSize - 1) / (oldSize - 1)));
-        };
-        for (QPoint& point : m_points)
-            point = {map(point.x(), from.left(), from.width(), rect.left(), rect.width()),
-                     map(point.y(), from.top(), from.height(), rect.top(), rect.height())};
-    }
+    if (m_shape == AreaShape::Poly && !m_points.isEmpty() && rect != m_rect)
+        m_points = MapPoints(m_points, m_rect, rect);
     m_rect = rect;
 }
 

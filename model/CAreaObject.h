@@ -39,6 +39,9 @@ public:
     QPainterPath Outline() const;
     // The rectangle a polygon's points span, each point one of its pixels.
     static QRect SpannedBy(const QList<QPoint>& points);
+    // points lying in the pixels of from, carried to the same places in to, scaled along each side:
+    // the first and last pixel of a side stay the first and last.
+    static QList<QPoint> MapPoints(const QList<QPoint>& points, const QRect& from, const QRect& to);
 
     LinkKind GetKind() const { return m_kind; }
     void SetKind(LinkKind kind) { m_kind = kind; }

@@ -27,14 +27,6 @@ Qt::Alignment ToQt(TextAlign align)
     }
 }
 
-// What a line spacing adds below a line of this height; nothing at single spacing.
-qreal SpacingExtra(qreal lineHeight, int spacing)
-{
-    return spacing == TextLook::kMinLineSpacing
-               ? 0
-               : lineHeight * (spacing - TextLook::kMinLineSpacing) / TextLook::kMinLineSpacing;
-}
-
 } // namespace
 
 TextRenderer::TextRenderer(const QString& text, const QFont& font, qreal width, const TextLook& look)
@@ -54,7 +46,7 @@ TextRenderer::TextRenderer(const QString& text, const QFont& font, qreal width, 
             line.setLeadingIncluded(true);
             line.setLineWidth(width);
             line.setPosition(QPointF(0, m_height));
-            m_height += line.height() + SpacingExtra(line.height(), look.lineSpacing);
+            m_height += line.height() + SpacingBelow(line.height(), look.lineSpacing);
             if (line.leading() < 0)
                 m_height += std::ceil(line.leading());
         }
@@ -63,13 +55,20 @@ TextRenderer::TextRenderer(const QString& text, const QFont& font, qreal width, 
         // leading, as the plain-text editor stacks its blocks.
         if (layout->lineCount() > 0) {
             const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-            m_height = last.y() + last.height() + SpacingExtra(last.height(), look.lineSpacing);
+            m_height = last.y() + last.height() + SpacingBelow(last.height(), look.lineSpacing);
         }
         m_paragraphs.push_back(std::move(layout));
     }
 }
 
 TextRenderer::~TextRenderer() = default;
+
+qreal TextRenderer::SpacingBelow(qreal lineHeight, int spacing)
+{
+    return spacing == TextLook::kMinLineSpacing
+               ? 0
+               : lineHeight * (spacing - TextLook::kMinLineSpacing) / TextLook::kMinLineSpacing;
+}
 
 QStringList TextRenderer::SplitParagraphs(const QString& text)
 {

@@ -49,6 +49,8 @@ public:
 
     // CR LF, lone CR and lone LF all end a paragraph.
     static QStringList SplitParagraphs(const QString& text);
+    // What a line spacing (percent) adds below a line of this height; nothing at single spacing.
+    static qreal SpacingBelow(qreal lineHeight, int spacing);
 
 private:
     // The lines that fit wholly into a height, in order.

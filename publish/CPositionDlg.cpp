@@ -60,10 +60,10 @@ void KeepTabStopOnChecked(QButtonGroup* group)
         radio->setFocusPolicy(radio == checked || !checked ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-// Group boxes as compact as the options page's, so that three of them fit the page.
+// Compact group boxes, so that three of them fit the page with both of the size group's messages.
 void Compact(QGridLayout* layout)
 {
-    layout->setContentsMargins(8, 2, 8, 4);
+    layout->setContentsMargins(8, 2, 8, 2);
     layout->setVerticalSpacing(2);
 }
 
@@ -75,8 +75,8 @@ CPositionDlg::CPositionDlg(QWidget* parent) : QWidget(parent)
     setFixedSize(CPublishDlg::kPageWidth, CPublishDlg::kPageHeight);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
-    layout->setSpacing(4);
+    layout->setContentsMargins(8, 2, 8, 2);
+    layout->setSpacing(2);
     layout->addWidget(CreateHorizontalGroup());
     layout->addWidget(CreateVerticalGroup());
     layout->addWidget(CreateSizeGroup());
@@ -321,11 +321,12 @@ void CPositionDlg::UpdateSize()
     if (small.size() == 1)
         phone = tr("Too small to read on a phone: %1.").arg(small.first());
     else if (!small.isEmpty())
-        phone = tr("Too small to read on a phone: %1 texts, marked on the design.").arg(small.size());
+        phone = tr("Too small to read on a phone: %1 texts.").arg(small.size());
     m_phoneMessage->setText(phone);
-    m_phoneMessage->setToolTip(small.join(QLatin1String(", ")));
-    // The size message says what the typed width does; the page has room for one of the two.
-    m_phoneMessage->setVisible(!phone.isEmpty() && message.isEmpty());
+    m_phoneMessage->setToolTip(
+        small.isEmpty() ? QString()
+                        : tr("%1; each is marked on the design.").arg(small.join(QLatin1String(", "))));
+    m_phoneMessage->setVisible(!phone.isEmpty());
 }
 
 void CPositionDlg::SetTextSizes(const QList<QPair<QString, int>>& texts)

@@ -95,5 +95,6 @@ QString StringTable::Prompt(int id)
 
 QString StringTable::Tooltip(int id)
 {
-    return Load(id).left(79);
+    const QString text = Load(id);
+    return text.mid(text.indexOf(QLatin1Char('\n')) + 1).left(79);
 }

@@ -14,6 +14,7 @@ public:
     static QString Untranslated(int id);
     // The status-bar prompt of a command: its string up to the first line break.
     static QString Prompt(int id);
-    // Tooltips are cut to what the classic tooltip buffer held: 79 characters.
+    // A command's tooltip: its string after the first line break, or all of a string without one, cut
+    // to what the classic tooltip buffer held: 79 characters.
     static QString Tooltip(int id);
 };

@@ -11,10 +11,12 @@
 #include "output/DesignFile.h"
 #include "output/ScriptTemplate.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,6 +121,8 @@ private slots:
     void drawingAPolygon();
     void drawingACircle();
     void pointMoveIsUndone();
+    void polygonResizedByItsHandles_data();
+    void polygonResizedByItsHandles();
     void outlineOnTheCanvas_data();
     void outlineOnTheCanvas();
     void duplicateKeepsTheOutline();
@@ -392,6 +396,95 @@ void TestAreaShapes::pointMoveIsUndone()
     QCOMPARE(area->GetPoints(), (Points{{30, 30}, {170, 20}, {110, 150}}));
     canvas.wnd.Undo();
     QCOMPARE(area->GetPoints(), moved);
+}
+
+void TestAreaShapes::polygonResizedByItsHandles_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<Points>("via");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<Points>("points");
+
+    // The triangle 20,30 120,40 100,150 spans 20,30 to 120,150: its frame lies 9 pixels round that,
+    // 11,21 to 129,159, each handle 6 pixels square inside it; each press is at a handle's centre.
+    const QPoint topLeft(14, 24), left(14, 90), bottomLeft(14, 157), bottom(70, 157), bottomRight(127, 157),
+        right(127, 90), topRight(127, 24), top(70, 24);
+    QTest::newRow("bottom-right, larger")
+        << bottomRight << Points{} << QPoint(221, 191) << false << QRect(20, 30, 201, 161)
+        << Points{{20, 30}, {220, 43}, {180, 190}};
+    QTest::newRow("left, narrower") << left << Points{} << QPoint(70, 90) << false << QRect(70, 30, 51, 121)
+                                    << Points{{70, 30}, {120, 40}, {110, 150}};
+    QTest::newRow("top, lower") << top << Points{} << QPoint(70, 90) << false << QRect(20, 90, 101, 61)
+                                << Points{{20, 90}, {120, 95}, {100, 150}};
+    QTest::newRow("bottom, to the picture's bottom")
+        << bottom << Points{} << QPoint(70, 260) << false << QRect(20, 30, 101, 170)
+        << Points{{20, 30}, {120, 44}, {100, 199}};
+    QTest::newRow("right, past the smallest width")
+        << right << Points{} << QPoint(25, 90) << false << QRect(20, 30, 12, 121)
+        << Points{{20, 30}, {31, 40}, {29, 150}};
+    QTest::newRow("top-right") << topRight << Points{} << QPoint(170, 50) << false << QRect(20, 50, 150, 101)
+                               << Points{{20, 50}, {169, 58}, {139, 150}};
+    QTest::newRow("bottom-left") << bottomLeft << Points{} << QPoint(0, 110) << false << QRect(0, 30, 121, 80)
+                                 << Points{{0, 30}, {120, 37}, {96, 109}};
+    // Shift: the proportions of 101 x 121, scaled by the larger of 51/101 and 91/121.
+    QTest::newRow("top-left, Shift") << topLeft << Points{} << QPoint(70, 60) << true << QRect(45, 60, 76, 91)
+                                     << Points{{45, 60}, {120, 68}, {105, 150}};
+    // Squeezed to the smallest box on the way, the points part again: each step scales the triangle
+    // the drag began with.
+    QTest::newRow("bottom-right, by the smallest box")
+        << bottomRight << Points{{25, 35}, {60, 80}} << QPoint(221, 191) << false << QRect(20, 30, 201, 161)
+        << Points{{20, 30}, {220, 43}, {180, 190}};
+}
+
+// A polygon's sizing handles scale all its points into the new box, as one step of the design.
+void TestAreaShapes::polygonResizedByItsHandles()
+{
+    QFETCH(QPoint, press);
+    QFETCH(Points, via);
+    QFETCH(QPoint, release);
+    QFETCH(bool, shift);
+    QFETCH(QRect, rect);
+    QFETCH(Points, points);
+
+    Canvas canvas;
+    const Points drawn{{20, 30}, {120, 40}, {100, 150}};
+    canvas.StartPolygon(drawn);
+    QTest::keyClick(&canvas.wnd, Qt::Key_Return);
+    CAreaObject* area = canvas.Last();
+    QCOMPARE(canvas.wnd.GetSelectedObject(), area);
+    canvas.wnd.SetTool(DesignTool::Select);
+
+    const Qt::KeyboardModifiers keys = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::mousePress(canvas.Viewport(), Qt::LeftButton, keys, canvas.At(press));
+    for (const QPoint& step : via)
+        QTest::mouseMove(canvas.Viewport(), canvas.At(step));
+    // A move event carries its modifiers only when sent whole.
+    QMouseEvent move(QEvent::MouseMove, canvas.At(release),
+                     canvas.Viewport()->mapToGlobal(canvas.At(release)), Qt::NoButton, Qt::LeftButton, keys);
+    QApplication::sendEvent(canvas.Viewport(), &move);
+    QTest::mouseRelease(canvas.Viewport(), Qt::LeftButton, keys, canvas.At(release));
+    QCOMPARE(area->GetPoints(), points);
+    QCOMPARE(area->GetRect(), rect);
+    QCOMPARE(canvas.wnd.UndoStack().count(), 2);
+    QCOMPARE(canvas.wnd.UndoStack().undoText(), QStringLiteral("Resize Link #1"));
+
+    // The design file holds the scaled points.
+    DesignData design = DesignFile::Capture(canvas.wnd.GetDocument(), {});
+    QByteArray bytes;
+    QVERIFY(DesignFile::Write(design, bytes));
+    DesignData read;
+    QVERIFY(DesignFile::Read(bytes, read));
+    QCOMPARE(read.objects.size(), 1);
+    QCOMPARE(read.objects[0].points, points);
+
+    canvas.wnd.Undo();
+    QCOMPARE(area->GetPoints(), drawn);
+    QCOMPARE(area->GetRect(), QRect(20, 30, 101, 121));
+    canvas.wnd.Redo();
+    QCOMPARE(area->GetPoints(), points);
+    QCOMPARE(area->GetRect(), rect);
 }
 
 void TestAreaShapes::outlineOnTheCanvas_data()

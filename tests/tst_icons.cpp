@@ -18,8 +18,8 @@
 namespace {
 
 const QStringList kTools = {QStringLiteral("tool-select"), QStringLiteral("tool-area"),
-                            QStringLiteral("tool-text"), QStringLiteral("tool-button"),
-                            QStringLiteral("tool-shape")};
+                            QStringLiteral("tool-text"),   QStringLiteral("tool-button"),
+                            QStringLiteral("tool-shape"),  QStringLiteral("tool-picture")};
 const QStringList kStyle = {QStringLiteral("style-bold"), QStringLiteral("style-italic"),
                             QStringLiteral("style-underline"), QStringLiteral("style-strikeout"),
                             QStringLiteral("style-textcolour")};
@@ -190,8 +190,8 @@ void TestIcons::toolbarsShowTheDrawingsInOrder_data()
     QTest::addColumn<QList<int>>("commandIds");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("tools") << QList<int>{Id::DrawArrow, Id::DrawRectangle, Id::DrawText, Id::DrawButton,
-                                         Id::DrawShape}
+    QTest::newRow("tools") << QList<int>{Id::DrawArrow,  Id::DrawRectangle, Id::DrawText,
+                                         Id::DrawButton, Id::DrawShape,     Id::InsertPicture}
                            << kTools << QSize(16, 15);
     QTest::newRow("text style") << QList<int>{Id::StyleBold, Id::StyleItalic, Id::StyleUnderline,
                                               Id::StyleStrikeOut, Id::StyleTextColor}

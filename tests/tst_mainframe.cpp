@@ -12,12 +12,14 @@
 #include "properties/CSizeCombo.h"
 #include "res/CommandIds.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -47,6 +49,7 @@ private slots:
     void drawMenuChecksTheTool();
     void areaButtonDropsDownItsShapes_data();
     void areaButtonDropsDownItsShapes();
+    void pictureButtonBesideTheTools();
     void deleteInListWithoutSelectionDoesNothing();
     void deleteInListRemovesObject();
     void selectingInListSelectsOnCanvas();
@@ -343,6 +346,51 @@ void TestMainFrame::areaButtonDropsDownItsShapes()
         QCOMPARE(m_frame->MenuAction(id)->isChecked(), id == commandId);
 }
 
+// The toolbar's picture button is the Draw menu's item: one action, so both place a picture file alike.
+void TestMainFrame::pictureButtonBesideTheTools()
+{
+    auto* tools = m_frame->findChild<QToolBar*>(QStringLiteral("toolsToolbar"));
+    QList<int> ids;
+    for (const QAction* action : tools->actions())
+        ids.append(action->data().toInt());
+    QCOMPARE(ids, (QList<int>{Id::DrawArrow, Id::DrawRectangle, Id::DrawText, Id::DrawButton, Id::DrawShape,
+                              Id::InsertPicture}));
+    QAction* button = m_frame->ToolbarAction(Id::InsertPicture);
+    QCOMPARE(button, m_frame->MenuAction(Id::InsertPicture));
+    QMenu* draw = nullptr;
+    for (QAction* title : m_frame->menuBar()->actions())
+        if (title->text() == QLatin1String("&Draw"))
+            draw = title->menu();
+    QVERIFY(draw && draw->actions().contains(button));
+    QVERIFY(!button->icon().isNull());
+    auto* toolButton = qobject_cast<QToolButton*>(tools->widgetForAction(button));
+    QVERIFY(toolButton);
+    QCOMPARE(toolButton->size(), QSize(23, 22));
+    QVERIFY(toolButton->geometry().right() < tools->width());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(toolButton);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Picture"));
+    QVERIFY(!toolButton->isEnabled());
+
+    QList<CMainFrame::FileChoice> asked;
+    m_frame->SetFileChooser([this, &asked](CMainFrame::FileChoice choice) {
+        asked.append(choice);
+        return m_folder->root.filePath(QStringLiteral("CustomImages/Orange.JPG"));
+    });
+    m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
+    QVERIFY(toolButton->isEnabled());
+    QTest::mouseClick(toolButton, Qt::LeftButton);
+    draw->popup(m_frame->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(draw));
+    draw->setActiveAction(button);
+    QTest::keyClick(draw, Qt::Key_Return);
+    QCOMPARE(asked, (QList<CMainFrame::FileChoice>{CMainFrame::FileChoice::PlacePicture,
+                                                   CMainFrame::FileChoice::PlacePicture}));
+    QCOMPARE(m_frame->ObjectList()->count(), 2);
+    QCOMPARE(m_frame->ObjectList()->item(0)->text(), QStringLiteral("Picture #1"));
+    QCOMPARE(m_frame->ObjectList()->item(1)->text(), QStringLiteral("Picture #2"));
+}
+
 void TestMainFrame::deleteInListWithoutSelectionDoesNothing()
 {
     m_frame->OnPictureChosen(QStringLiteral("Blue.png"));
@@ -395,6 +443,7 @@ void TestMainFrame::tooltipsComeFromStringTable_data()
     QTest::newRow("select") << int(Id::DrawArrow) << "Select";
     QTest::newRow("area") << int(Id::DrawRectangle) << "Area map object";
     QTest::newRow("text") << int(Id::DrawText) << "Text object";
+    QTest::newRow("picture") << int(Id::InsertPicture) << "Picture";
     QTest::newRow("bold") << int(Id::StyleBold) << "Bold text";
     QTest::newRow("strikeout") << int(Id::StyleStrikeOut) << "Strikeout text";
     QTest::newRow("colour") << int(Id::StyleTextColor) << "Foreground text color";

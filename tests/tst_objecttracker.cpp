@@ -72,6 +72,8 @@ private slots:
     void handleRects();
     void hitTest_data();
     void hitTest();
+    void polygonHitTest_data();
+    void polygonHitTest();
     void dragsAreConstrained_data();
     void dragsAreConstrained();
     void shiftKeepsProportions_data();
@@ -137,6 +139,37 @@ void TestObjectTracker::hitTest()
     QFETCH(QPoint, point);
     QFETCH(TrackerHit, expected);
     Design design(QSize(300, 200), object);
+    QCOMPARE(design.tracker.HitTest(point), expected);
+}
+
+void TestObjectTracker::polygonHitTest_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<TrackerHit>("expected");
+    // A polygon with a point on each corner of 50,50 to 150,100: each point's handle lies on a corner
+    // of its rectangle, the sizing handles a handle further out, in the frame 41,41 to 160,110.
+    QTest::newRow("on the top-left point") << QPoint(50, 50) << TrackerHit::Point;
+    QTest::newRow("first pixel of its handle") << QPoint(47, 47) << TrackerHit::Point;
+    QTest::newRow("last pixel of the top-left handle") << QPoint(46, 46) << TrackerHit::TopLeft;
+    QTest::newRow("on the top-left handle") << QPoint(43, 43) << TrackerHit::TopLeft;
+    QTest::newRow("on the top handle") << QPoint(100, 43) << TrackerHit::Top;
+    QTest::newRow("on the right handle") << QPoint(156, 75) << TrackerHit::Right;
+    QTest::newRow("on the bottom-right handle") << QPoint(157, 107) << TrackerHit::BottomRight;
+    QTest::newRow("on the bottom-right point") << QPoint(150, 100) << TrackerHit::Point;
+    QTest::newRow("on a side between points") << QPoint(100, 50) << TrackerHit::Move;
+    QTest::newRow("inside") << QPoint(100, 75) << TrackerHit::Move;
+}
+
+void TestObjectTracker::polygonHitTest()
+{
+    QFETCH(QPoint, point);
+    QFETCH(TrackerHit, expected);
+    Design design(QSize(300, 200), QRect());
+    static_cast<CAreaObject*>(design.object)
+        ->SetShape(AreaShape::Poly, {{50, 50}, {150, 50}, {150, 100}, {50, 100}});
+    QRect frame;
+    QVERIFY(design.tracker.GetFrameRect(frame));
+    QCOMPARE(frame, Edges(41, 41, 160, 110));
     QCOMPARE(design.tracker.HitTest(point), expected);
 }
 

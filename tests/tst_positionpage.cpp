@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -32,6 +33,22 @@ void Perform(CPositionDlg& page, const QStringList& steps)
         }
     }
 }
+
+// The program's German catalogue for one test, or none for English; English comes back however it ends.
+struct Translated
+{
+    QTranslator translator;
+    bool loaded = true;
+
+    explicit Translated(const QString& language)
+    {
+        if (language == QLatin1String("en"))
+            return;
+        loaded = translator.load(QStringLiteral(":/translations/quillory_") + language) &&
+                 QCoreApplication::installTranslator(&translator);
+    }
+    ~Translated() { QCoreApplication::removeTranslator(&translator); }
+};
 
 QString Text(CPositionDlg& page, const char* label)
 {
@@ -255,30 +272,51 @@ void TestPositionPage::storedPositionComesBack()
 
 void TestPositionPage::everythingFitsThePage_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("sizeMessage");
+    QTest::addColumn<bool>("phoneMessage");
 
-    QTest::newRow("no message") << QSize(6000, 4000) << "400";
-    QTest::newRow("no width") << QSize(6000, 4000) << "";
-    QTest::newRow("wider than the picture") << QSize(300, 200) << "3999";
+    for (const QString language : {QStringLiteral("en"), QStringLiteral("de")}) {
+        const auto row = [&language](const char* name) -> QTestData& {
+            return QTest::addRow("%s, %s", qPrintable(language), name) << language;
+        };
+        row("no message") << QSize(360, 300) << "" << false << false;
+        row("wider than the picture") << QSize(300, 200) << "3999" << true << false;
+        row("too small for a phone") << QSize(800, 500) << "" << false << true;
+        row("wider, and too small for a phone") << QSize(1200, 800) << "3999" << true << true;
+        row("no width, and too small for a phone") << QSize(6000, 4000) << "0" << true << true;
+    }
 }
 
-// The wizard's pages keep their size: every control shows whole inside it, whatever message shows.
+// The wizard's pages keep their size: every control shows whole inside it, whatever messages show.
 void TestPositionPage::everythingFitsThePage()
 {
+    QFETCH(QString, language);
     QFETCH(QSize, picture);
     QFETCH(QString, width);
+    QFETCH(bool, sizeMessage);
+    QFETCH(bool, phoneMessage);
 
+    const Translated translated(language);
+    QVERIFY(translated.loaded);
     CPositionDlg page;
     page.SetPictureSize(picture);
     page.SetPosition(PublishOptions());
+    // 13, 24 and 30 pixels high.
+    page.SetTextSizes(
+        {{QStringLiteral("Text #1"), 13}, {QStringLiteral("Text #2"), 24}, {QStringLiteral("Text #3"), 30}});
     page.show();
     QVERIFY(QTest::qWaitForWindowActive(&page));
-    Type(page, "pageWidthEdit", width);
+    if (!width.isEmpty())
+        Type(page, "pageWidthEdit", width);
     QCoreApplication::processEvents();
 
+    QCOMPARE(Child<QWidget>(page, "pageWidthMessage")->isVisible(), sizeMessage);
+    QCOMPARE(Child<QWidget>(page, "phoneTextMessage")->isVisible(), phoneMessage);
     QCOMPARE(page.size(), QSize(345, 250));
-    QCOMPARE(ControlsCut(page), QStringList());
+    QCOMPARE(ControlsCut(page).join(' '), QString());
 }
 
 void TestPositionPage::listsTextsTooSmallForAPhone_data()
@@ -287,20 +325,25 @@ void TestPositionPage::listsTextsTooSmallForAPhone_data()
     QTest::addColumn<QString>("width");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("names");
 
     // A phone shows the popup at most 374 CSS pixels wide: an 800 pixel wide popup at 0.4675 times.
     QTest::newRow("default size, 800 wide")
-        << QSize(800, 500) << "" << true << "Too small to read on a phone: 2 texts, marked on the design.";
+        << QSize(800, 500) << "" << true << "Too small to read on a phone: 2 texts."
+        << "Text #1, Text #2; each is marked on the design.";
     // 300 wide on the page fits the phone: only the page's own scale, 300 / 600, makes text smaller.
     QTest::newRow("half size on the page")
-        << QSize(600, 400) << "300" << true << "Too small to read on a phone: Text #1.";
-    QTest::newRow("phone-sized picture") << QSize(360, 300) << "" << false << "";
+        << QSize(600, 400) << "300" << true << "Too small to read on a phone: Text #1."
+        << "Text #1; each is marked on the design.";
+    QTest::newRow("phone-sized picture") << QSize(360, 300) << "" << false << ""
+                                         << "";
     // However wide on the page, a phone shows the popup 374 pixels wide: 1200 picture pixels to 374.
+    const QString all = QStringLiteral("Text #1, Text #2, Text #3; each is marked on the design.");
     QTest::newRow("large picture") << QSize(1200, 800) << "1000" << true
-                                   << "Too small to read on a phone: 3 texts, marked on the design.";
-    // Wider than the picture: that message shows first.
-    QTest::newRow("wider than the picture") << QSize(1200, 800) << "3999" << false
-                                            << "Too small to read on a phone: 3 texts, marked on the design.";
+                                   << "Too small to read on a phone: 3 texts." << all;
+    // Wider than the picture: both messages show.
+    QTest::newRow("wider than the picture")
+        << QSize(1200, 800) << "3999" << true << "Too small to read on a phone: 3 texts." << all;
 }
 
 // The size group lists the texts a phone would show smaller than 12 CSS pixels, and the page keeps its
@@ -311,6 +354,7 @@ void TestPositionPage::listsTextsTooSmallForAPhone()
     QFETCH(QString, width);
     QFETCH(bool, shown);
     QFETCH(QString, message);
+    QFETCH(QString, names);
 
     CPositionDlg page;
     page.SetPictureSize(picture);
@@ -326,6 +370,7 @@ void TestPositionPage::listsTextsTooSmallForAPhone()
 
     QCOMPARE(Child<QWidget>(page, "phoneTextMessage")->isVisible(), shown);
     QCOMPARE(Text(page, "phoneTextMessage"), message);
+    QCOMPARE(Child<QWidget>(page, "phoneTextMessage")->toolTip(), names);
     QCOMPARE(page.size(), QSize(345, 250));
     QCOMPARE(ControlsCut(page).join(' '), QString());
 }

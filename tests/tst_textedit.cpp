@@ -3,6 +3,7 @@
 #include "canvas/CTextEdit.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/DesignTool.h"
+#include "canvas/SpacedTextLayout.h"
 #include "model/CPopupDocument.h"
 #include "model/CTextObject.h"
 #include "model/LinkProperties.h"
@@ -172,7 +173,8 @@ bool PublishesWhole(CPopupDocument& document, const CTextObject& object)
     QImage expected = document.GetPristineImage().copy();
     {
         QPainter painter(&expected);
-        TextRenderer(object.GetText(), object.GetStyle().m_font.Font(), rect.width())
+        TextRenderer(object.GetText(), object.GetStyle().m_font.Font(), rect.width(),
+                     object.GetStyle().m_look)
             .Draw(painter, QRect(rect.topLeft(), QSize(rect.width(), expected.height() * 4)),
                   object.GetStyle().m_textColor);
     }
@@ -192,6 +194,10 @@ private slots:
     void breaksLinesAsTheRenderer();
     void showsWhatThePictureWillShow_data();
     void showsWhatThePictureWillShow();
+    void spacesLinesAsTheCanvas_data();
+    void spacesLinesAsTheCanvas();
+    void layoutSpacesAgainWhenTheSpacingChanges();
+    void spacedLinesFollowANewFont();
     void refusesTextBeyondItsHeight_data();
     void refusesTextBeyondItsHeight();
     void refusesPasteThatDoesNotFit();
@@ -221,6 +227,7 @@ void TestTextEdit::breaksLinesAsTheRenderer_data()
     QTest::addColumn<bool>("italic");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("spacing");
 
     const QString fox = QStringLiteral("The quick brown fox jumps over the lazy dog.");
     const QString paragraphs = QStringLiteral(
@@ -229,16 +236,28 @@ void TestTextEdit::breaksLinesAsTheRenderer_data()
     const QString blanks = QStringLiteral("spaced     out      words       here  ");
     const QString mixed = QStringLiteral("Tabs\tand & marks\tin\ta row;\r\nsome-hyphenated-words-too");
 
-    QTest::newRow("sans 13, 116") << "Liberation Sans" << 13 << 400 << false << 116 << fox;
-    QTest::newRow("sans 13, 60") << "Liberation Sans" << 13 << 400 << false << 60 << fox;
-    QTest::newRow("sans 13 paragraphs") << "Liberation Sans" << 13 << 400 << false << 116 << paragraphs;
-    QTest::newRow("sans bold 32") << "Liberation Sans" << 32 << 700 << false << 200 << paragraphs;
-    QTest::newRow("long word breaks anywhere") << "Liberation Sans" << 16 << 400 << false << 80 << longWord;
-    QTest::newRow("blanks at the edge") << "Liberation Sans" << 13 << 400 << false << 70 << blanks;
-    QTest::newRow("serif italic 19") << "Liberation Serif" << 19 << 400 << true << 150 << paragraphs;
-    QTest::newRow("mono 12 tabs") << "DejaVu Sans Mono" << 12 << 400 << false << 90 << mixed;
-    QTest::newRow("dejavu 96") << "DejaVu Sans" << 96 << 400 << false << 300 << fox;
-    QTest::newRow("negative leading") << "Nimbus Roman" << 13 << 400 << false << 100 << paragraphs;
+    QTest::newRow("sans 13, 116") << "Liberation Sans" << 13 << 400 << false << 116 << fox << 100;
+    QTest::newRow("sans 13, 60") << "Liberation Sans" << 13 << 400 << false << 60 << fox << 100;
+    QTest::newRow("sans 13 paragraphs")
+        << "Liberation Sans" << 13 << 400 << false << 116 << paragraphs << 100;
+    QTest::newRow("sans bold 32") << "Liberation Sans" << 32 << 700 << false << 200 << paragraphs << 100;
+    QTest::newRow("long word breaks anywhere")
+        << "Liberation Sans" << 16 << 400 << false << 80 << longWord << 100;
+    QTest::newRow("blanks at the edge") << "Liberation Sans" << 13 << 400 << false << 70 << blanks << 100;
+    QTest::newRow("serif italic 19") << "Liberation Serif" << 19 << 400 << true << 150 << paragraphs << 100;
+    QTest::newRow("mono 12 tabs") << "DejaVu Sans Mono" << 12 << 400 << false << 90 << mixed << 100;
+    QTest::newRow("dejavu 96") << "DejaVu Sans" << 96 << 400 << false << 300 << fox << 100;
+    QTest::newRow("negative leading") << "Nimbus Roman" << 13 << 400 << false << 100 << paragraphs << 100;
+    // Spaced lines: every line and paragraph where the renderer puts it, also where a spacing's
+    // share of a line is no whole number of pixels.
+    QTest::newRow("paragraphs at 1.5") << "Liberation Sans" << 13 << 400 << false << 116 << paragraphs << 150;
+    QTest::newRow("paragraphs at 3.0") << "Liberation Sans" << 13 << 400 << false << 116 << paragraphs << 300;
+    QTest::newRow("serif italic at 1.15")
+        << "Liberation Serif" << 19 << 400 << true << 150 << paragraphs << 115;
+    QTest::newRow("fox at 2.5") << "Liberation Sans" << 16 << 700 << false << 60 << fox << 250;
+    QTest::newRow("negative leading at 1.5")
+        << "Nimbus Roman" << 13 << 400 << false << 100 << paragraphs << 150;
+    QTest::newRow("dejavu 96 at 3.0") << "DejaVu Sans" << 96 << 400 << false << 300 << fox << 300;
 }
 
 void TestTextEdit::breaksLinesAsTheRenderer()
@@ -249,14 +268,18 @@ void TestTextEdit::breaksLinesAsTheRenderer()
     QFETCH(bool, italic);
     QFETCH(int, width);
     QFETCH(QString, text);
+    QFETCH(int, spacing);
 
     Canvas canvas(QSize(1000, 900), QSize(1100, 1000));
     CTextObject* object = canvas.Add(QRect(10, 10, width + 4, 880), Font(face, pixels, weight, italic), text);
+    TextLook look;
+    look.lineSpacing = spacing;
+    object->SetLook(look);
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
     QCOMPARE(editor->width(), width);
 
-    const TextRenderer renderer(object->GetText(), object->GetStyle().m_font.Font(), width);
+    const TextRenderer renderer(object->GetText(), object->GetStyle().m_font.Font(), width, look);
     const QList<TextRenderer::Line> typed = EditorLines(*editor);
     const QList<TextRenderer::Line> drawn = renderer.Lines();
     QStringList typedBreaks, drawnBreaks;
@@ -280,22 +303,30 @@ void TestTextEdit::showsWhatThePictureWillShow_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<bool>("transparent");
     QTest::addColumn<int>("align"); // -1: left, with an outline and a shadow
+    QTest::addColumn<int>("spacing");
 
     const QString defaultFace = CTextStyle::DefaultFont().faceName;
     QTest::newRow("default") << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << false
-                             << int(TextAlign::Left);
+                             << int(TextAlign::Left) << 100;
     QTest::newRow("bold 24 pt, red") << defaultFace << 32 << 700 << false << false << QColor(200, 0, 0)
-                                     << false << int(TextAlign::Left);
+                                     << false << int(TextAlign::Left) << 100;
     QTest::newRow("scrolled canvas") << "Liberation Serif" << 19 << 400 << true << true << QColor(0, 0, 160)
-                                     << false << int(TextAlign::Left);
-    QTest::newRow("transparent picture")
-        << defaultFace << 13 << 400 << false << false << QColor(Qt::black) << true << int(TextAlign::Left);
+                                     << false << int(TextAlign::Left) << 100;
+    QTest::newRow("transparent picture") << defaultFace << 13 << 400 << false << false << QColor(Qt::black)
+                                         << true << int(TextAlign::Left) << 100;
     QTest::newRow("centred") << defaultFace << 19 << 400 << false << false << QColor(Qt::black) << false
-                             << int(TextAlign::Centre);
+                             << int(TextAlign::Centre) << 100;
     QTest::newRow("right, scrolled") << "Liberation Serif" << 19 << 700 << false << true << QColor(0, 90, 0)
-                                     << false << int(TextAlign::Right);
+                                     << false << int(TextAlign::Right) << 100;
     QTest::newRow("outlined and shadowed")
-        << defaultFace << 24 << 700 << false << false << QColor(250, 250, 250) << false << -1;
+        << defaultFace << 24 << 700 << false << false << QColor(250, 250, 250) << false << -1 << 100;
+    QTest::newRow("spaced 1.5") << defaultFace << 19 << 400 << false << false << QColor(Qt::black) << false
+                                << int(TextAlign::Left) << 150;
+    QTest::newRow("spaced 3.0, centred, scrolled")
+        << "Liberation Serif" << 16 << 400 << false << true << QColor(0, 0, 160) << false
+        << int(TextAlign::Centre) << 300;
+    QTest::newRow("spaced 1.15, outlined and shadowed")
+        << defaultFace << 24 << 700 << false << false << QColor(250, 250, 250) << false << -1 << 115;
 }
 
 // The typed text lies where the picture will draw it, over the same background, in the same colour.
@@ -309,6 +340,7 @@ void TestTextEdit::showsWhatThePictureWillShow()
     QFETCH(QColor, colour);
     QFETCH(bool, transparent);
     QFETCH(int, align);
+    QFETCH(int, spacing);
 
     Canvas canvas(QSize(900, 700), QSize(600, 500), transparent);
     if (scrolled) {
@@ -333,6 +365,7 @@ void TestTextEdit::showsWhatThePictureWillShow()
         look.shadow = true;
         look.shadowOffset = QPoint(3, 3);
     }
+    look.lineSpacing = spacing;
     object->SetLook(look);
     CTextEdit* editor = canvas.Edit(object);
     QVERIFY(editor);
@@ -351,6 +384,104 @@ void TestTextEdit::showsWhatThePictureWillShow()
         canvas.wnd.GetDocument().GetCanvasBitmap().copy(CTextObject::TextRect(object->GetRect()));
     QCOMPARE(typed.size(), drawn.size());
     QCOMPARE(typed, drawn);
+}
+
+void TestTextEdit::spacesLinesAsTheCanvas_data()
+{
+    QTest::addColumn<int>("opened");  // the spacing when the editor opens
+    QTest::addColumn<int>("changed"); // the spacing chosen while typing, 0 for none
+    QTest::addColumn<QList<qreal>>("tops");
+    QTest::addColumn<int>("height");
+
+    // Liberation Sans at 13 pixels: lines of 15 pixels, four of them at 120 pixels wide.
+    QTest::newRow("1.0") << 100 << 0 << QList<qreal>{0, 15, 30, 45} << 64;
+    QTest::newRow("1.5") << 150 << 0 << QList<qreal>{0, 22.5, 45, 67.5} << 94;
+    QTest::newRow("3.0") << 300 << 0 << QList<qreal>{0, 45, 90, 135} << 184;
+    QTest::newRow("1.0, then 3.0") << 100 << 300 << QList<qreal>{0, 45, 90, 135} << 184;
+    // The two lines typed at 3.0 made the box 94 pixels high; it does not shrink with the spacing.
+    QTest::newRow("3.0, then 1.0") << 300 << 100 << QList<qreal>{0, 15, 30, 45} << 94;
+}
+
+// The editor puts each typed line where the canvas will draw it, and the box grows as the canvas needs.
+void TestTextEdit::spacesLinesAsTheCanvas()
+{
+    QFETCH(int, opened);
+    QFETCH(int, changed);
+    QFETCH(QList<qreal>, tops);
+    QFETCH(int, height);
+
+    Canvas canvas(QSize(600, 800));
+    CTextObject* object = canvas.Add(QRect(50, 50, 124, 40), Font(QStringLiteral("Liberation Sans"), 13));
+    TextLook look;
+    look.lineSpacing = opened;
+    object->SetLook(look);
+    CTextEdit* editor = canvas.OpenOnCanvas(object);
+    QVERIFY(editor);
+    const QString typed = QStringLiteral("Spaced lines of words grow the box as they wrap at its edge");
+    QTest::keyClicks(editor, typed.left(20));
+    if (changed != 0) {
+        look.lineSpacing = changed;
+        canvas.wnd.EditObject(object, QStringLiteral("Spacing"), [object, look] { object->SetLook(look); });
+        // The lines already typed move at once.
+        QCOMPARE(Describe(EditorLines(*editor)),
+                 Describe(TextRenderer(typed.left(20), object->GetStyle().m_font.Font(), 120, look).Lines()));
+    }
+    QTest::keyClicks(editor, typed.mid(20));
+    QCOMPARE(editor->Text(), typed);
+
+    QList<qreal> shown;
+    for (const TextRenderer::Line& line : EditorLines(*editor))
+        shown.append(line.top);
+    QCOMPARE(shown, tops);
+    QCOMPARE(object->GetRect(), QRect(50, 50, 124, height));
+    QCOMPARE(editor->height(), height - 4);
+    canvas.wnd.CommitEditing();
+    QVERIFY(PublishesWhole(canvas.wnd.GetDocument(), *object));
+}
+
+// The layout alone, without the editor that also lays its text out again for a new look.
+void TestTextEdit::layoutSpacesAgainWhenTheSpacingChanges()
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    auto* layout = new SpacedTextLayout(&document);
+    document.setDocumentLayout(layout);
+    document.setDefaultFont(LogicalFont::MakeFont(Font(QStringLiteral("Liberation Sans"), 13)));
+    // The first block breaks into two lines.
+    document.setPlainText(QStringLiteral("one") + QChar(QChar::LineSeparator) + QStringLiteral("two\nthree"));
+    const auto heights = [&document, layout] {
+        QList<qreal> heights;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            heights.append(layout->blockBoundingRect(block).height());
+        return heights;
+    };
+    QCOMPARE(heights(), (QList<qreal>{30, 15}));
+    layout->SetLineSpacing(300);
+    QCOMPARE(heights(), (QList<qreal>{90, 45}));
+    layout->SetLineSpacing(100);
+    QCOMPARE(heights(), (QList<qreal>{30, 15}));
+}
+
+// A larger font while the text is typed in lays every paragraph out anew, each where the renderer has it.
+void TestTextEdit::spacedLinesFollowANewFont()
+{
+    Canvas canvas(QSize(600, 800));
+    const QString text = QStringLiteral("First paragraph\r\nsecond one, long enough to wrap\r\nthird");
+    CTextObject* object =
+        canvas.Add(QRect(50, 50, 124, 300), Font(QStringLiteral("Liberation Serif"), 13), text);
+    TextLook look;
+    look.lineSpacing = 115;
+    object->SetLook(look);
+    CTextEdit* editor = canvas.OpenOnCanvas(object);
+    QVERIFY(editor);
+    const auto drawn = [object, &text, &look] {
+        return Describe(TextRenderer(text, object->GetStyle().m_font.Font(), 120, look).Lines());
+    };
+    QCOMPARE(Describe(EditorLines(*editor)), drawn());
+
+    canvas.wnd.EditObject(object, QStringLiteral("Size"), [object] { object->SetPointSize(19); });
+    QCOMPARE(editor->Text(), text);
+    QCOMPARE(Describe(EditorLines(*editor)), drawn());
 }
 
 void TestTextEdit::refusesTextBeyondItsHeight_data()

@@ -936,8 +936,12 @@ Er ist in einem anderen Quillory geöffnet (%2).</translation>
         <translation>Auf einem Handy zu klein zum Lesen: %1.</translation>
     </message>
     <message>
-        <source>Too small to read on a phone: %1 texts, marked on the design.</source>
-        <translation>Auf einem Handy zu klein zum Lesen: %1 Texte, im Entwurf markiert.</translation>
+        <source>Too small to read on a phone: %1 texts.</source>
+        <translation>Auf einem Handy zu klein zum Lesen: %1 Texte.</translation>
+    </message>
+    <message>
+        <source>%1; each is marked on the design.</source>
+        <translation>%1; jeder ist im Entwurf markiert.</translation>
     </message>
 </context>
 <context>
