@@ -2,15 +2,13 @@
 // Buttons painted into the popup picture are links a visitor can reach: each is an area named by its
 // label, takes the focus ring, passes axe-core, and leads where it says.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import { copyFile, readFile } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import { browsersRequired, chosenBrowsers, openBrowser } from './browsers.mjs';
-import { TestServer } from './helpers.mjs';
+import { browserTestSetup } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const testTimeout = { timeout: 60_000 };
@@ -27,32 +25,12 @@ const design = {
   options: { backdrop: true },
 };
 
-let server;
-let axeSource;
 const browsers = chosenBrowsers();
-const writer = process.env.QUILLORY_WRITE_DESIGN;
-const writerMissing = !writer || !existsSync(writer);
-test('the design writer is there', () => {
-  if (writerMissing) {
-    throw new Error('QUILLORY_WRITE_DESIGN does not name the built quillory_write_design: run these tests through ctest.');
-  }
-});
-
-before(async () => {
-  if (writerMissing) {
-    return;
-  }
-  server = await new TestServer({ nosniff: true }).start();
-  axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-});
-
-after(async () => {
-  await server?.stop();
-});
+const setup = browserTestSetup();
 
 // The design on the plain host page, its script under the .js name new designs get.
 async function publishedOnHostPage() {
-  const written = await server.writeDesign(design);
+  const written = await setup.server.writeDesign(design);
   let script = written.script;
   if (!script.endsWith('.js')) {
     script = script.replace(/\.dat$/, '.js');
@@ -60,7 +38,7 @@ async function publishedOnHostPage() {
   }
   const page = await readFile(path.join(here, 'hosts', 'plain.html'), 'utf8');
   const url = `${written.base}buttons.html`;
-  server.addPage(new URL(url).pathname, page.replace('<!-- popup -->', `<script src="${written.base}${script}" defer></script>`));
+  setup.server.addPage(new URL(url).pathname, page.replace('<!-- popup -->', `<script src="${written.base}${script}" defer></script>`));
   return { id: `${written.name}-popup`, url };
 }
 
@@ -94,7 +72,7 @@ function popupBox(id) {
 }
 
 async function runAxe(page) {
-  await page.evaluate(`(function () { ${axeSource}\n; window.axe = axe; return true; })()`);
+  await page.evaluate(`(function () { ${setup.axeSource}\n; window.axe = axe; return true; })()`);
   return page.evaluate(async () => {
     const results = await window.axe.run(document, {
       runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
@@ -104,7 +82,7 @@ async function runAxe(page) {
 }
 
 for (const { kind, problem } of browsers) {
-  const skip = writerMissing
+  const skip = setup.writerMissing
     ? 'the design writer is missing'
     : problem && !browsersRequired() && `${kind} cannot run here: ${problem}`;
   describe(`buttons in ${kind}`, { skip }, () => {
@@ -150,7 +128,7 @@ for (const { kind, problem } of browsers) {
         const box = await page.evaluate(popupBox, id);
         await page.click(Math.round(box.x + 265), Math.round(box.y + 270));
         // Asked from outside: a page function could be caught in the navigation itself.
-        const landing = `${server.origin}/landing?from=popup`;
+        const landing = `${setup.server.origin}/landing?from=popup`;
         for (let tries = 0; (await page.url()) !== landing; ++tries) {
           assert.ok(tries < 100, `the page went to ${landing}, not ${await page.url()}`);
           await new Promise((resolve) => setTimeout(resolve, 50));

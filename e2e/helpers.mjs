@@ -6,6 +6,8 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { createRequire } from 'node:module';
+import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -266,4 +268,27 @@ export function popupParts(selector, inner, map) {
     if (popup) visit(popup);
     return found.map(${map.toString()});
   })()`;
+}
+
+// What a file of popup tests needs: a server for its designs and pages, and axe-core to inject into
+// them. A missing design writer fails one test that says so, rather than every test on it.
+export function browserTestSetup(serverOptions = { nosniff: true }) {
+  const writer = process.env.QUILLORY_WRITE_DESIGN;
+  const setup = { server: undefined, axeSource: '', writerMissing: !writer || !existsSync(writer) };
+  test('the design writer is there', () => {
+    if (setup.writerMissing) {
+      throw new Error('QUILLORY_WRITE_DESIGN does not name the built quillory_write_design: run these tests through ctest.');
+    }
+  });
+  before(async () => {
+    if (setup.writerMissing) {
+      return;
+    }
+    setup.server = await new TestServer(serverOptions).start();
+    setup.axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  });
+  after(async () => {
+    await setup.server?.stop();
+  });
+  return setup;
 }

@@ -2,15 +2,13 @@
 // The popup on host pages that look like real sites, in every browser the suite drives: each page at a
 // desktop and a phone size, served the way a typical server serves files (its content types and nosniff).
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import { copyFile, readFile, rm } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import { browsersRequired, chosenBrowsers, openBrowser } from './browsers.mjs';
-import { TestServer } from './helpers.mjs';
+import { browserTestSetup } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const testTimeout = { timeout: 60_000 };
@@ -48,30 +46,8 @@ const hosts = [
   { name: 'trusted-types', line: 'defer', close: 'escape', headers: { 'Content-Security-Policy': trustedTypesPolicy } },
 ];
 
-let server;
-let axeSource;
-
 const browsers = chosenBrowsers();
-const writer = process.env.QUILLORY_WRITE_DESIGN;
-const writerMissing = !writer || !existsSync(writer);
-// One failure that says what is missing, rather than every test failing on it.
-test('the design writer is there', () => {
-  if (writerMissing) {
-    throw new Error('QUILLORY_WRITE_DESIGN does not name the built quillory_write_design: run these tests through ctest.');
-  }
-});
-
-before(async () => {
-  if (writerMissing) {
-    return;
-  }
-  server = await new TestServer({ nosniff: true }).start();
-  axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-});
-
-after(async () => {
-  await server?.stop();
-});
+const setup = browserTestSetup();
 
 // The script under the name the completion dialog gives for new designs.
 async function publishedScript(design) {
@@ -95,12 +71,12 @@ async function hostPage(host, designs, how = host.line, file = host.name) {
     lines.push(scriptLine(design.base + (await publishedScript(design)), how));
   }
   const url = `${designs[0].base}${host.name}-${how}.html`;
-  server.addPage(new URL(url).pathname, page.replace('<!-- popup -->', lines.join('\n')), host.headers);
+  setup.server.addPage(new URL(url).pathname, page.replace('<!-- popup -->', lines.join('\n')), host.headers);
   return url;
 }
 
 async function writeDesign(options = {}, copies = []) {
-  return server.writeDesign({ picture, areas, texts, options, copies });
+  return setup.server.writeDesign({ picture, areas, texts, options, copies });
 }
 
 // Page functions: they run in the browser and see only what they are given.
@@ -174,7 +150,7 @@ function scriptRan() {
 }
 
 async function runAxe(page) {
-  await page.evaluate(`(function () { ${axeSource}\n; window.axe = axe; return true; })()`);
+  await page.evaluate(`(function () { ${setup.axeSource}\n; window.axe = axe; return true; })()`);
   return page.evaluate(async () => {
     const results = await window.axe.run(document, {
       runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
@@ -197,7 +173,7 @@ async function close(page, design, how) {
 }
 
 for (const { kind, problem } of browsers) {
-  const skip = writerMissing
+  const skip = setup.writerMissing
     ? 'the design writer is missing'
     : problem && !browsersRequired() && `${kind} cannot run here: ${problem}`;
   describe(`host pages in ${kind}`, { skip }, () => {
@@ -281,7 +257,7 @@ for (const { kind, problem } of browsers) {
         const box = (await page.evaluate(popupState, id)).box;
         await page.click(box.x + 265, box.y + 270);
         // Asked from outside: a page function could be caught in the navigation itself.
-        const landing = `${server.origin}/landing?from=popup`;
+        const landing = `${setup.server.origin}/landing?from=popup`;
         for (let tries = 0; (await page.url()) !== landing; ++tries) {
           assert.ok(tries < 100, `the page went to ${landing}, not ${await page.url()}`);
           await new Promise((resolve) => setTimeout(resolve, 50));
@@ -363,7 +339,7 @@ for (const { kind, problem } of browsers) {
     // coordinates and are scaled with it, on a desktop and on a phone.
     for (const [device, size] of Object.entries({ desktop, phone })) {
       test(`a 1600-pixel picture's areas hit where the design put them on a ${device}`, testTimeout, async () => {
-        const design = await server.writeDesign({
+        const design = await setup.server.writeDesign({
           picture: { width: 1600, height: 1200 },
           areas: [
             { rect: [0, 0, 800, 1200], kind: 'web', address: '/landing?half=left' },
@@ -381,7 +357,7 @@ for (const { kind, problem } of browsers) {
           assert.equal(box.width, device === 'desktop' ? 800 : 374);
           // 55 % across the popup lies in the right half of the picture, 45 % in the left.
           await page.click(Math.round(box.x + 0.55 * box.width), Math.round(box.y + box.height / 2));
-          const landing = `${server.origin}/landing?half=right`;
+          const landing = `${setup.server.origin}/landing?half=right`;
           for (let tries = 0; (await page.url()) !== landing; ++tries) {
             assert.ok(tries < 100, `the page went to ${landing}, not ${await page.url()}`);
             await new Promise((resolve) => setTimeout(resolve, 50));

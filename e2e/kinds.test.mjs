@@ -3,15 +3,13 @@
 // every browser the suite drives: where each lands at a desktop and a phone size, how it closes, whether
 // it holds the page back, its entrance, and the focus ring of a circle and a polygon area.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import { copyFile, readFile } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import { browsersRequired, chosenBrowsers, openBrowser } from './browsers.mjs';
-import { TestServer } from './helpers.mjs';
+import { browserTestSetup } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const testTimeout = { timeout: 90_000 };
@@ -121,29 +119,8 @@ function expectedPlace(expected, viewportWidth) {
 const modal = (kind) => kind.options.kind === 'full-screen';
 const leavesPageUsable = (kind) => kind.options.kind === 'slide-in' || kind.options.kind === 'bar';
 
-let server;
-let axeSource;
-
 const browsers = chosenBrowsers();
-const writer = process.env.QUILLORY_WRITE_DESIGN;
-const writerMissing = !writer || !existsSync(writer);
-test('the design writer is there', () => {
-  if (writerMissing) {
-    throw new Error('QUILLORY_WRITE_DESIGN does not name the built quillory_write_design: run these tests through ctest.');
-  }
-});
-
-before(async () => {
-  if (writerMissing) {
-    return;
-  }
-  server = await new TestServer({ nosniff: true }).start();
-  axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-});
-
-after(async () => {
-  await server?.stop();
-});
+const setup = browserTestSetup();
 
 // A host page with the script line the completion dialog gives.
 async function hostPage(host, design, headers = {}) {
@@ -153,7 +130,7 @@ async function hostPage(host, design, headers = {}) {
   }
   const page = await readFile(path.join(here, 'hosts', `${host}.html`), 'utf8');
   const url = `${design.base}${host}.html`;
-  server.addPage(new URL(url).pathname, page.replace('<!-- popup -->', `<script src="${script}" defer></script>`), headers);
+  setup.server.addPage(new URL(url).pathname, page.replace('<!-- popup -->', `<script src="${script}" defer></script>`), headers);
   return url;
 }
 
@@ -252,7 +229,7 @@ function buttonCentre(id) {
 }
 
 async function runAxe(page) {
-  await page.evaluate(`(function () { ${axeSource}\n; window.axe = axe; return true; })()`);
+  await page.evaluate(`(function () { ${setup.axeSource}\n; window.axe = axe; return true; })()`);
   return page.evaluate(async () => {
     const results = await window.axe.run(document, {
       runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
@@ -262,7 +239,7 @@ async function runAxe(page) {
 }
 
 for (const { kind: browserKind, problem } of browsers) {
-  const skip = writerMissing
+  const skip = setup.writerMissing
     ? 'the design writer is missing'
     : problem && !browsersRequired() && `${browserKind} cannot run here: ${problem}`;
   describe(`kinds of popup in ${browserKind}`, { skip }, () => {
@@ -303,7 +280,7 @@ for (const { kind: browserKind, problem } of browsers) {
     for (const kind of kinds) {
       for (const [device, size] of Object.entries({ desktop, phone })) {
         test(`${kind.name} at ${size.width} x ${size.height}: placed, entering, ringed, closed`, testTimeout, async () => {
-          const design = await server.writeDesign({ picture, areas, options: { pageWidth, ...kind.options } });
+          const design = await setup.server.writeDesign({ picture, areas, options: { pageWidth, ...kind.options } });
           const id = `${design.name}-popup`;
           const url = await hostPage('theme', design);
           await withPage(size, async (page) => {
@@ -382,7 +359,7 @@ for (const { kind: browserKind, problem } of browsers) {
 
     for (const kind of [kinds[0], kinds[1], kinds[6], kinds[7]]) {
       test(`${kind.name} without motion for a visitor who asked for less`, testTimeout, async () => {
-        const design = await server.writeDesign({ picture, areas, options: { pageWidth, ...kind.options } });
+        const design = await setup.server.writeDesign({ picture, areas, options: { pageWidth, ...kind.options } });
         const id = `${design.name}-popup`;
         const url = await hostPage('theme', design);
         await withPage({ ...desktop, reducedMotion: true }, async (page) => {
@@ -408,7 +385,7 @@ for (const { kind: browserKind, problem } of browsers) {
     for (const host of hosts) {
       for (const kind of someKinds) {
         test(`${kind.name} on the ${host.name} page`, testTimeout, async () => {
-          const design = await server.writeDesign({ picture, areas, options: { pageWidth, ...kind.options } });
+          const design = await setup.server.writeDesign({ picture, areas, options: { pageWidth, ...kind.options } });
           const id = `${design.name}-popup`;
           const url = await hostPage(host.name, design, host.headers);
           await withPage(desktop, async (page) => {
@@ -436,7 +413,7 @@ for (const { kind: browserKind, problem } of browsers) {
     // "Close after" and the events are every kind's.
     for (const kind of someKinds) {
       test(`${kind.name} closes after its time and tells the page`, testTimeout, async () => {
-        const design = await server.writeDesign({
+        const design = await setup.server.writeDesign({
           picture,
           areas,
           options: { pageWidth, closeAfterEnabled: true, closeAfterMs: 1000, ...kind.options },
