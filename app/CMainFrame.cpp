@@ -52,9 +52,15 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("mainFrame"));
-    // The installed theme's icon, as the menu entry shows it; the program's own without an installation.
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillory.Quillory"),
-                                   QIcon(QStringLiteral(":/icons/quillory.svg"))));
+    // The window's icon is looked up once the window has first been painted (or at once for a window
+    // not on show): the theme's index is long to read, and the window's content does not show it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                FinishStart();
+        },
+        Qt::QueuedConnection);
     // A picture or a design dropped from a file manager opens as if chosen from the menu.
     setAcceptDrops(true);
     setMinimumSize(800, 600);
@@ -121,6 +127,16 @@ CMainFrame::~CMainFrame()
     // The canvas goes first, while the lists it reports to still exist.
     delete m_canvas;
     m_canvas = nullptr;
+}
+
+void CMainFrame::FinishStart()
+{
+    if (m_startFinished)
+        return;
+    m_startFinished = true;
+    // The installed theme's icon, as the menu entry shows it; the program's own without an installation.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillory.Quillory"),
+                                   QIcon(QStringLiteral(":/icons/quillory.svg"))));
 }
 
 void CMainFrame::ScanPictureFolder()
@@ -248,6 +264,10 @@ bool CMainFrame::event(QEvent* event)
     }
     case QEvent::WindowActivate:
         UpdateLockIndicators();
+        break;
+    case QEvent::Paint:
+        if (!m_startFinished)
+            QMetaObject::invokeMethod(this, &CMainFrame::FinishStart, Qt::QueuedConnection);
         break;
     case QEvent::ApplicationFontChange:
         // Once every child has taken the new font.
