@@ -91,7 +91,8 @@ CFontCombo::CFontCombo(QWidget* parent)
 
 void CFontCombo::AskForFaces()
 {
-    if (m_asked)
+    // A list filled on demand before has asked already, on this thread.
+    if (m_asked || m_filled)
         return;
     m_asked = true;
     // Asking the font system for every face loads each one, which takes long where many fonts are
@@ -207,9 +208,9 @@ int CFontCombo::GetSelectedLogFont(FontDescription& description) const
 
 void CFontCombo::paintEvent(QPaintEvent*)
 {
-    // The selection field shows the chosen face in itself, as the list does.
     if (!m_asked)
         QMetaObject::invokeMethod(this, &CFontCombo::AskForFaces, Qt::QueuedConnection);
+    // The selection field shows the chosen face in itself, as the list does.
     QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
