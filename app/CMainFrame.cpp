@@ -52,8 +52,9 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("mainFrame"));
-    // The window's icon is looked up once the window has first been painted (or at once for a window
-    // not on show): the theme's index is long to read, and the window's content does not show it.
+    // The window's icon is looked up, and the gallery's pictures decoded, once the window has first
+    // been painted (or at once for a window not on show): the theme's index is long to read, the
+    // decodes would share the processor with the first paint, and neither shows in it.
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -116,6 +117,7 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
                                              CPictureFolders::DialogFilter());
     };
 
+    m_gallery->SetDecodesHeld(true);
     m_gallery->SetPictures(m_pictureFolders->Paths());
     connect(m_pictureFolders, &CPictureFolders::Changed, this,
             [this] { m_gallery->UpdatePictures(m_pictureFolders->Paths()); });
@@ -134,6 +136,7 @@ void CMainFrame::FinishStart()
     if (m_startFinished)
         return;
     m_startFinished = true;
+    m_gallery->SetDecodesHeld(false);
     // The installed theme's icon, as the menu entry shows it; the program's own without an installation.
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillory.Quillory"),
                                    QIcon(QStringLiteral(":/icons/quillory.svg"))));
