@@ -105,6 +105,10 @@ QUILLORY_ZIP_CALL(void, zip_stat_init, (zip_stat_t * stat), (stat))
 QUILLORY_ZIP_CALL(const char*, zip_strerror, (zip_t * archive), (archive))
 
 // A list of arguments cannot be passed on: this is libzip's own, which needs nothing of the library.
+// Its first command is an enumeration, passed as an int like the rest, as libzip itself reads it.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 zip_int64_t zip_source_make_command_bitmap(zip_source_cmd_t command, ...)
 {
     zip_int64_t bitmap = ZIP_SOURCE_MAKE_COMMAND_BITMASK(command);
