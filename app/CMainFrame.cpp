@@ -52,9 +52,16 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("mainFrame"));
-    // The installed theme's icon, as the menu entry shows it; the program's own without an installation.
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillory.Quillory"),
-                                   QIcon(QStringLiteral(":/icons/quillory.svg"))));
+    // The window's icon is looked up, and the gallery's pictures decoded, once the window has first
+    // been painted (or at once for a window not on show): the theme's index is long to read, the
+    // decodes would share the processor with the first paint, and neither shows in it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                FinishStart();
+        },
+        Qt::QueuedConnection);
     // A picture or a design dropped from a file manager opens as if chosen from the menu.
     setAcceptDrops(true);
     setMinimumSize(800, 600);
@@ -110,6 +117,7 @@ CMainFrame::CMainFrame(QWidget* parent, const QString& programFolder)
                                              CPictureFolders::DialogFilter());
     };
 
+    m_gallery->SetDecodesHeld(true);
     m_gallery->SetPictures(m_pictureFolders->Paths());
     connect(m_pictureFolders, &CPictureFolders::Changed, this,
             [this] { m_gallery->UpdatePictures(m_pictureFolders->Paths()); });
@@ -121,6 +129,17 @@ CMainFrame::~CMainFrame()
     // The canvas goes first, while the lists it reports to still exist.
     delete m_canvas;
     m_canvas = nullptr;
+}
+
+void CMainFrame::FinishStart()
+{
+    if (m_startFinished)
+        return;
+    m_startFinished = true;
+    m_gallery->SetDecodesHeld(false);
+    // The installed theme's icon, as the menu entry shows it; the program's own without an installation.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillory.Quillory"),
+                                   QIcon(QStringLiteral(":/icons/quillory.svg"))));
 }
 
 void CMainFrame::ScanPictureFolder()
@@ -248,6 +267,10 @@ bool CMainFrame::event(QEvent* event)
     }
     case QEvent::WindowActivate:
         UpdateLockIndicators();
+        break;
+    case QEvent::Paint:
+        if (!m_startFinished)
+            QMetaObject::invokeMethod(this, &CMainFrame::FinishStart, Qt::QueuedConnection);
         break;
     case QEvent::ApplicationFontChange:
         // Once every child has taken the new font.

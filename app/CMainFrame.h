@@ -147,6 +147,8 @@ protected:
 
 private:
     QUrl ServePreview(const QUrl& page, const QStringList& files);
+    // What the window's first paint need not wait for.
+    void FinishStart();
     bool LockDesign(const QString& path, std::unique_ptr<DesignLock>& lock, bool& readOnly);
     // Window creation, split by concern.
     void CreateMenu();
@@ -259,6 +261,7 @@ private:
     // The mark beside the open design's file that this window has it.
     std::unique_ptr<DesignLock> m_lock;
     bool m_readOnly = false;
+    bool m_startFinished = false;
     MessageReporter m_reportMessage;
     std::function<bool(const QUrl&)> m_openPreview;
     std::function<bool(CPublishDlg&)> m_runWizard;

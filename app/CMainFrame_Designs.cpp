@@ -247,12 +247,16 @@ QStringList CMainFrame::RecentDesigns()
 
 void CMainFrame::AddRecentDesign(const QString& path)
 {
-    QStringList recent = RecentDesigns();
+    const QStringList before = RecentDesigns();
+    QStringList recent = before;
     recent.removeAll(path);
     recent.prepend(path);
     while (recent.size() > kMaxRecentDesigns)
         recent.removeLast();
-    QSettings().setValue(kRecentKey, recent);
+    // Each write of the settings waits for the disk; saving or opening the first design again changes
+    // nothing.
+    if (recent != before)
+        QSettings().setValue(kRecentKey, recent);
 }
 
 void CMainFrame::RemoveRecentDesign(const QString& path)

@@ -98,6 +98,7 @@ CImagesPreview::~CImagesPreview()
     GalleryAccessible::GalleryDestroying(this);
     // The decodes hold this window to report to; stopped, they end at their next read.
     DropRequests(true);
+    m_heldDecodes.clear();
     m_decodePool.clear();
     m_decodePool.waitForDone();
 }
@@ -272,27 +273,40 @@ void CImagesPreview::RequestSlot(QPainter& painter, int slot, int index)
     if (const auto earlier = m_pending.constFind(index); earlier != m_pending.constEnd())
         *earlier->cancelled = true;
     m_pending.insert(index, request);
+    auto decode = [this, path, index, request, decoder = m_decoder] {
+        if (*request.cancelled)
+            return;
+        QSize pictureSize;
+        const auto targetFor = [&pictureSize](QSize size) {
+            pictureSize = size;
+            const QRect target = ThumbnailRect(0, size);
+            return target.isValid() ? target.size() : QSize();
+        };
+        QImage thumbnail;
+        const bool loaded = decoder(path, targetFor, thumbnail, request.cancelled.get());
+        if (*request.cancelled)
+            return;
+        // Queued to this window's thread; the window waits for the pool before it goes.
+        QMetaObject::invokeMethod(
+            this, [=, this] { OnThumbnailReady(request.id, index, loaded, pictureSize, thumbnail); },
+            Qt::QueuedConnection);
+    };
     // The leftmost slots first.
-    m_decodePool.start(
-        [this, path, index, request, decoder = m_decoder] {
-            if (*request.cancelled)
-                return;
-            QSize pictureSize;
-            const auto targetFor = [&pictureSize](QSize size) {
-                pictureSize = size;
-                const QRect target = ThumbnailRect(0, size);
-                return target.isValid() ? target.size() : QSize();
-            };
-            QImage thumbnail;
-            const bool loaded = decoder(path, targetFor, thumbnail, request.cancelled.get());
-            if (*request.cancelled)
-                return;
-            // Queued to this window's thread; the window waits for the pool before it goes.
-            QMetaObject::invokeMethod(
-                this, [=, this] { OnThumbnailReady(request.id, index, loaded, pictureSize, thumbnail); },
-                Qt::QueuedConnection);
-        },
-        -slot);
+    if (m_decodesHeld)
+        m_heldDecodes.append({std::move(decode), -slot});
+    else
+        m_decodePool.start(std::move(decode), -slot);
+}
+
+void CImagesPreview::SetDecodesHeld(bool held)
+{
+    m_decodesHeld = held;
+    if (held)
+        return;
+    // Those of slots that have left the strip meanwhile end at once: their requests were dropped.
+    for (HeldDecode& waiting : m_heldDecodes)
+        m_decodePool.start(std::move(waiting.decode), waiting.priority);
+    m_heldDecodes.clear();
 }
 
 void CImagesPreview::OnThumbnailReady(quint64 request, int index, bool loaded, QSize pictureSize,

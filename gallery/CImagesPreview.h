@@ -49,6 +49,9 @@ public:
     ~CImagesPreview() override;
 
     void SetDecoder(Decoder decoder) { m_decoder = std::move(decoder); }
+    // While held, the decodes asked for wait, in the order asked, until they are let go: the main
+    // window holds them until its first paint, which then need not share the processor with them.
+    void SetDecodesHeld(bool held);
 
     // Takes the folder of the pictures and their file names in list order, and clears the selection.
     // Called once, before the first non-empty size: it neither redraws nor scrolls.
@@ -137,6 +140,13 @@ private:
         std::shared_ptr<std::atomic_bool> cancelled;
     };
     QHash<int, Request> m_pending; // by list index
+    bool m_decodesHeld = false;
+    struct HeldDecode
+    {
+        std::function<void()> decode;
+        int priority = 0;
+    };
+    QList<HeldDecode> m_heldDecodes;
     quint64 m_lastRequest = 0;
     Decoder m_decoder;
     QThreadPool m_decodePool;

@@ -77,11 +77,28 @@ CFontCombo::CFontCombo(QWidget* parent)
     // A style whose lists pop up as menus turns the scroll bar off, and it stays off once the list
     // drops down instead; the list is longer than the rows it shows.
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(&m_installedFaces, &QFutureWatcher<void>::finished, this, &CFontCombo::FillIfNotYet);
+    // A list on show waits for its first paint, since the font system serves one thread at a time and
+    // the window's first paint needs it too; a list not on show asks at once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                AskForFaces();
+        },
+        Qt::QueuedConnection);
+}
+
+void CFontCombo::AskForFaces()
+{
+    // A list filled on demand before has asked already, on this thread.
+    if (m_asked || m_filled)
+        return;
+    m_asked = true;
     // Asking the font system for every face loads each one, which takes long where many fonts are
     // installed: that runs on a worker, and the list fills from the event loop once it is known.
     auto promise = std::make_shared<QPromise<void>>();
     m_installedFaces.setFuture(promise->future());
-    connect(&m_installedFaces, &QFutureWatcher<void>::finished, this, &CFontCombo::FillIfNotYet);
     QThreadPool::globalInstance()->start([promise] {
         promise->start();
         InstalledFaces();
@@ -191,6 +208,8 @@ int CFontCombo::GetSelectedLogFont(FontDescription& description) const
 
 void CFontCombo::paintEvent(QPaintEvent*)
 {
+    if (!m_asked)
+        QMetaObject::invokeMethod(this, &CFontCombo::AskForFaces, Qt::QueuedConnection);
     // The selection field shows the chosen face in itself, as the list does.
     QStylePainter painter(this);
     QStyleOptionComboBox option;

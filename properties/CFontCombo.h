@@ -10,8 +10,9 @@
 
 // The face list of the style toolbar: every installed scalable face once, sorted, each shown in its
 // own face at the list's own size, 9 points or more. Each item keeps a font description of its face. The list
-// fills itself from the event loop once a worker has asked the font system for the faces, or at once when a
-// face is to be selected or the list drops down before that.
+// fills itself from the event loop once a worker has asked the font system for the faces, which it does
+// after the list's first paint (or at once for a list not on show), or at once when a face is to be
+// selected or the list drops down before that.
 class CFontCombo : public QComboBox
 {
     Q_OBJECT
@@ -46,10 +47,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void AskForFaces();
     void FillIfNotYet();
     QFont ItemFont(const QString& face) const;
 
     QFutureWatcher<void> m_installedFaces;
+    bool m_asked = false;
     bool m_filled = false;
     QColor m_selBackColor;
     QColor m_itemTextColor;

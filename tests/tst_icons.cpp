@@ -133,6 +133,8 @@ private slots:
     void drawsSharplyAtDoubleScale();
     void toolbarsShowTheDrawingsInOrder_data();
     void toolbarsShowTheDrawingsInOrder();
+    void windowShowsTheProgramIcon_data();
+    void windowShowsTheProgramIcon();
     void standOutFromTheWindow_data();
     void standOutFromTheWindow();
 };
@@ -214,9 +216,29 @@ void TestIcons::toolbarsShowTheDrawingsInOrder()
         QVERIFY(action);
         QCOMPARE(action->icon().pixmap(size, 2.0).toImage(), drawings[i].pixmap(size, 2.0).toImage());
     }
+}
+
+void TestIcons::windowShowsTheProgramIcon_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("window on show") << true;
+    QTest::newRow("window not shown") << false;
+}
+
+// Looked up from the event loop: after the first paint of a window on show, at once for one that is not.
+void TestIcons::windowShowsTheProgramIcon()
+{
+    QFETCH(bool, shown);
+    ProgramFolder folder({}, QSize(10, 10));
+    CMainFrame frame(nullptr, folder.root.path());
+    frame.setAttribute(Qt::WA_DeleteOnClose, false);
+    if (shown) {
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    }
     const QIcon window = IconStrip::Load({QStringLiteral("quillory")}).constFirst();
-    QCOMPARE(frame.windowIcon().pixmap(QSize(32, 32), 2.0).toImage(),
-             window.pixmap(QSize(32, 32), 2.0).toImage());
+    QTRY_COMPARE(frame.windowIcon().pixmap(QSize(32, 32), 2.0).toImage(),
+                 window.pixmap(QSize(32, 32), 2.0).toImage());
 }
 
 void TestIcons::standOutFromTheWindow_data()

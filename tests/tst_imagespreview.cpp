@@ -209,6 +209,8 @@ private slots:
     void thumbnailPlacement();
     void decodesOnlyWhatComesIntoView_data();
     void decodesOnlyWhatComesIntoView();
+    void heldDecodesWaitUntilLetGo_data();
+    void heldDecodesWaitUntilLetGo();
     void selectionSurvivesScrolling();
     void doubleClickReportsBareName();
     void unreadablePictureShowsSignAndName_data();
@@ -408,6 +410,46 @@ void TestImagesPreview::decodesOnlyWhatComesIntoView()
         const int index = gallery.FirstVisible() + slot;
         QCOMPARE(SlotContent(gallery, slot), index < 7 ? PictureColor(index) : kWindowColor);
     }
+}
+
+void TestImagesPreview::heldDecodesWaitUntilLetGo_data()
+{
+    QTest::addColumn<int>("rightClicks");
+    QTest::addColumn<int>("decodes");
+
+    QTest::newRow("let go as first shown") << 0 << 5;
+    // The picture that left the strip meanwhile is not decoded; the one that came into it is.
+    QTest::newRow("scrolled while held") << 1 << 5;
+}
+
+void TestImagesPreview::heldDecodesWaitUntilLetGo()
+{
+    QFETCH(int, rightClicks);
+    QFETCH(int, decodes);
+
+    PictureFolder folder;
+    folder.AddSolid(7, QSize(400, 300));
+    CImagesPreview gallery;
+    QPalette palette = gallery.palette();
+    palette.setColor(QPalette::Base, kWindowColor);
+    gallery.setPalette(palette);
+    gallery.SetDecodesHeld(true);
+    const int before = ThumbnailLoader::DecodeCount();
+    gallery.SetPictureList(folder.Path(), folder.Names());
+    SetClientSize(gallery, 590);
+    gallery.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gallery));
+    for (int i = 0; i < rightClicks; ++i)
+        QTest::mouseClick(gallery.RightButton(), Qt::LeftButton);
+    QTest::qWait(50); // long enough for a decode to come, were it let go
+    QVERIFY(gallery.IsLoading());
+    QCOMPARE(ThumbnailLoader::DecodeCount(), before);
+
+    gallery.SetDecodesHeld(false);
+    QVERIFY(Settle(gallery));
+    QCOMPARE(ThumbnailLoader::DecodeCount() - before, decodes);
+    for (int slot = 0; slot < gallery.VisibleCount(); ++slot)
+        QCOMPARE(SlotContent(gallery, slot), PictureColor(gallery.FirstVisible() + slot));
 }
 
 void TestImagesPreview::selectionSurvivesScrolling()

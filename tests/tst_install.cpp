@@ -387,7 +387,8 @@ void TestInstall::debianPackageInstallsAndStarts()
     QVERIFY2(fields.output.contains(QStringLiteral("Package: quillory\n")), qPrintable(fields.output));
     QVERIFY2(fields.output.contains(QStringLiteral("Version: " QUILLORY_VERSION "-1\n")),
              qPrintable(fields.output));
-    for (const char* dependency : {"libqt6widgets6", "libqt6svg6", "qt6-qpa-plugins", "libcurl4"})
+    // libzip is loaded, not linked, when a design is first read or written.
+    for (const char* dependency : {"libqt6widgets6", "libqt6svg6", "qt6-qpa-plugins", "libcurl4", "libzip4"})
         QVERIFY2(fields.output.contains(QLatin1String(dependency)), qPrintable(fields.output));
 
     // Unpacked into a scratch root as dpkg would lay it out, without touching this machine's own.
