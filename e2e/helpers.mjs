@@ -253,6 +253,13 @@ export function watchProblems(page) {
   return problems;
 }
 
+// A page function: whether the popup's own script, which the loader asks for, has run for the design
+// named name. A trigger that waits for the page's load event is only listened for from then on.
+export function popupScriptRan(name) {
+  const shared = window[Symbol.for('quillory.popups')];
+  return Boolean(shared && shared.popups.has(name));
+}
+
 // A page expression: the elements matching `inner` inside the popup, its open shadow roots included,
 // each mapped by `map` (a function of one element) to a JSON value.
 export function popupParts(selector, inner, map) {

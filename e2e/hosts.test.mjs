@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import { browsersRequired, chosenBrowsers, openBrowser } from './browsers.mjs';
-import { browserTestSetup } from './helpers.mjs';
+import { browserTestSetup, popupScriptRan } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const testTimeout = { timeout: 60_000 };
@@ -464,6 +464,7 @@ for (const { kind, problem } of browsers) {
             t.skip(`${kind} reports no pointer that hovers`);
             return;
           }
+          await page.waitFor(popupScriptRan, design.name);
           // What the browser sends as the pointer leaves the window: a mouseout with nowhere to go.
           await page.evaluate((clientY) => {
             document.documentElement.dispatchEvent(
