@@ -240,7 +240,14 @@ for (const { kind, problem } of browsers) {
             await page.reload();
             await page.waitFor(scriptRan);
             assert.equal(await page.evaluate((popup) => document.getElementById(popup), id), null);
-            assert.deepEqual(await page.problems(), []);
+            // A page that allows no Trusted Types policy at all has the browser report the loader's
+            // attempt at one before it imports the popup's script.
+            const problems = await page.problems();
+            if (host.headers) {
+              assert.ok(problems.every((problem) => /Trusted ?Type/i.test(problem)), problems.join('\n'));
+            } else {
+              assert.deepEqual(problems, []);
+            }
           });
         });
       }
