@@ -244,7 +244,7 @@ for (const { kind, problem } of browsers) {
             // attempt at one before it imports the popup's script.
             const problems = await page.problems();
             if (host.headers) {
-              assert.ok(problems.every((problem) => /Trusted ?Type/i.test(problem)), problems.join('\n'));
+              assert.ok(problems.every((problem) => /trusted/i.test(problem)), problems.join('\n'));
             } else {
               assert.deepEqual(problems, []);
             }

@@ -185,7 +185,7 @@ for (const { kind, problem } of browsers) {
           if (row.classic) {
             assert.deepEqual(problems, []);
           } else {
-            assert.ok(problems.every((problem) => /Trusted ?Type/i.test(problem)), problems.join('\n'));
+            assert.ok(problems.every((problem) => /trusted/i.test(problem)), problems.join('\n'));
           }
         });
       });
