@@ -186,17 +186,20 @@ function report(what, baseName, otherName, { base, other }, target, samples = nu
 // A copy of a design's script sent compressed, as many servers send scripts: the same design in a
 // folder of its own, its script stored gzipped and served with its encoding named.
 async function compressedScript(design) {
-  const file = path.join(design.folder, design.script);
-  await writeFile(file, gzipSync(await readFile(file), { level: 9 }));
-  server.setHeaders(design.basePath + design.script, { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+  for (const name of [design.script, design.popupScript].filter(Boolean)) {
+    const file = path.join(design.folder, name);
+    await writeFile(file, gzipSync(await readFile(file), { level: 9 }));
+    server.setHeaders(design.basePath + name, { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+  }
   return design;
 }
 
 // Scripts beside the popup's own that cost the page what any script costs: one of the same bytes that
-// does nothing (the whole script in a comment), one of a single byte, which costs one request, and a
-// loader of a few hundred bytes that asks for the popup's script only once the page has loaded.
+// does nothing (the popup's whole script in a comment), one of a single byte, which costs one request,
+// and a bare loader that asks for the popup's script once the page has loaded, as the published one does.
 async function referenceScripts(design) {
-  const text = await readFile(path.join(design.folder, design.script), 'utf8');
+  const popupScript = design.popupScript || design.script;
+  const text = await readFile(path.join(design.folder, popupScript), 'utf8');
   const inert = 'inert.js';
   const tiny = 'tiny.js';
   const loader = 'loader.js';
@@ -204,7 +207,7 @@ async function referenceScripts(design) {
   await writeFile(path.join(design.folder, tiny), ';');
   await writeFile(
     path.join(design.folder, loader),
-    `(function () { const src = new URL(${JSON.stringify(design.script)}, document.currentScript.src).href;` +
+    `(function () { const src = new URL(${JSON.stringify(popupScript)}, document.currentScript.src).href;` +
       " addEventListener('load', () => { const script = document.createElement('script');" +
       ' script.src = src; document.head.append(script); }); })();',
   );

@@ -137,6 +137,8 @@ export class TestServer {
   #root = null;
   #pages = new Map();
   #headers = new Map();
+  #holds = new Map();
+  #delays = new Map();
   requests = [];
 
   // With nosniff the server sends the hardening header that makes browsers refuse a script of any
@@ -176,6 +178,22 @@ export class TestServer {
     this.#pages.set(urlPath, { body: html, headers });
   }
 
+  // Holds back the answer to urlPath until release() is called or a page asks for
+  // /release?path=<urlPath>.
+  hold(urlPath) {
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    this.#holds.set(urlPath, { held, release });
+    return release;
+  }
+
+  // Answers urlPath only after ms milliseconds, as a slow server would.
+  delay(urlPath, ms) {
+    this.#delays.set(urlPath, ms);
+  }
+
   // Extra response headers for a served file.
   setHeaders(urlPath, headers) {
     this.#headers.set(urlPath, headers);
@@ -202,6 +220,16 @@ export class TestServer {
     this.requests.push(url.pathname + url.search);
     if (this.#nosniff) {
       response.setHeader('X-Content-Type-Options', 'nosniff');
+    }
+    if (url.pathname === '/release') {
+      this.#holds.get(url.searchParams.get('path'))?.release();
+      response.writeHead(204).end();
+      return;
+    }
+    await this.#holds.get(url.pathname)?.held;
+    const delay = this.#delays.get(url.pathname);
+    if (delay) {
+      await new Promise((resolve) => setTimeout(resolve, delay));
     }
     const page = this.#pages.get(url.pathname);
     if (page) {
@@ -251,6 +279,13 @@ export function watchProblems(page) {
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   return problems;
+}
+
+// A page function: whether the popup's own script, which the loader asks for, has run for the design
+// named name. A trigger that waits for the page's load event is only listened for from then on.
+export function popupScriptRan(name) {
+  const shared = window[Symbol.for('quillory.popups')];
+  return Boolean(shared && shared.popups.has(name));
 }
 
 // A page expression: the elements matching `inner` inside the popup, its open shadow roots included,

@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import { browsersRequired, chosenBrowsers, openBrowser } from './browsers.mjs';
-import { browserTestSetup } from './helpers.mjs';
+import { browserTestSetup, popupScriptRan } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const testTimeout = { timeout: 60_000 };
@@ -240,7 +240,14 @@ for (const { kind, problem } of browsers) {
             await page.reload();
             await page.waitFor(scriptRan);
             assert.equal(await page.evaluate((popup) => document.getElementById(popup), id), null);
-            assert.deepEqual(await page.problems(), []);
+            // A page that allows no Trusted Types policy at all has the browser report the loader's
+            // attempt at one before it imports the popup's script.
+            const problems = await page.problems();
+            if (host.headers) {
+              assert.ok(problems.every((problem) => /trusted/i.test(problem)), problems.join('\n'));
+            } else {
+              assert.deepEqual(problems, []);
+            }
           });
         });
       }
@@ -464,6 +471,7 @@ for (const { kind, problem } of browsers) {
             t.skip(`${kind} reports no pointer that hovers`);
             return;
           }
+          await page.waitFor(popupScriptRan, design.name);
           // What the browser sends as the pointer leaves the window: a mouseout with nowhere to go.
           await page.evaluate((clientY) => {
             document.documentElement.dispatchEvent(

@@ -404,7 +404,13 @@ for (const { kind: browserKind, problem } of browsers) {
             assert.deepEqual(round.outline[0].geometry, rings[400].circle);
             assert.deepEqual(await runAxe(page), []);
             await closeBy(page, id, 'escape');
-            assert.deepEqual(await page.problems(), []);
+            // A page that allows no Trusted Types policy at all has the browser report the loader's attempt.
+            const problems = await page.problems();
+            if (host.headers) {
+              assert.ok(problems.every((problem) => /trusted/i.test(problem)), problems.join('\n'));
+            } else {
+              assert.deepEqual(problems, []);
+            }
           });
         });
       }

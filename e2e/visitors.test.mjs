@@ -11,7 +11,7 @@ import { availableParallelism } from 'node:os';
 import { after, before, describe, test } from 'node:test';
 
 import { chosenBrowsers, openBrowser } from './browsers.mjs';
-import { TestServer, designWriterProblems, popupParts } from './helpers.mjs';
+import { TestServer, designWriterProblems, popupParts, popupScriptRan } from './helpers.mjs';
 
 const desktop = { width: 1280, height: 900 };
 const phone = { width: 390, height: 844, touch: true };
@@ -415,6 +415,11 @@ function chromiumOnlyTests(withPage, policy, where) {
       await clock.install({ time: start });
       await clock.pauseAt(start + 1000);
       await page.goto(demoPage(design, policy));
+      // The delay counts from when the popup's script runs, which the loader asks for after the load event.
+      // Asked from here: the page's own polling stands still with its clock.
+      while (!(await page.evaluate(popupScriptRan, design.name))) {
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
       await clock.runFor(2900);
       // The page's own timers stand still with its clock.
       await new Promise((resolve) => setTimeout(resolve, 300));

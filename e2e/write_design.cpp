@@ -44,6 +44,7 @@
 #include "output/GifWriter.h"
 #include "output/OutputFileSet.h"
 #include "output/PopupExport.h"
+#include "output/PopupLoader.h"
 #include "output/PopupPicture.h"
 #include "output/PublishOptions.h"
 #include "output/ScriptTemplate.h"
@@ -440,6 +441,7 @@ QJsonObject WritePublished(CPopupDocument& document, const QString& folder, cons
         {"page", files.page},
         {"transparent", files.transparent},
         {"script", files.script},
+        {"popupScript", files.popupScript},
         {"picture2x", files.picture2x},
         {"webp", files.webp},
         {"webp2x", files.webp2x},
@@ -481,8 +483,12 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
     pictures.transparent = files.TransparentName();
     pictures.pageSize = PopupPageSize(document.GetPictureSize(), options.pageWidth);
     WriteCopies(design.value("copies").toArray(), folder, pictures);
-    if (!WriteFileAtomically(files.ScriptPath(folder),
-                             FillTemplate(templateText, pictures, document, options, FillOrder::Publish)))
+    // As published: the popup's script, then the loader the page names.
+    if (!WriteFileAtomically(files.PopupScriptPath(folder),
+                             FillTemplate(templateText, pictures, document, options, FillOrder::Publish)) ||
+        !WriteFileAtomically(
+            files.ScriptPath(folder),
+            PopupLoader::Script(document.GetName(), files.PopupScriptName(), options.showTrigger)))
         throw DesignError("cannot write the script");
 
     return QJsonObject{
@@ -491,6 +497,7 @@ QJsonObject WriteDesign(const QJsonObject& design, const QString& folder, const 
         {"page", pageName},
         {"transparent", files.TransparentName()},
         {"script", files.ScriptName()},
+        {"popupScript", files.PopupScriptName()},
         {"picture2x", pictures.picture2x},
         {"webp", pictures.webp},
         {"webp2x", pictures.webp2x},

@@ -32,7 +32,8 @@ public:
     // Records a failure of the file name that happened outside the writer (an encoder's).
     bool Fail(const QString& name, const QString& reason);
 
-    // Puts every file in place; false, with nothing changed, after any failure.
+    // Puts every file in place, in the order they were begun (so the file a page loads goes last);
+    // false, with nothing changed, after any failure.
     [[nodiscard]] bool Commit();
 
     QString Folder() const { return m_folder; }

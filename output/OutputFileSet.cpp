@@ -21,6 +21,12 @@ QString OutputFileSet::TransparentName() const
     return m_name + QStringLiteral(".gif");
 }
 
+QString OutputFileSet::PopupScriptPath(const QString& folder) const
+{
+    const QString name = PopupScriptName();
+    return name.isEmpty() ? QString() : Join(folder, name);
+}
+
 QString OutputFileSet::PictureExtension(const QString& picturePath)
 {
     // Only the file name counts: a dot in a folder name, or a path without any, must not put the

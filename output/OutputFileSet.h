@@ -9,8 +9,9 @@ class CPopupDocument;
 
 // The names of the files one design leaves the program as, all in one folder and all made from the
 // design's name: the popup picture at its size on the page and at twice that size (the background
-// picture's extension), their WebP copies, the demonstration page, the transparent-picture copy and the
-// script file. Everything that writes, uploads or lists them takes the names from here.
+// picture's extension), their WebP copies, the demonstration page, the transparent-picture copy, the
+// script file the page loads and, for a .js design, the popup's own script it asks for. Everything that
+// writes, uploads or lists them takes the names from here.
 class OutputFileSet
 {
 public:
@@ -29,6 +30,12 @@ public:
     {
         return m_name + (m_scriptAsDat ? QStringLiteral(".dat") : QStringLiteral(".js"));
     }
+    // "<name>_popup.js", which the small .js script asks for once the popup may be needed; empty for a
+    // .dat design, whose one script is the popup's.
+    QString PopupScriptName() const
+    {
+        return m_scriptAsDat ? QString() : m_name + QStringLiteral("_popup.js");
+    }
 
     QString PicturePath(const QString& folder) const { return Join(folder, PictureName()); }
     QString Picture2xPath(const QString& folder) const { return Join(folder, Picture2xName()); }
@@ -37,6 +44,8 @@ public:
     QString PagePath(const QString& folder) const { return Join(folder, PageName()); }
     QString TransparentPath(const QString& folder) const { return Join(folder, TransparentName()); }
     QString ScriptPath(const QString& folder) const { return Join(folder, ScriptName()); }
+    // Empty where PopupScriptName is.
+    QString PopupScriptPath(const QString& folder) const;
 
     // The line a page includes the published script with.
     static QString ScriptLine(const QString& scriptName);

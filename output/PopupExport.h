@@ -20,13 +20,15 @@ struct PublishedFiles
     QString picture2x; // at twice that size
     QString webp;      // the WebP copies of the two
     QString webp2x;
-    QString transparent; // the transparent map layer
-    QString script;
+    QString transparent;   // the transparent map layer
+    QString popupScript;   // the popup's own script, which script asks for; empty for a .dat design
+    QString script;        // the script the page loads: for a .js design the small loader
     QString page;          // the demonstration page, written for a preview only
     bool replaced = false; // a file of one of these names was there before
     QString error;         // the file that failed and the system's reason, when the set was not written
 
-    // Every file for the site, in the order they are uploaded: the pictures first, the script last.
+    // Every file for the site, in the order they are uploaded: the pictures first, then the popup's
+    // script, the script the page loads last.
     QStringList Names() const;
 };
 
@@ -38,8 +40,9 @@ enum class OutputPurpose
 };
 
 // Writes every file of the design's set into folder as a whole (FileSetWriter): the pictures
-// (WritePopupPictures), the transparent picture's copy and the script filled with options, and for a
-// preview the demonstration page. False, with the files there before left as they were and files->error
+// (WritePopupPictures), the transparent picture's copy and the script filled with options (for a .js
+// design the popup's script and the loader that asks for it, PopupLoader), and for a preview the
+// demonstration page. False, with the files there before left as they were and files->error
 // saying why, when any of them could not be written or cancelled was raised. A transparent picture that
 // cannot be read leaves its copy out.
 [[nodiscard]] bool WritePopupFiles(CPopupDocument& document, const QString& folder,

@@ -26,6 +26,8 @@ struct RoleText
 };
 const RoleText kRoles[] = {
     {CCompleteDlg::FileRole::Script, "script", QT_TRANSLATE_NOOP("CCompleteDlg", "the script")},
+    {CCompleteDlg::FileRole::PopupScript, "popupScript",
+     QT_TRANSLATE_NOOP("CCompleteDlg", "the popup's script, which the script loads")},
     {CCompleteDlg::FileRole::Picture, "picture", QT_TRANSLATE_NOOP("CCompleteDlg", "the popup's picture")},
     {CCompleteDlg::FileRole::HighDensityPicture, "highDensityPicture",
      QT_TRANSLATE_NOOP("CCompleteDlg", "the picture for high-density screens")},

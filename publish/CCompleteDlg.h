@@ -22,7 +22,8 @@ public:
     // What a published file is for.
     enum class FileRole
     {
-        Script,
+        Script,      // the file the page loads: for a .js design the small loader
+        PopupScript, // the popup's own script, which the loader asks for
         Picture,
         HighDensityPicture, // the picture at twice the size, for high-density screens
         WebPicture,         // the WebP copy that browsers which read WebP take

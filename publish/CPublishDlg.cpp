@@ -332,6 +332,7 @@ void CPublishDlg::FinishUpload(const QStringList& unverified)
     if (files.script.isEmpty()) {
         const OutputFileSet names(*m_document, GatherOptions());
         files.script = names.ScriptName();
+        files.popupScript = names.PopupScriptName();
         files.picture = names.PictureName();
         files.transparent = names.TransparentName();
     }
@@ -345,7 +346,10 @@ void CPublishDlg::Complete(bool saved, const PublishedFiles& files, const QStrin
     Completion completion;
     completion.saved = saved;
     using Role = CCompleteDlg::FileRole;
-    completion.files = {{Role::Script, files.script}, {Role::Picture, files.picture}};
+    completion.files = {{Role::Script, files.script}};
+    if (!files.popupScript.isEmpty())
+        completion.files.append({Role::PopupScript, files.popupScript});
+    completion.files.append({Role::Picture, files.picture});
     // The copies that were not written (a background without the pixels for 2x) are not listed.
     for (const auto& [role, name] :
          {std::pair{Role::HighDensityPicture, files.picture2x}, std::pair{Role::WebPicture, files.webp},

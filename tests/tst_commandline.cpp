@@ -286,43 +286,50 @@ void TestCommandLine::exportMatchesTheWizard_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("transparent");
+    // The files after the pictures, in the order written: the popup's script, then the loader.
+    QTest::addColumn<QStringList>("scripts");
+    const QStringList js{"_popup.js", ".js"};
     QTest::newRow("png") << "beach.png"
-                         << ".gif";
+                         << ".gif" << js;
     QTest::newRow("jpg") << "beach.jpg"
-                         << ".gif";
+                         << ".gif" << js;
     QTest::newRow("bmp") << "beach.bmp"
-                         << ".gif";
+                         << ".gif" << js;
     // A GIF background gives the transparent copy another name.
     QTest::newRow("gif") << "beach.gif"
-                         << "_trans.gif";
+                         << "_trans.gif" << js;
 }
 
 void TestCommandLine::exportMatchesTheWizard()
 {
     QFETCH(QString, picture);
     QFETCH(QString, transparent);
-    SavedDesign design(picture, QSize(220, 160), StoredOptions());
+    QFETCH(QStringList, scripts);
+    const PublishOptions options = StoredOptions();
+    SavedDesign design(picture, QSize(220, 160), options);
 
     QTemporaryDir byWizard;
-    const QString script = ExportWithWizard(design.document, byWizard.path(), StoredOptions());
-    QCOMPARE(script, OutputFileSet(design.document).ScriptName());
+    const QString script = ExportWithWizard(design.document, byWizard.path(), options);
+    QCOMPARE(script, OutputFileSet(design.document, options).ScriptName());
 
     QTemporaryDir byCommand;
     const Run run =
         RunProgram({QStringLiteral("--export"), design.path, QStringLiteral("--to"), byCommand.path()});
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
-    // Each file written, the pictures first and the script last, then the line to paste.
+    // Each file written, the pictures first and the script the page loads last, then the line to paste.
     const QString name = design.document.GetName();
     QString expected;
-    for (const QString& file :
-         {name + picture.mid(picture.indexOf('.')), name + ".webp", name + transparent, name + ".js"})
+    QStringList written{name + picture.mid(picture.indexOf('.')), name + ".webp", name + transparent};
+    for (const QString& suffix : scripts)
+        written << name + suffix;
+    for (const QString& file : written)
         expected += "wrote " + QDir(byCommand.path()).filePath(file) + '\n';
-    expected += "<script src=\"" + name + ".js\" defer></script>\n";
+    expected += "<script src=\"" + name + scripts.last() + "\" defer></script>\n";
     QCOMPARE(QString::fromUtf8(run.out), expected);
 
     const QStringList files = Entries(byWizard.path());
-    QCOMPARE(files.size(), 4);
+    QCOMPARE(files.size(), written.size());
     QCOMPARE(Entries(byCommand.path()), files);
     for (const QString& file : files) {
         const QByteArray expected = ReadAll(byWizard.filePath(file));
@@ -356,9 +363,10 @@ void TestCommandLine::previewWritesIntoThePrivateFolder()
     QVERIFY(QFileInfo(page).isFile());
     QCOMPARE(QImage(files.PicturePath(privateFolder)).size(), QSize(60, 45));
     QCOMPARE(QImage(files.Picture2xPath(privateFolder)).size(), QSize(120, 90));
-    QStringList written{files.PictureName(),    files.Picture2xName(), files.WebpName(),
-                        files.Webp2xName(),     files.PageName(),      files.ScriptName(),
-                        files.TransparentName()};
+    const QString name = design.document.GetName();
+    QStringList written{files.PictureName(), files.Picture2xName(),  files.WebpName(),
+                        files.Webp2xName(),  files.PageName(),       name + ".js",
+                        name + "_popup.js",  files.TransparentName()};
     written.sort();
     QCOMPARE(Entries(privateFolder), written);
 }

@@ -95,6 +95,17 @@ void TestCompleteDlg::showsFilesAndScriptLine_data()
                        "KV_9_trans.gif|the transparent picture for the link areas",
                        "KV_9.dat|the script"}
         << "<script src=\"KV_9.dat\" defer></script>";
+    // A .js design: the loader goes into the line, the popup's own script is listed beside it.
+    QTest::newRow("loader and the popup's script")
+        << false
+        << QList<CCompleteDlg::File>{{Role::Script, "KV_9.js"},
+                                     {Role::PopupScript, "KV_9_popup.js"},
+                                     {Role::Picture, "KV_9.png"},
+                                     {Role::MapPicture, "KV_9.gif"}}
+        << "Following files have been uploaded:"
+        << QStringList{"KV_9.js|the script", "KV_9_popup.js|the popup's script, which the script loads",
+                       "KV_9.png|the popup's picture", "KV_9.gif|the transparent picture for the link areas"}
+        << "<script src=\"KV_9.js\" defer></script>";
 }
 
 void TestCompleteDlg::showsFilesAndScriptLine()

@@ -289,7 +289,8 @@ void TestDesignFile::roundTripGivesSameOutput()
     QVERIFY2(original.SetBackgroundData(pictureBytes, fileName, &error), qPrintable(error));
     AddObjects(original);
     const QMap<QString, QByteArray> before = PublishedOutputs(original, SomeOptions());
-    QCOMPARE(before.size(), 4); // the picture, its WebP copy, the transparent picture and the script
+    // the picture, its WebP copy, the transparent picture, the popup's script and the loader
+    QCOMPARE(before.size(), 5);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("design.quillory"));

@@ -531,12 +531,13 @@ private slots:
         QList<int> steps;
         for (const QList<QVariant>& step : progress)
             steps << step.at(0).toInt();
-        // The picture, its WebP copy, the transparent picture and the script.
-        QCOMPARE(steps, (QList<int>{25, 50, 75, 100}));
+        // The picture, its WebP copy, the transparent picture, the popup's script and the loader.
+        QCOMPARE(steps, (QList<int>{20, 40, 60, 80, 100}));
 
         // The files, as written in the private folder, and not the page.
         QCOMPARE(f.completions[0].saved, false);
-        QCOMPARE(f.completions[0].files, (QStringList{files.ScriptName(), files.PictureName(),
+        const QString name = f.document.GetName();
+        QCOMPARE(f.completions[0].files, (QStringList{name + ".js", name + "_popup.js", files.PictureName(),
                                                       files.WebpName(), files.TransparentName()}));
         const QString local = PrivateTempFolder::Path();
         for (const QString& name : f.completions[0].files) {
@@ -596,8 +597,9 @@ private slots:
         const OutputFileSet files(f.document);
         // A first upload into a folder that held none of them replaces nothing.
         QCOMPARE(f.ftp->ReplacedFiles(), QStringList());
+        const QString name = f.document.GetName();
         const QStringList all{files.PictureName(), files.WebpName(), files.TransparentName(),
-                              files.ScriptName()};
+                              name + "_popup.js", name + ".js"};
         QCOMPARE(f.ftp->UnverifiedFiles(), unverified ? all : QStringList());
     }
 

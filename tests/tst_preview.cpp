@@ -118,15 +118,18 @@ private slots:
         QFileInfo info(folder);
         QVERIFY(info.isDir() && !info.isSymLink());
         QCOMPARE(int(info.permissions() & 0x0077), 0); // nothing for group and others
-        QStringList expected{name + pictureExtension, name + ".webp", name + ".html",
-                             name + transparentSuffix, name + ".js"};
+        QStringList expected{name + pictureExtension,  name + ".webp", name + ".html",
+                             name + transparentSuffix, name + ".js",   name + "_popup.js"};
         expected.sort();
         QCOMPARE(Entries(folder), expected);
         QCOMPARE(ReadAll(folder + '/' + name + transparentSuffix), ReadAll(kTransparentPicture));
         QCOMPARE(QImage(folder + '/' + name + pictureExtension).size(), QSize(30, 20));
         QVERIFY(ReadAll(folder + '/' + name + ".html")
                     .contains("Preview: shown every time; on your site the repeat rule applies."));
-        QCOMPARE(ReadAll(folder + '/' + name + ".js"),
+        // The page loads the loader, as a site's page would, and the loader the popup's script.
+        QVERIFY(ReadAll(folder + '/' + name + ".html").contains("src=\"" + name.toUtf8() + ".js\""));
+        QVERIFY(ReadAll(folder + '/' + name + ".js").contains("\"" + name.toUtf8() + "_popup.js\""));
+        QCOMPARE(ReadAll(folder + '/' + name + "_popup.js"),
                  (name + pictureExtension + '|' + name + transparentSuffix + '|' + name +
                   "|false|false|0|0|0|0|center|30x20")
                      .toUtf8());
@@ -154,8 +157,9 @@ private slots:
         QVERIFY(Preview::Run(document, kTemplate, temp.filePath("missing.gif"), {}, opened.opener()));
         QCOMPARE(opened.urls.size(), 1);
         const QString name = document.GetName();
-        QCOMPARE(Entries(QFileInfo(temp.path()).canonicalFilePath() + '/' + PrivateName()),
-                 (QStringList{name + ".bmp", name + ".html", name + ".js", name + ".webp"}));
+        QCOMPARE(
+            Entries(QFileInfo(temp.path()).canonicalFilePath() + '/' + PrivateName()),
+            (QStringList{name + ".bmp", name + ".html", name + ".js", name + ".webp", name + "_popup.js"}));
     }
 
     // The popup shows as the design will publish it, except that it shows at every visit.
@@ -184,7 +188,7 @@ private slots:
         QVERIFY(Preview::Run(document, shownTemplate, kTransparentPicture, options, opened.opener()));
         const QString folder = QFileInfo(temp.path()).canonicalFilePath() + '/' + PrivateName();
         const QString name = document.GetName();
-        QCOMPARE(ReadAll(folder + '/' + name + ".js"),
+        QCOMPARE(ReadAll(folder + '/' + name + "_popup.js"),
                  QByteArray("true|false|after-delay|3000|true|7000|false|0|left|12"));
         // At its size on the page, and twice that for sharp screens.
         QCOMPARE(QImage(folder + '/' + name + ".png").size(), QSize(15, 10));

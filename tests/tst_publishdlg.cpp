@@ -804,11 +804,17 @@ void TestPublishDlg::completionSaysHowTheScriptIsNamed()
     QList<CCompleteDlg::FileRole> roles;
     for (const CCompleteDlg::File& file : uploaded.files)
         roles << file.role;
-    QCOMPARE(roles,
-             (QList<CCompleteDlg::FileRole>{CCompleteDlg::FileRole::Script, CCompleteDlg::FileRole::Picture,
-                                            CCompleteDlg::FileRole::MapPicture}));
-    QCOMPARE(uploaded.Names(),
-             (QStringList{names.ScriptName(), names.PictureName(), names.TransparentName()}));
+    QList<CCompleteDlg::FileRole> expectedRoles{
+        CCompleteDlg::FileRole::Script, CCompleteDlg::FileRole::PopupScript, CCompleteDlg::FileRole::Picture,
+        CCompleteDlg::FileRole::MapPicture};
+    const QString name = document.GetName();
+    QStringList expectedNames{name + ".js", name + "_popup.js", names.PictureName(), names.TransparentName()};
+    if (names.ScriptName().endsWith(".dat")) {
+        expectedRoles.removeAt(1);
+        expectedNames = QStringList{name + ".dat", names.PictureName(), names.TransparentName()};
+    }
+    QCOMPARE(roles, expectedRoles);
+    QCOMPARE(uploaded.Names(), expectedNames);
 }
 
 void TestPublishDlg::warningKnowsTheCloseAreas_data()
@@ -952,7 +958,7 @@ void TestPublishDlg::exportWritesTheSet()
     Type(f.wizard, "closeSecondsEdit", QStringLiteral("9"));
     f.Steps(QStringLiteral("NXN"));
 
-    QStringList expected{picture, webp, script, transparent};
+    QStringList expected{picture, webp, name + "_popup.js", script, transparent};
     expected.sort();
     QCOMPARE(Entries(folder.path()), expected);
     QImage written(folder.filePath(picture));
@@ -968,12 +974,12 @@ void TestPublishDlg::exportWritesTheSet()
     const QString filled =
         QStringList{picture, transparent, name, "true", "false", "0", "9000", "0", "0", "center", "30x20"}
             .join(QLatin1Char('|'));
-    QCOMPARE(QString::fromUtf8(ReadAll(folder.filePath(script))), filled);
+    QCOMPARE(QString::fromUtf8(ReadAll(folder.filePath(name + "_popup.js"))), filled);
 
     QVERIFY(f.errors.isEmpty());
     QCOMPARE(f.completions.size(), 1);
     QVERIFY(f.completions[0].saved);
-    QCOMPARE(f.completions[0].files, (QStringList{script, picture, webp, transparent}));
+    QCOMPARE(f.completions[0].files, (QStringList{script, name + "_popup.js", picture, webp, transparent}));
     QVERIFY(!f.wizard.isVisible());
     QCOMPARE(f.wizard.result(), int(QDialog::Accepted));
 }
@@ -1057,12 +1063,15 @@ void TestPublishDlg::uploadPreparation()
     Fixture f(document);
     f.Steps(QStringLiteral("NNSUNN"));
 
-    // Every file of the set, the script last; the page has no place on the site.
-    const QString upload = QStringList{privateFolder, files.PictureName(), files.WebpName(),
-                                       files.TransparentName(), files.ScriptName()}
+    // Every file of the set, the popup's script and then the loader last; the page has no place on the
+    // site.
+    const QString name = document.GetName();
+    const QString upload = QStringList{privateFolder,           files.PictureName(), files.WebpName(),
+                                       files.TransparentName(), name + "_popup.js",  name + ".js"}
                                .join('|');
     QCOMPARE(f.ftp.uploads, QStringList{upload});
-    QStringList expected{files.PictureName(), files.WebpName(), files.ScriptName(), files.TransparentName()};
+    QStringList expected{files.PictureName(), files.WebpName(), name + "_popup.js", name + ".js",
+                         files.TransparentName()};
     expected.sort();
     QCOMPARE(Entries(privateFolder), expected);
     QCOMPARE(ReadAll(files.TransparentPath(privateFolder)), ReadAll(kTransparentPicture));
@@ -1074,8 +1083,8 @@ void TestPublishDlg::uploadPreparation()
     QCOMPARE(f.wizard.result(), int(QDialog::Accepted));
     QCOMPARE(f.completions.size(), 1);
     QVERIFY(!f.completions[0].saved);
-    QCOMPARE(f.completions[0].files, (QStringList{files.ScriptName(), files.PictureName(), files.WebpName(),
-                                                  files.TransparentName()}));
+    QCOMPARE(f.completions[0].files, (QStringList{name + ".js", name + "_popup.js", files.PictureName(),
+                                                  files.WebpName(), files.TransparentName()}));
     QVERIFY(f.errors.isEmpty());
 }
 

@@ -175,17 +175,61 @@ private slots:
         QCOMPARE(Read(names.WebpPath(out.path()), &format).size(), pageSize);
         QCOMPARE(format, QByteArray("webp"));
         QStringList expected{names.PictureName(), names.WebpName(), names.TransparentName(),
-                             names.ScriptName()};
+                             design.document.GetName() + "_popup.js", design.document.GetName() + ".js"};
         if (!doubleSize.isEmpty()) {
             QCOMPARE(Read(names.Picture2xPath(out.path()), &format).size(), doubleSize);
             QCOMPARE(format, ownFormat);
             QCOMPARE(Read(names.Webp2xPath(out.path()), &format).size(), doubleSize);
-            expected = QStringList{names.PictureName(), names.Picture2xName(),   names.WebpName(),
-                                   names.Webp2xName(),  names.TransparentName(), names.ScriptName()};
+            expected = QStringList{names.PictureName(),
+                                   names.Picture2xName(),
+                                   names.WebpName(),
+                                   names.Webp2xName(),
+                                   names.TransparentName(),
+                                   design.document.GetName() + "_popup.js",
+                                   design.document.GetName() + ".js"};
         }
         QCOMPARE(files.Names(), expected);
         expected.sort();
         QCOMPARE(Entries(out.path()), expected);
+    }
+
+    // A .js design publishes the popup's script beside a loader that names it; a .dat design its one
+    // script, byte for byte the filled template, as before the loader.
+    void scriptFiles_data()
+    {
+        QTest::addColumn<bool>("asDat");
+        QTest::addColumn<QStringList>("scripts"); // suffixes after the design's name, in upload order
+        QTest::newRow("js: popup script, then the loader") << false << QStringList{"_popup.js", ".js"};
+        QTest::newRow("dat: one script") << true << QStringList{".dat"};
+    }
+
+    void scriptFiles()
+    {
+        QFETCH(bool, asDat);
+        QFETCH(QStringList, scripts);
+        Design design(QStringLiteral("a.png"), QSize(300, 200), false);
+        PublishOptions options;
+        options.scriptAsDat = asDat;
+        options.showTrigger = ShowTrigger::AfterDelay;
+        QTemporaryDir out;
+        PublishedFiles files;
+        QVERIFY(WritePopupFiles(design.document, out.path(), kTemplate, kTransparentPicture, options,
+                                OutputPurpose::Publish, &files));
+        const QString name = design.document.GetName();
+        QStringList expected;
+        for (const QString& suffix : scripts)
+            expected << name + suffix;
+        // After the picture, its WebP copy and the map layer.
+        QCOMPARE(files.Names().mid(3), expected);
+        QCOMPARE(files.script, name + scripts.last());
+        QCOMPARE(files.popupScript, asDat ? QString() : name + "_popup.js");
+        // The popup's script is the filled template: the picture and the map layer it names.
+        QCOMPARE(ReadAll(out.filePath(name + scripts.first())), (name + ".png|" + name + ".gif").toUtf8());
+        if (!asDat) {
+            const QByteArray loader = ReadAll(out.filePath(name + ".js"));
+            QVERIFY(loader.contains("\"" + name.toUtf8() + "_popup.js\""));
+            QVERIFY(loader.contains("\"after-delay\""));
+        }
     }
 
     // Text is drawn at each written resolution with the canvas's line breaks: the copy for sharp screens
@@ -348,11 +392,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("size limit at the first picture") << "limit" << 2048 << ".webp"
                                                          << "File too large";
-        QTest::newRow("size limit at the script") << "limit" << 60000 << ".js"
-                                                  << "File too large";
+        QTest::newRow("size limit at the popup's script") << "limit" << 60000 << "_popup.js"
+                                                          << "File too large";
         QTest::newRow("read-only folder") << "read-only" << 0 << ".webp"
                                           << "Permission denied";
-        QTest::newRow("a folder in the script's place") << "folder" << 0 << ".js"
+        QTest::newRow("a folder in the loader's place") << "folder" << 0 << ".js"
                                                         << "Is a directory";
     }
 

@@ -482,7 +482,7 @@ void TestWholeRoad::designIsExportedAndUploaded()
     QCOMPARE(saved.scriptLine, scriptLine);
 
     // A 600 px picture is shown at its own size: no copy for sharp screens, but a WebP one.
-    QStringList written = shownFiles + QStringList{files.WebpName()};
+    QStringList written = shownFiles + QStringList{files.WebpName(), document.GetName() + "_popup.js"};
     written.sort();
     QCOMPARE(Entries(exportDir.path()), written);
     const QImage popup(files.PicturePath(exportDir.path()));
@@ -494,7 +494,10 @@ void TestWholeRoad::designIsExportedAndUploaded()
     QVERIFY(DrawnPixels(popup, textRect) > 0);
     QCOMPARE(ReadAll(files.TransparentPath(exportDir.path())), ReadAll(m_frame->TransparentPicturePath()));
 
-    const QByteArray script = ReadAll(files.ScriptPath(exportDir.path()));
+    // The loader names the popup's script, which holds the design.
+    const QByteArray popupScript = document.GetName().toUtf8() + "_popup.js";
+    QVERIFY(ReadAll(files.ScriptPath(exportDir.path())).contains("\"" + popupScript + "\""));
+    const QByteArray script = ReadAll(exportDir.filePath(QString::fromUtf8(popupScript)));
     const QByteArray areaRecord =
         "{kind:\"web\",coords:[40,40,240,140],"
         "address:\"http://example.com/?a=1\\u0026b=\\u00222\\u0022\",target:\"_blank\"}";

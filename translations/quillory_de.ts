@@ -134,6 +134,10 @@
         <translation>Das Popup öffnet sich, wenn ein Besucher auf ein Element der Seite mit %1 oder auf einen Link nach #%2 klickt, zum Beispiel:
 &lt;button %1&gt;Angebot zeigen&lt;/button&gt;</translation>
     </message>
+    <message>
+        <source>the popup&apos;s script, which the script loads</source>
+        <translation>das Skript des Popups, das das Skript nachlädt</translation>
+    </message>
 </context>
 <context>
     <name>CConnectDlg</name>
