@@ -17,6 +17,12 @@
 namespace {
 
 constexpr int kStateRole = Qt::UserRole;
+
+// A published script: the one the page loads (.js, or .dat for an older design) and the popup's own.
+bool IsScript(const QString& name)
+{
+    return name.endsWith(QLatin1String(".js")) || name.endsWith(QLatin1String(".dat"));
+}
 // The folder's name as the server sent it; the text shown may have lost bytes that are not UTF-8.
 constexpr int kNameRole = Qt::UserRole + 1;
 // The longest error text shown, as the connection error reports it.
@@ -334,16 +340,16 @@ void CFtpDlg::StartUpload(const QString& folder, const QStringList& files)
         };
         constexpr int kDone = 100;
         const qsizetype count = job.files.size();
-        for (qsizetype i = 0; i + 1 < count; ++i) {
-            if (!store(job.files[i]))
+        for (qsizetype i = 0; i < count; ++i) {
+            // The web server must be able to read the scripts, the page's and the popup's own; the
+            // permission request that follows each is allowed to fail.
+            const QString& name = job.files[i];
+            if (!store(name, IsScript(name) ? QStringLiteral("644") : QString()))
                 return failed();
             const int percent = int((i + 1) * kDone / count);
-            if (!report([this, percent] { OnProgress(percent); }))
+            if (i + 1 < count && !report([this, percent] { OnProgress(percent); }))
                 return;
         }
-        // The permission request that follows the script is allowed to fail.
-        if (!store(job.files.last(), QStringLiteral("644")))
-            return failed();
         report([&, this] {
             m_replaced = replaced;
             m_unverified = unverified;

@@ -520,6 +520,10 @@ private slots:
         const QByteArray oldScript = QFile::encodeName(remote + QLatin1Char('/') + files.ScriptName());
         QVERIFY(QFile(QString::fromUtf8(oldScript)).open(QIODevice::WriteOnly));
         QCOMPARE(::chmod(oldScript.constData(), 0600), 0);
+        const QByteArray oldPopupScript =
+            QFile::encodeName(remote + QLatin1Char('/') + files.PopupScriptName());
+        QVERIFY(QFile(QString::fromUtf8(oldPopupScript)).open(QIODevice::WriteOnly));
+        QCOMPARE(::chmod(oldPopupScript.constData(), 0600), 0);
 
         QSignalSpy progress(f.ftp->Progress(), &QProgressBar::valueChanged);
         QVERIFY(Click(*f.wizard, "nextButton"));
@@ -551,10 +555,15 @@ private slots:
         struct stat info
         {
         };
-        QCOMPARE(::stat(oldScript.constData(), &info), 0);
-        QCOMPARE(info.st_mode & 0777, mode_t(modeRequested ? 0644 : 0600));
-        // Only the script was there before; every size was checked.
-        QCOMPARE(f.ftp->ReplacedFiles(), QStringList{files.ScriptName()});
+        for (const QByteArray& script : {oldScript, oldPopupScript}) {
+            QVERIFY2(
+                f.server.Log().contains("SITE CHMOD 644 " + QFileInfo(QString::fromUtf8(script)).fileName()),
+                script.constData());
+            QCOMPARE(::stat(script.constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0777, mode_t(modeRequested ? 0644 : 0600));
+        }
+        // Only the scripts were there before; every size was checked.
+        QCOMPARE(f.ftp->ReplacedFiles(), (QStringList{files.PopupScriptName(), files.ScriptName()}));
         QCOMPARE(f.ftp->UnverifiedFiles(), QStringList());
     }
 
