@@ -7,7 +7,7 @@ import { availableParallelism } from 'node:os';
 import { after, before, describe, test } from 'node:test';
 
 import { chosenBrowsers, openBrowser } from './browsers.mjs';
-import { TestServer, designWriterProblems } from './helpers.mjs';
+import { TestServer, designWriterProblems, popupScriptRan } from './helpers.mjs';
 
 const desktop = { width: 1280, height: 900 };
 const testTimeout = { timeout: 60_000 };
@@ -627,6 +627,8 @@ function phoneExitTests(withPage, pageWith) {
     const does = await writeDesign({ showTrigger: 'exit-intent' });
     await withPage(async (page) => {
       await page.goto(pageWith([does, asks], ''));
+      // Exit intent is listened for once the popup's script runs, after the page's load event.
+      await page.waitFor(popupScriptRan, asks.name);
       await flick(page);
       await page.waitFor(shown, asks.popupSelector);
       assert.equal(await page.evaluate((wanted) => document.querySelector(wanted), does.popupSelector), null);
@@ -637,6 +639,7 @@ function phoneExitTests(withPage, pageWith) {
     const design = await writeDesign({ showTrigger: 'exit-intent', exitIntentOnPhones: true });
     await withPage(async (page) => {
       await page.goto(pageWith([design], ''));
+      await page.waitFor(popupScriptRan, design.name);
       // A flick near the top, before a quarter of the page was read, is no exit.
       await page.evaluate(async () => {
         const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
