@@ -12,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-import { chromiumArguments, findChromium } from './browsers.mjs';
+import { chromiumArguments, findChromium, openBrowser } from './browsers.mjs';
 
 export { findChromium };
 
@@ -326,4 +326,24 @@ export function browserTestSetup(serverOptions = { nosniff: true }) {
     await setup.server?.stop();
   });
   return setup;
+}
+
+// Inside a describe: one browser of the kind for its tests, opened before them and closed after, and a
+// page of its own for each test, closed whatever the test did.
+export function browserForSuite(kind) {
+  let browser;
+  before(async () => {
+    browser = await openBrowser(kind);
+  });
+  after(async () => {
+    await browser?.close();
+  });
+  return async function withPage(device, body) {
+    const page = await browser.newPage(device);
+    try {
+      return await body(page);
+    } finally {
+      await page.close();
+    }
+  };
 }

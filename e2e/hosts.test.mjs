@@ -5,10 +5,10 @@ import assert from 'node:assert/strict';
 import { copyFile, readFile, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { browsersRequired, chosenBrowsers, openBrowser } from './browsers.mjs';
-import { browserTestSetup, popupScriptRan } from './helpers.mjs';
+import { browsersRequired, chosenBrowsers } from './browsers.mjs';
+import { browserForSuite, browserTestSetup, popupScriptRan } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const testTimeout = { timeout: 60_000 };
@@ -177,22 +177,7 @@ for (const { kind, problem } of browsers) {
     ? 'the design writer is missing'
     : problem && !browsersRequired() && `${kind} cannot run here: ${problem}`;
   describe(`host pages in ${kind}`, { skip }, () => {
-    let browser;
-    before(async () => {
-      browser = await openBrowser(kind);
-    });
-    after(async () => {
-      await browser?.close();
-    });
-
-    async function withPage(device, body) {
-      const page = await browser.newPage(device);
-      try {
-        return await body(page);
-      } finally {
-        await page.close();
-      }
-    }
+    const withPage = browserForSuite(kind);
 
     for (const host of hosts) {
       for (const [device, size] of Object.entries({ desktop, phone })) {

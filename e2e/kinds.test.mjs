@@ -6,10 +6,10 @@ import assert from 'node:assert/strict';
 import { copyFile, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { browsersRequired, chosenBrowsers, openBrowser } from './browsers.mjs';
-import { browserTestSetup } from './helpers.mjs';
+import { browsersRequired, chosenBrowsers } from './browsers.mjs';
+import { browserForSuite, browserTestSetup } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const testTimeout = { timeout: 90_000 };
@@ -243,22 +243,7 @@ for (const { kind: browserKind, problem } of browsers) {
     ? 'the design writer is missing'
     : problem && !browsersRequired() && `${browserKind} cannot run here: ${problem}`;
   describe(`kinds of popup in ${browserKind}`, { skip }, () => {
-    let browser;
-    before(async () => {
-      browser = await openBrowser(browserKind);
-    });
-    after(async () => {
-      await browser?.close();
-    });
-
-    async function withPage(device, body) {
-      const page = await browser.newPage(device);
-      try {
-        return await body(page);
-      } finally {
-        await page.close();
-      }
-    }
+    const withPage = browserForSuite(browserKind);
 
     async function showPopup(page, url, id) {
       await page.goto(url);

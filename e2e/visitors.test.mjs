@@ -10,8 +10,8 @@ import { createRequire } from 'node:module';
 import { availableParallelism } from 'node:os';
 import { after, before, describe, test } from 'node:test';
 
-import { chosenBrowsers, openBrowser } from './browsers.mjs';
-import { TestServer, designWriterProblems, popupParts, popupScriptRan } from './helpers.mjs';
+import { chosenBrowsers } from './browsers.mjs';
+import { TestServer, browserForSuite, designWriterProblems, popupParts, popupScriptRan } from './helpers.mjs';
 
 const desktop = { width: 1280, height: 900 };
 const phone = { width: 390, height: 844, touch: true };
@@ -145,22 +145,7 @@ for (const { kind, problem } of browsers) {
     const where = policy ? ' under a strict policy' : '';
     const skip = (missing.length > 0 && 'the design writer is missing') || problem;
     describe(`popup for every visitor in ${kind}${where}`, { concurrency, skip }, () => {
-      let browser;
-      before(async () => {
-        browser = await openBrowser(kind);
-      });
-      after(async () => {
-        await browser?.close();
-      });
-
-      async function withPage(device, body) {
-        const page = await browser.newPage(device);
-        try {
-          return await body(page);
-        } finally {
-          await page.close();
-        }
-      }
+      const withPage = browserForSuite(kind);
 
       visitorTests(withPage, policy, where, kind);
       if (kind === 'chromium') {
